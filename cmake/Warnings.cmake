@@ -1,0 +1,15 @@
+# One warning set for every target of ours; third-party code (GoogleTest) is
+# built without it.
+add_library(velmora_warnings INTERFACE)
+target_compile_options(velmora_warnings INTERFACE
+  -Wall -Wextra -Wshadow -Wformat=2 -Wundef -Wcast-qual
+  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Woverloaded-virtual>)
+if(VELMORA_WERROR)
+  target_compile_options(velmora_warnings INTERFACE -Werror)
+endif()
+
+# The shipped 32-bit DLL runs on SSE2 at the least, with SSE arithmetic
+# instead of the x87 stack so that results match the native build.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_options(velmora_warnings INTERFACE -msse2 -mfpmath=sse)
+endif()

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Every test: installs what is missing, builds the native and the 32-bit
+# Windows targets, runs the native suite and the cross-built suite under Wine.
+# Exits non-zero when anything fails.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+step() { printf '\n=== %s\n' "$*"; }
+fail() { echo "test.sh: $*" >&2; exit 1; }
+
+step "set-up"
+bash scripts/setup.sh || fail "set-up failed"
+
+step "build native"
+cmake --preset native >/dev/null || fail "native configure failed"
+cmake --build --preset native -j "$jobs" || fail "native build failed"
+
+step "build win32"
+cmake --preset win32 >/dev/null || fail "win32 configure failed"
+cmake --build --preset win32 -j "$jobs" || fail "win32 build failed"
+
+status=0
+logs=$(mktemp -d)
+
+step "native suite"
+ctest --preset native -j "$jobs" 2>&1 | tee "$logs/native.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
+step "win32 suite under Wine"
+scripts/with-wine.sh ctest --preset win32 -j "$jobs" 2>&1 | tee "$logs/win32.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
+step "summary"
+passed=0
+failed=0
+for suite in native win32; do
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$suite.txt" | tail -n 1)
+  echo "$suite: ${line:-no summary (suite did not run)}"
+  [ -n "$line" ] || status=1
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
+  passed=$((passed + ${total:-0} - ${bad:-0}))
+  failed=$((failed + ${bad:-0}))
+done
+rm -rf "$logs"
+echo "$passed passed, $failed failed"
+exit "$status"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a command with one Xvfb screen and one persistent wineserver around it,
+# so that every Wine program it starts shares the same server and prefix.
+# Usage: scripts/with-wine.sh COMMAND [ARGS...]
+set -euo pipefail
+velmora_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$velmora_root/scripts/wine-env.sh"
+
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb_pid" >/dev/null 2>&1 || true
+  rm -f "$display_file"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(cat "$display_file")"
+
+mkdir -p "$WINEPREFIX"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init >/dev/null 2>&1
+fi
+wineserver -w >/dev/null 2>&1 || true
+if [ -x "$velmora_root/scripts/wine-prefix-setup.sh" ]; then
+  "$velmora_root/scripts/wine-prefix-setup.sh"
+fi
+wineserver -p >/dev/null 2>&1
+
+"$@"
