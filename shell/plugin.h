@@ -3,12 +3,11 @@
 // The equalizer effect: the one object the host sees. It owns the channels,
 // their filters and buffers, the preset table and the editor.
 
-#include "engine/channel_state.h"
+#include "engine/equalizer_state.h"
 #include "shell/qv_effect.h"
 
 namespace velmora {
 
-struct FftSpec;
 class EditorSeam;
 
 inline constexpr int kPresetSlotCount = 50;
@@ -16,9 +15,6 @@ inline constexpr int kPresetNameSize = 100;
 inline constexpr int kPresetFileNameSize = 260;
 inline constexpr int kFolderPathSize = 261;
 inline constexpr int kListValueCount = 20;
-inline constexpr double kFullScaleInt32 = 2147483392.0;
-inline constexpr double kFullScaleDefault = 32768.0;
-inline constexpr int32_t kFirLengthDefault = 4096;
 
 struct PresetSlot {
     EqCurve* curve = nullptr;  // owned; null while the slot is empty
@@ -31,7 +27,8 @@ struct ChannelGroup {
     int32_t members[kChannelCount] = {};
 };
 
-class PlugIn final : public QVEffect {
+// QVEffect comes first: the host sees the object through its table.
+class PlugIn final : public QVEffect, public EqualizerState {
 public:
     PlugIn(HostCallback callback, intptr_t hostArg, NativeWindow parentWindow);
     PlugIn(const PlugIn&) = delete;
@@ -46,38 +43,20 @@ public:
     void SetPinValue(int32_t value, int32_t selector) override;
     NativeWindow GetEditorWindow() override;
 
-    double masterGain = 1.0;  // always 10^(masterGainDb/20)
-    int32_t mute = 0;
-    int32_t blockAligned = 0;
+    // The processing fields (masterGain, mute, channels, firLength, ...) are
+    // those of EqualizerState.
     int32_t presetCount = 0;
     int32_t currentChannel = 1;  // 1..6
-    double fullScale = kFullScaleDefault;
-    double fullScaleInv = 1.0 / kFullScaleDefault;
     char presetFolder[kFolderPathSize] = {};
-    double* inWork = nullptr;
-    double* outWork = nullptr;
-    double* firScratch = nullptr;
-    double cutDelayScratch[kCutDelayLength] = {};
-    double eqDelayScratch[60] = {};
     int32_t listValues[kListValueCount] = {};
     EditorSeam* editor = nullptr;
-    int32_t bypass = 0;
     int32_t linkBands = 0;
     int32_t running = 0;
     int32_t viewBars = 0;
-    int32_t firLength = kFirLengthDefault;
-    int32_t firBlock = 2 * kFirLengthDefault;
-    int32_t algorithm = 0;  // 0 FIR, 1 biquad
     int32_t currentIndex = 0;  // always currentChannel - 1
-    BandTable bandFrequency{};
     double masterGainDb = 0.0;
-    ChannelState channels[kChannelCount];
-    int32_t highCut = 0;
-    int32_t lowCut = 0;
     int32_t fftFloorDb = -80;
     PresetSlot presets[kPresetSlotCount];
-    FftSpec* fftSpec = nullptr;
-    uint8_t* fftBuffer = nullptr;
 
 private:
     ~PlugIn();

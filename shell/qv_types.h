@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/pin_buffer.h"
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define VELMORA_ABI32 1
 #else
@@ -50,22 +52,6 @@ inline constexpr int32_t kSelectSampleRate = 1;
 // Answer of opcode 17 when samples are 32-bit integers.
 inline constexpr int32_t kSampleTypeInt32 = 2;
 
-// Sample-format bits, tested in this order; the first match wins.
-namespace format {
-inline constexpr int32_t kFloat64 = 0x02;
-inline constexpr int32_t kInt32 = 0x04;
-inline constexpr int32_t kInt16 = 0x08;
-inline constexpr int32_t kInt8 = 0x10;
-inline constexpr int32_t kFloat32 = 0x20;
-inline constexpr int32_t kFloat64Alt = 0x40;
-}  // namespace format
-
-struct PinBuffer {
-    void* data;  // null when the pin carries no data in this block
-    int32_t format;
-    int32_t reserved;
-    int32_t count;
-};
 
 // 60 bytes owned by the host; the effect reads only the format word and the
 // block length, and otherwise copies the record whole.
