@@ -42,27 +42,39 @@ inline void Butterfly4(Complex<Ops>& a, Complex<Ops>& b, Complex<Ops>& c, Comple
     d = {Ops::Sub(t1r, t3i), Ops::Add(t1i, t3r)};
 }
 
+// Complex values of the transform's buffers are stored in blocks: kWidth real
+// parts, then the kWidth imaginary parts of the same points, so that one cache
+// line holds whole points and a butterfly touches four streams, not eight.
+// Point i with i % kWidth == 0 starts at 2 i.
 template <class Ops>
-inline Complex<Ops> LoadSplit(const double* re, const double* im, int32_t index)
+inline Complex<Ops> LoadBlock(const double* z, int32_t index)
 {
-    return {Ops::Load(re + index), Ops::Load(im + index)};
+    return {Ops::Load(z + 2 * index), Ops::Load(z + 2 * index + Ops::kWidth)};
 }
 
 template <class Ops>
-inline void StoreSplit(double* re, double* im, int32_t index, Complex<Ops> v)
+inline void StoreBlock(double* z, int32_t index, Complex<Ops> v)
 {
-    Ops::Store(re + index, v.re);
-    Ops::Store(im + index, v.im);
+    Ops::Store(z + 2 * index, v.re);
+    Ops::Store(z + 2 * index + Ops::kWidth, v.im);
+}
+
+// Where the real part of any point lives; the imaginary part follows kWidth on.
+template <class Ops>
+inline int32_t RealSlot(int32_t index)
+{
+    return 2 * Ops::kWidth * (index / Ops::kWidth) + index % Ops::kWidth;
 }
 
 // First decimation-in-frequency stage (length M, stride 1): reads the samples
-// as interleaved complex values, writes split arrays. Vectorised over p, so
-// the four outputs of a butterfly are transposed into place.
+// as interleaved complex values. Vectorised over p, so the four outputs of a
+// butterfly are transposed into place.
 template <class Ops>
-void DifFirstStage(const FftSpec& spec, const double* src, double* yr, double* yi)
+void DifFirstStage(const FftSpec& spec, const double* src, double* y)
 {
+    constexpr int32_t w = Ops::kWidth;
     const int32_t m = spec.halfLength / 4;
-    for (int32_t p = 0; p < m; p += Ops::kWidth) {
+    for (int32_t p = 0; p < m; p += w) {
         Complex<Ops> a, b, c, d;
         Ops::LoadDeinterleave(src + 2 * p, a.re, a.im);
         Ops::LoadDeinterleave(src + 2 * (p + m), b.re, b.im);
@@ -72,16 +84,15 @@ void DifFirstStage(const FftSpec& spec, const double* src, double* yr, double* y
         b = Mul<Ops>(b, Ops::Load(spec.stageRe[0] + p), Ops::Load(spec.stageIm[0] + p));
         c = Mul<Ops>(c, Ops::Load(spec.stageRe[1] + p), Ops::Load(spec.stageIm[1] + p));
         d = Mul<Ops>(d, Ops::Load(spec.stageRe[2] + p), Ops::Load(spec.stageIm[2] + p));
-        Ops::StoreTransposed4(yr + 4 * p, a.re, b.re, c.re, d.re);
-        Ops::StoreTransposed4(yi + 4 * p, a.im, b.im, c.im, d.im);
+        Ops::StoreTransposed4(y + 8 * p, 2 * w, a.re, b.re, c.re, d.re);
+        Ops::StoreTransposed4(y + 8 * p + w, 2 * w, a.im, b.im, c.im, d.im);
     }
 }
 
 // Later decimation-in-frequency stage: stride s >= kWidth, m = length / 4.
 // With m = 1 it reads and writes the same places, so x may equal y.
 template <class Ops>
-void DifStage(const FftSpec& spec, const double* xr, const double* xi, double* yr, double* yi, int32_t s,
-              int32_t m)
+void DifStage(const FftSpec& spec, const double* x, double* y, int32_t s, int32_t m)
 {
     const int32_t twiddleStride = spec.halfLength / (4 * m);
     for (int32_t p = 0; p < m; ++p) {
@@ -91,20 +102,20 @@ void DifStage(const FftSpec& spec, const double* xr, const double* xi, double* y
         const auto w3r = Ops::Set1(spec.stageRe[2][t]), w3i = Ops::Set1(spec.stageIm[2][t]);
         const int32_t in = s * p, inStep = s * m, out = 4 * s * p;
         for (int32_t q = 0; q < s; q += Ops::kWidth) {
-            auto a = LoadSplit<Ops>(xr, xi, q + in);
-            auto b = LoadSplit<Ops>(xr, xi, q + in + inStep);
-            auto c = LoadSplit<Ops>(xr, xi, q + in + 2 * inStep);
-            auto d = LoadSplit<Ops>(xr, xi, q + in + 3 * inStep);
+            auto a = LoadBlock<Ops>(x, q + in);
+            auto b = LoadBlock<Ops>(x, q + in + inStep);
+            auto c = LoadBlock<Ops>(x, q + in + 2 * inStep);
+            auto d = LoadBlock<Ops>(x, q + in + 3 * inStep);
             Butterfly4<Ops>(a, b, c, d);
             if (p != 0) {
                 b = Mul<Ops>(b, w1r, w1i);
                 c = Mul<Ops>(c, w2r, w2i);
                 d = Mul<Ops>(d, w3r, w3i);
             }
-            StoreSplit<Ops>(yr, yi, q + out, a);
-            StoreSplit<Ops>(yr, yi, q + out + s, b);
-            StoreSplit<Ops>(yr, yi, q + out + 2 * s, c);
-            StoreSplit<Ops>(yr, yi, q + out + 3 * s, d);
+            StoreBlock<Ops>(y, q + out, a);
+            StoreBlock<Ops>(y, q + out + s, b);
+            StoreBlock<Ops>(y, q + out + 2 * s, c);
+            StoreBlock<Ops>(y, q + out + 3 * s, d);
         }
     }
 }
@@ -112,21 +123,20 @@ void DifStage(const FftSpec& spec, const double* xr, const double* xi, double* y
 // Radix-2 stage of length 2 and stride M/2; its own transpose, so it serves
 // both directions. x may equal y.
 template <class Ops>
-void Radix2Stage(const double* xr, const double* xi, double* yr, double* yi, int32_t s)
+void Radix2Stage(const double* x, double* y, int32_t s)
 {
     for (int32_t q = 0; q < s; q += Ops::kWidth) {
-        const auto a = LoadSplit<Ops>(xr, xi, q);
-        const auto b = LoadSplit<Ops>(xr, xi, q + s);
-        StoreSplit<Ops>(yr, yi, q, {Ops::Add(a.re, b.re), Ops::Add(a.im, b.im)});
-        StoreSplit<Ops>(yr, yi, q + s, {Ops::Sub(a.re, b.re), Ops::Sub(a.im, b.im)});
+        const auto a = LoadBlock<Ops>(x, q);
+        const auto b = LoadBlock<Ops>(x, q + s);
+        StoreBlock<Ops>(y, q, {Ops::Add(a.re, b.re), Ops::Add(a.im, b.im)});
+        StoreBlock<Ops>(y, q + s, {Ops::Sub(a.re, b.re), Ops::Sub(a.im, b.im)});
     }
 }
 
 // Decimation-in-time stage, the transpose of DifStage: stride s >= kWidth.
-// With m = 1 it reads and writes the same places, so x may equal y.
+// With m = 1 it reads and writes the same places, so y may equal x.
 template <class Ops>
-void DitStage(const FftSpec& spec, const double* yr, const double* yi, double* xr, double* xi, int32_t s,
-              int32_t m)
+void DitStage(const FftSpec& spec, const double* y, double* x, int32_t s, int32_t m)
 {
     const int32_t twiddleStride = spec.halfLength / (4 * m);
     for (int32_t p = 0; p < m; ++p) {
@@ -136,20 +146,20 @@ void DitStage(const FftSpec& spec, const double* yr, const double* yi, double* x
         const auto w3r = Ops::Set1(spec.stageRe[2][t]), w3i = Ops::Set1(spec.stageIm[2][t]);
         const int32_t in = 4 * s * p, out = s * p, outStep = s * m;
         for (int32_t q = 0; q < s; q += Ops::kWidth) {
-            auto a = LoadSplit<Ops>(yr, yi, q + in);
-            auto b = LoadSplit<Ops>(yr, yi, q + in + s);
-            auto c = LoadSplit<Ops>(yr, yi, q + in + 2 * s);
-            auto d = LoadSplit<Ops>(yr, yi, q + in + 3 * s);
+            auto a = LoadBlock<Ops>(y, q + in);
+            auto b = LoadBlock<Ops>(y, q + in + s);
+            auto c = LoadBlock<Ops>(y, q + in + 2 * s);
+            auto d = LoadBlock<Ops>(y, q + in + 3 * s);
             if (p != 0) {
                 b = Mul<Ops>(b, w1r, w1i);
                 c = Mul<Ops>(c, w2r, w2i);
                 d = Mul<Ops>(d, w3r, w3i);
             }
             Butterfly4<Ops>(a, b, c, d);
-            StoreSplit<Ops>(xr, xi, q + out, a);
-            StoreSplit<Ops>(xr, xi, q + out + outStep, b);
-            StoreSplit<Ops>(xr, xi, q + out + 2 * outStep, c);
-            StoreSplit<Ops>(xr, xi, q + out + 3 * outStep, d);
+            StoreBlock<Ops>(x, q + out, a);
+            StoreBlock<Ops>(x, q + out + outStep, b);
+            StoreBlock<Ops>(x, q + out + 2 * outStep, c);
+            StoreBlock<Ops>(x, q + out + 3 * outStep, d);
         }
     }
 }
@@ -158,13 +168,14 @@ void DitStage(const FftSpec& spec, const double* yr, const double* yi, double* x
 // DifFirstStage. The inverse transform runs the forward one on swapped real
 // and imaginary parts, so the swap is undone here while interleaving.
 template <class Ops>
-void DitLastStage(const FftSpec& spec, const double* yr, const double* yi, double* dst)
+void DitLastStage(const FftSpec& spec, const double* y, double* dst)
 {
+    constexpr int32_t w = Ops::kWidth;
     const int32_t m = spec.halfLength / 4;
-    for (int32_t p = 0; p < m; p += Ops::kWidth) {
+    for (int32_t p = 0; p < m; p += w) {
         Complex<Ops> a, b, c, d;
-        Ops::LoadTransposed4(yr + 4 * p, a.re, b.re, c.re, d.re);
-        Ops::LoadTransposed4(yi + 4 * p, a.im, b.im, c.im, d.im);
+        Ops::LoadTransposed4(y + 8 * p, 2 * w, a.re, b.re, c.re, d.re);
+        Ops::LoadTransposed4(y + 8 * p + w, 2 * w, a.im, b.im, c.im, d.im);
         b = Mul<Ops>(b, Ops::Load(spec.stageRe[0] + p), Ops::Load(spec.stageIm[0] + p));
         c = Mul<Ops>(c, Ops::Load(spec.stageRe[1] + p), Ops::Load(spec.stageIm[1] + p));
         d = Mul<Ops>(d, Ops::Load(spec.stageRe[2] + p), Ops::Load(spec.stageIm[2] + p));
@@ -187,30 +198,29 @@ inline bool HasRadixTwoStage(const FftSpec& spec)
 }
 
 // Forward complex transform of the interleaved samples in src; the result is
-// left split in work (real parts, then imaginary parts). dst is the other
-// ping-pong buffer; src may equal dst.
+// left in work. dst is the other ping-pong buffer; src may equal dst.
 template <class Ops>
 void ComplexForward(const FftSpec& spec, const double* src, double* dst, double* work)
 {
     const int32_t halfLength = spec.halfLength;
     const int32_t radix4 = RadixFourStages(spec);
     const int32_t stages = radix4 + (HasRadixTwoStage(spec) ? 1 : 0);
-    DifFirstStage<Ops>(spec, src, work, work + halfLength);
+    DifFirstStage<Ops>(spec, src, work);
     double* current = work;
     for (int32_t stage = 1; stage < stages; ++stage) {
         // The last stage works in place, so the result always ends in work.
         double* next = stage == stages - 1 ? work : (current == work ? dst : work);
         if (stage < radix4) {
             const int32_t s = 1 << (2 * stage);
-            DifStage<Ops>(spec, current, current + halfLength, next, next + halfLength, s, halfLength / (4 * s));
+            DifStage<Ops>(spec, current, next, s, halfLength / (4 * s));
         } else {
-            Radix2Stage<Ops>(current, current + halfLength, next, next + halfLength, halfLength / 2);
+            Radix2Stage<Ops>(current, next, halfLength / 2);
         }
         current = next;
     }
 }
 
-// Inverse complex transform of the swapped split values in work, written
+// Inverse complex transform of the swapped values in work, written
 // interleaved to dst (which also serves as the other ping-pong buffer).
 template <class Ops>
 void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
@@ -229,35 +239,36 @@ void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
             next = current == work ? dst : work;
         if (stage < radix4) {
             const int32_t s = 1 << (2 * stage);
-            DitStage<Ops>(spec, current, current + halfLength, next, next + halfLength, s, halfLength / (4 * s));
+            DitStage<Ops>(spec, current, next, s, halfLength / (4 * s));
         } else {
-            Radix2Stage<Ops>(current, current + halfLength, next, next + halfLength, halfLength / 2);
+            Radix2Stage<Ops>(current, next, halfLength / 2);
         }
         current = next;
     }
-    DitLastStage<Ops>(spec, current, current + halfLength, dst);
+    DitLastStage<Ops>(spec, current, dst);
 }
 
-// Splits the complex spectrum Z (split in z) into the real spectrum:
+// Splits the complex spectrum Z (in z) into the real spectrum:
 // X[k] = E + W^k O and X[M-k] = conj(E - W^k O), E and O the spectra of the
-// even and odd samples.
+// even and odd samples. The vector loop takes k = 1 + j kWidth, so the mirror
+// points M-k form whole blocks and the points k straddle two.
 template <class Ops>
 void SplitToPacked(const FftSpec& spec, const double* z, double* dst)
 {
     using V = typename Ops::V;
     constexpr int32_t w = Ops::kWidth;
     const int32_t halfLength = spec.halfLength, quarter = halfLength / 2;
-    const double* zr = z;
-    const double* zi = z + halfLength;
     const double scale = spec.fwdScale, h = 0.5 * spec.fwdScale;
-    dst[0] = scale * (zr[0] + zi[0]);
-    dst[spec.length - 1] = scale * (zr[0] - zi[0]);
+    dst[0] = scale * (z[0] + z[w]);
+    dst[spec.length - 1] = scale * (z[0] - z[w]);
     const V hv = Ops::Set1(h);
     int32_t k = 1;
     for (; k + w <= quarter; k += w) {
         const int32_t mirror = halfLength - k - w + 1;
-        const V zkr = Ops::Load(zr + k), zki = Ops::Load(zi + k);
-        const V zmr = Ops::Reverse(Ops::Load(zr + mirror)), zmi = Ops::Reverse(Ops::Load(zi + mirror));
+        const Complex<Ops> low = LoadBlock<Ops>(z, k - 1), high = LoadBlock<Ops>(z, k - 1 + w);
+        const V zkr = Ops::ShiftDown(low.re, high.re), zki = Ops::ShiftDown(low.im, high.im);
+        const Complex<Ops> zm = LoadBlock<Ops>(z, mirror);
+        const V zmr = Ops::Reverse(zm.re), zmi = Ops::Reverse(zm.im);
         const V er = Ops::Mul(hv, Ops::Add(zkr, zmr)), ei = Ops::Mul(hv, Ops::Sub(zki, zmi));
         const V orr = Ops::Mul(hv, Ops::Add(zki, zmi)), oi = Ops::Mul(hv, Ops::Sub(zmr, zkr));
         const V wr = Ops::Load(spec.splitRe + k), wi = Ops::Load(spec.splitIm + k);
@@ -268,8 +279,10 @@ void SplitToPacked(const FftSpec& spec, const double* z, double* dst)
     }
     for (; k <= quarter; ++k) {
         const int32_t mirror = halfLength - k;
-        const double er = h * (zr[k] + zr[mirror]), ei = h * (zi[k] - zi[mirror]);
-        const double orr = h * (zi[k] + zi[mirror]), oi = h * (zr[mirror] - zr[k]);
+        const double zkr = z[RealSlot<Ops>(k)], zki = z[RealSlot<Ops>(k) + w];
+        const double zmr = z[RealSlot<Ops>(mirror)], zmi = z[RealSlot<Ops>(mirror) + w];
+        const double er = h * (zkr + zmr), ei = h * (zki - zmi);
+        const double orr = h * (zki + zmi), oi = h * (zmr - zkr);
         const double wr = spec.splitRe[k], wi = spec.splitIm[k];
         const double wor = wr * orr - wi * oi, woi = wr * oi + wi * orr;
         dst[2 * mirror - 1] = er - wor;
@@ -281,20 +294,20 @@ void SplitToPacked(const FftSpec& spec, const double* z, double* dst)
 
 // The inverse of SplitToPacked, scaled: Z[k] = A + iB with A = X[k] +
 // conj X[M-k] and B = (X[k] - conj X[M-k]) conj W^k. Z is stored swapped
-// (imaginary parts first) so that the forward complex transform inverts it.
+// (imaginary part in the real slot) so that the forward complex transform
+// inverts it. Points k straddle two blocks: each block of them is completed
+// from the vector before (carry) when it is stored.
 template <class Ops>
 void PackedToSplit(const FftSpec& spec, const double* src, double* z)
 {
     using V = typename Ops::V;
     constexpr int32_t w = Ops::kWidth;
     const int32_t halfLength = spec.halfLength, quarter = halfLength / 2;
-    double* swappedRe = z + halfLength;
-    double* swappedIm = z;
     const double scale = spec.invScale;
     const double first = src[0], last = src[spec.length - 1];
-    swappedRe[0] = scale * (first + last);
-    swappedIm[0] = scale * (first - last);
+    const double z0re = scale * (first + last), z0im = scale * (first - last);
     const V sv = Ops::Set1(scale);
+    V carrySwappedRe = Ops::Set1(z0im), carrySwappedIm = Ops::Set1(z0re);
     int32_t k = 1;
     for (; k + w <= quarter; k += w) {
         const int32_t mirror = halfLength - k - w + 1;
@@ -307,11 +320,20 @@ void PackedToSplit(const FftSpec& spec, const double* src, double* z)
         const V dr = Ops::Sub(xkr, xmr), di = Ops::Add(xki, xmi);
         const V wr = Ops::Load(spec.splitRe + k), wi = Ops::Load(spec.splitIm + k);
         const V br = Ops::MulAdd(dr, wr, Ops::Mul(di, wi)), bi = Ops::MulSub(di, wr, Ops::Mul(dr, wi));
-        Ops::Store(swappedRe + k, Ops::Mul(sv, Ops::Sub(ar, bi)));
-        Ops::Store(swappedIm + k, Ops::Mul(sv, Ops::Add(ai, br)));
-        Ops::Store(swappedRe + mirror, Ops::Reverse(Ops::Mul(sv, Ops::Add(ar, bi))));
-        Ops::Store(swappedIm + mirror, Ops::Reverse(Ops::Mul(sv, Ops::Sub(br, ai))));
+        const V swappedRe = Ops::Mul(sv, Ops::Add(ai, br)), swappedIm = Ops::Mul(sv, Ops::Sub(ar, bi));
+        StoreBlock<Ops>(z, k - 1,
+                        {Ops::ShiftUp(carrySwappedRe, swappedRe), Ops::ShiftUp(carrySwappedIm, swappedIm)});
+        carrySwappedRe = swappedRe;
+        carrySwappedIm = swappedIm;
+        StoreBlock<Ops>(z, mirror,
+                        {Ops::Reverse(Ops::Mul(sv, Ops::Sub(br, ai))), Ops::Reverse(Ops::Mul(sv, Ops::Add(ar, bi)))});
     }
+    // The carry's last lane is point k - 1 (point 0 when the loop did not run).
+    double pendingRe[w], pendingIm[w];
+    Ops::Store(pendingRe, carrySwappedRe);
+    Ops::Store(pendingIm, carrySwappedIm);
+    z[RealSlot<Ops>(k - 1)] = pendingRe[w - 1];
+    z[RealSlot<Ops>(k - 1) + w] = pendingIm[w - 1];
     for (; k <= quarter; ++k) {
         const int32_t mirror = halfLength - k;
         const double xkr = src[2 * k - 1], xki = src[2 * k];
@@ -319,10 +341,10 @@ void PackedToSplit(const FftSpec& spec, const double* src, double* z)
         const double ar = xkr + xmr, ai = xki - xmi, dr = xkr - xmr, di = xki + xmi;
         const double wr = spec.splitRe[k], wi = spec.splitIm[k];
         const double br = dr * wr + di * wi, bi = di * wr - dr * wi;
-        swappedRe[mirror] = scale * (ar + bi);
-        swappedIm[mirror] = scale * (br - ai);
-        swappedRe[k] = scale * (ar - bi);
-        swappedIm[k] = scale * (ai + br);
+        z[RealSlot<Ops>(mirror)] = scale * (br - ai);
+        z[RealSlot<Ops>(mirror) + w] = scale * (ar + bi);
+        z[RealSlot<Ops>(k)] = scale * (ai + br);
+        z[RealSlot<Ops>(k) + w] = scale * (ar - bi);
     }
 }
 
