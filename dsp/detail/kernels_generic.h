@@ -120,8 +120,8 @@ void DifStage(const FftSpec& spec, const double* x, double* y, int32_t s, int32_
     }
 }
 
-// Radix-2 stage of length 2 and stride M/2; its own transpose, so it serves
-// both directions. x may equal y.
+// Radix-2 stage of length 2 and stride M/2 (a final stage); its own
+// transpose, so it serves both directions. x may equal y.
 template <class Ops>
 void Radix2Stage(const double* x, double* y, int32_t s)
 {
@@ -187,14 +187,87 @@ void DitLastStage(const FftSpec& spec, const double* y, double* dst)
     }
 }
 
-inline int32_t RadixFourStages(const FftSpec& spec)
+// The stages of the forward order: r radix-4 stages (the first of length M
+// and stride 1), then one final stage of radix 8 (log2 M = 2 r + 3) or 2
+// (M = 8), or none (log2 M = 2 r). A final radix-16 stage, sweeping the
+// buffer once instead of twice, measured slower: its 16 streams a power of
+// two apart collide in the cache.
+enum class FinalStage { kNone, kRadix2, kRadix8 };
+
+inline FinalStage FinalStageOf(const FftSpec& spec)
 {
-    return (spec.order - 1) / 2;
+    const int32_t log2Half = spec.order - 1;
+    if (log2Half % 2 == 0)
+        return FinalStage::kNone;
+    return log2Half == 3 ? FinalStage::kRadix2 : FinalStage::kRadix8;
 }
 
-inline bool HasRadixTwoStage(const FftSpec& spec)
+inline int32_t RadixFourStages(const FftSpec& spec)
 {
-    return (spec.order - 1) % 2 == 1;
+    const int32_t log2Half = spec.order - 1;
+    switch (FinalStageOf(spec)) {
+    case FinalStage::kNone:
+        return log2Half / 2;
+    case FinalStage::kRadix2:
+        return 1;
+    case FinalStage::kRadix8:
+        break;
+    }
+    return (log2Half - 3) / 2;
+}
+
+// An 8-point transform over stride s (a final stage): as a
+// radix-2 step with twiddles W8^j followed by two 4-point transforms. Its
+// matrix is symmetric, so it is its own transpose and serves the inverse as
+// well. x may equal y.
+template <class Ops>
+void Radix8Stage(const double* x, double* y, int32_t s)
+{
+    using V = typename Ops::V;
+    const V half = Ops::Set1(0.70710678118654752440);
+    for (int32_t q = 0; q < s; q += Ops::kWidth) {
+        Complex<Ops> in[8];
+        for (int32_t j = 0; j < 8; ++j)
+            in[j] = LoadBlock<Ops>(x, q + j * s);
+        Complex<Ops> a0{Ops::Add(in[0].re, in[4].re), Ops::Add(in[0].im, in[4].im)};
+        Complex<Ops> a1{Ops::Add(in[1].re, in[5].re), Ops::Add(in[1].im, in[5].im)};
+        Complex<Ops> a2{Ops::Add(in[2].re, in[6].re), Ops::Add(in[2].im, in[6].im)};
+        Complex<Ops> a3{Ops::Add(in[3].re, in[7].re), Ops::Add(in[3].im, in[7].im)};
+        const V t0r = Ops::Sub(in[0].re, in[4].re), t0i = Ops::Sub(in[0].im, in[4].im);
+        const V t1r = Ops::Sub(in[1].re, in[5].re), t1i = Ops::Sub(in[1].im, in[5].im);
+        const V t2r = Ops::Sub(in[2].re, in[6].re), t2i = Ops::Sub(in[2].im, in[6].im);
+        const V t3r = Ops::Sub(in[3].re, in[7].re), t3i = Ops::Sub(in[3].im, in[7].im);
+        // b_j = t_j W8^j with W8 = (1 - i) / sqrt 2.
+        Complex<Ops> b0{t0r, t0i};
+        Complex<Ops> b1{Ops::Mul(half, Ops::Add(t1r, t1i)), Ops::Mul(half, Ops::Sub(t1i, t1r))};
+        Complex<Ops> b2{t2i, Ops::Sub(Ops::Set1(0.0), t2r)};
+        Complex<Ops> b3{Ops::Mul(half, Ops::Sub(t3i, t3r)), Ops::Mul(half, Ops::Sub(Ops::Set1(0.0), Ops::Add(t3r, t3i)))};
+        Butterfly4<Ops>(a0, a1, a2, a3);
+        Butterfly4<Ops>(b0, b1, b2, b3);
+        StoreBlock<Ops>(y, q, a0);
+        StoreBlock<Ops>(y, q + s, b0);
+        StoreBlock<Ops>(y, q + 2 * s, a1);
+        StoreBlock<Ops>(y, q + 3 * s, b1);
+        StoreBlock<Ops>(y, q + 4 * s, a2);
+        StoreBlock<Ops>(y, q + 5 * s, b2);
+        StoreBlock<Ops>(y, q + 6 * s, a3);
+        StoreBlock<Ops>(y, q + 7 * s, b3);
+    }
+}
+
+template <class Ops>
+void RunFinalStage(const FftSpec& spec, const double* x, double* y)
+{
+    switch (FinalStageOf(spec)) {
+    case FinalStage::kRadix8:
+        Radix8Stage<Ops>(x, y, spec.halfLength / 8);
+        break;
+    case FinalStage::kRadix2:
+        Radix2Stage<Ops>(x, y, spec.halfLength / 2);
+        break;
+    case FinalStage::kNone:
+        break;
+    }
 }
 
 // Forward complex transform of the interleaved samples in src; the result is
@@ -204,7 +277,7 @@ void ComplexForward(const FftSpec& spec, const double* src, double* dst, double*
 {
     const int32_t halfLength = spec.halfLength;
     const int32_t radix4 = RadixFourStages(spec);
-    const int32_t stages = radix4 + (HasRadixTwoStage(spec) ? 1 : 0);
+    const int32_t stages = radix4 + (FinalStageOf(spec) != FinalStage::kNone ? 1 : 0);
     DifFirstStage<Ops>(spec, src, work);
     double* current = work;
     for (int32_t stage = 1; stage < stages; ++stage) {
@@ -214,7 +287,7 @@ void ComplexForward(const FftSpec& spec, const double* src, double* dst, double*
             const int32_t s = 1 << (2 * stage);
             DifStage<Ops>(spec, current, next, s, halfLength / (4 * s));
         } else {
-            Radix2Stage<Ops>(current, next, halfLength / 2);
+            RunFinalStage<Ops>(spec, current, next);
         }
         current = next;
     }
@@ -227,7 +300,7 @@ void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
 {
     const int32_t halfLength = spec.halfLength;
     const int32_t radix4 = RadixFourStages(spec);
-    const int32_t stages = radix4 + (HasRadixTwoStage(spec) ? 1 : 0);
+    const int32_t stages = radix4 + (FinalStageOf(spec) != FinalStage::kNone ? 1 : 0);
     double* current = work;
     // Stages run from the last one of the forward order back to stage 1; the
     // first of them works in place or not so that stage 0 reads from work.
@@ -241,7 +314,7 @@ void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
             const int32_t s = 1 << (2 * stage);
             DitStage<Ops>(spec, current, next, s, halfLength / (4 * s));
         } else {
-            Radix2Stage<Ops>(current, next, halfLength / 2);
+            RunFinalStage<Ops>(spec, current, next);
         }
         current = next;
     }
