@@ -29,6 +29,17 @@ struct Avx2Ops {
     {
         return _mm256_shuffle_pd(_mm256_permute2f128_pd(previous, current, 0x21), current, 0x5);
     }
+    // Lanes: current[1], current[2], current[3], next[0].
+    static V ShiftDown(V current, V next)
+    {
+        return _mm256_shuffle_pd(current, _mm256_permute2f128_pd(current, next, 0x21), 0x5);
+    }
+    static V InRange(V v, double low, double high)
+    {
+        return _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(low), _CMP_GE_OQ),
+                             _mm256_cmp_pd(v, _mm256_set1_pd(high), _CMP_LE_OQ));
+    }
+    static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
     static __m128d Fold(V v) { return _mm_add_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1)); }
     static double HorizontalSum(V v)
     {
@@ -57,7 +68,8 @@ struct Avx2Ops {
         _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
         _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
     }
-    // p[4i + k] is lane i of vk; a 4x4 transpose either way.
+    // Lane i of vk sits at logical place 4i + k: four rows of four, stride
+    // apart, and a 4x4 transpose either way.
     static void Transpose(V& v0, V& v1, V& v2, V& v3)
     {
         const V t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
@@ -67,21 +79,21 @@ struct Avx2Ops {
         v2 = _mm256_permute2f128_pd(t0, t2, 0x31);
         v3 = _mm256_permute2f128_pd(t1, t3, 0x31);
     }
-    static void LoadTransposed4(const double* p, V& v0, V& v1, V& v2, V& v3)
+    static void LoadTransposed4(const double* p, int32_t stride, V& v0, V& v1, V& v2, V& v3)
     {
         v0 = _mm256_loadu_pd(p);
-        v1 = _mm256_loadu_pd(p + 4);
-        v2 = _mm256_loadu_pd(p + 8);
-        v3 = _mm256_loadu_pd(p + 12);
+        v1 = _mm256_loadu_pd(p + stride);
+        v2 = _mm256_loadu_pd(p + 2 * stride);
+        v3 = _mm256_loadu_pd(p + 3 * stride);
         Transpose(v0, v1, v2, v3);
     }
-    static void StoreTransposed4(double* p, V v0, V v1, V v2, V v3)
+    static void StoreTransposed4(double* p, int32_t stride, V v0, V v1, V v2, V v3)
     {
         Transpose(v0, v1, v2, v3);
         _mm256_storeu_pd(p, v0);
-        _mm256_storeu_pd(p + 4, v1);
-        _mm256_storeu_pd(p + 8, v2);
-        _mm256_storeu_pd(p + 12, v3);
+        _mm256_storeu_pd(p + stride, v1);
+        _mm256_storeu_pd(p + 2 * stride, v2);
+        _mm256_storeu_pd(p + 3 * stride, v3);
     }
 };
 

@@ -19,6 +19,10 @@ struct PortableOps {
     static V Max(V a, V b) { return a > b ? a : b; }
     static V Reverse(V v) { return v; }
     static V ShiftUp(V previous, V) { return previous; }
+    static V ShiftDown(V, V next) { return next; }
+    // Masks are 1 (true) or 0.
+    static V InRange(V v, double low, double high) { return v >= low && v <= high ? 1.0 : 0.0; }
+    static V Select(V mask, V a, V b) { return mask != 0.0 ? a : b; }
     static double HorizontalSum(V v) { return v; }
     static double HorizontalMin(V v) { return v; }
     static double HorizontalMax(V v) { return v; }
@@ -32,19 +36,19 @@ struct PortableOps {
         p[0] = re;
         p[1] = im;
     }
-    static void LoadTransposed4(const double* p, V& v0, V& v1, V& v2, V& v3)
+    static void LoadTransposed4(const double* p, int32_t stride, V& v0, V& v1, V& v2, V& v3)
     {
         v0 = p[0];
-        v1 = p[1];
-        v2 = p[2];
-        v3 = p[3];
+        v1 = p[stride];
+        v2 = p[2 * stride];
+        v3 = p[3 * stride];
     }
-    static void StoreTransposed4(double* p, V v0, V v1, V v2, V v3)
+    static void StoreTransposed4(double* p, int32_t stride, V v0, V v1, V v2, V v3)
     {
         p[0] = v0;
-        p[1] = v1;
-        p[2] = v2;
-        p[3] = v3;
+        p[stride] = v1;
+        p[2 * stride] = v2;
+        p[3 * stride] = v3;
     }
 };
 

@@ -42,27 +42,39 @@ inline void Butterfly4(Complex<Ops>& a, Complex<Ops>& b, Complex<Ops>& c, Comple
     d = {Ops::Sub(t1r, t3i), Ops::Add(t1i, t3r)};
 }
 
+// Complex values of the transform's buffers are stored in blocks: kWidth real
+// parts, then the kWidth imaginary parts of the same points, so that one cache
+// line holds whole points and a butterfly touches four streams, not eight.
+// Point i with i % kWidth == 0 starts at 2 i.
 template <class Ops>
-inline Complex<Ops> LoadSplit(const double* re, const double* im, int32_t index)
+inline Complex<Ops> LoadBlock(const double* z, int32_t index)
 {
-    return {Ops::Load(re + index), Ops::Load(im + index)};
+    return {Ops::Load(z + 2 * index), Ops::Load(z + 2 * index + Ops::kWidth)};
 }
 
 template <class Ops>
-inline void StoreSplit(double* re, double* im, int32_t index, Complex<Ops> v)
+inline void StoreBlock(double* z, int32_t index, Complex<Ops> v)
 {
-    Ops::Store(re + index, v.re);
-    Ops::Store(im + index, v.im);
+    Ops::Store(z + 2 * index, v.re);
+    Ops::Store(z + 2 * index + Ops::kWidth, v.im);
+}
+
+// Where the real part of any point lives; the imaginary part follows kWidth on.
+template <class Ops>
+inline int32_t RealSlot(int32_t index)
+{
+    return 2 * Ops::kWidth * (index / Ops::kWidth) + index % Ops::kWidth;
 }
 
 // First decimation-in-frequency stage (length M, stride 1): reads the samples
-// as interleaved complex values, writes split arrays. Vectorised over p, so
-// the four outputs of a butterfly are transposed into place.
+// as interleaved complex values. Vectorised over p, so the four outputs of a
+// butterfly are transposed into place.
 template <class Ops>
-void DifFirstStage(const FftSpec& spec, const double* src, double* yr, double* yi)
+void DifFirstStage(const FftSpec& spec, const double* src, double* y)
 {
+    constexpr int32_t w = Ops::kWidth;
     const int32_t m = spec.halfLength / 4;
-    for (int32_t p = 0; p < m; p += Ops::kWidth) {
+    for (int32_t p = 0; p < m; p += w) {
         Complex<Ops> a, b, c, d;
         Ops::LoadDeinterleave(src + 2 * p, a.re, a.im);
         Ops::LoadDeinterleave(src + 2 * (p + m), b.re, b.im);
@@ -72,16 +84,15 @@ void DifFirstStage(const FftSpec& spec, const double* src, double* yr, double* y
         b = Mul<Ops>(b, Ops::Load(spec.stageRe[0] + p), Ops::Load(spec.stageIm[0] + p));
         c = Mul<Ops>(c, Ops::Load(spec.stageRe[1] + p), Ops::Load(spec.stageIm[1] + p));
         d = Mul<Ops>(d, Ops::Load(spec.stageRe[2] + p), Ops::Load(spec.stageIm[2] + p));
-        Ops::StoreTransposed4(yr + 4 * p, a.re, b.re, c.re, d.re);
-        Ops::StoreTransposed4(yi + 4 * p, a.im, b.im, c.im, d.im);
+        Ops::StoreTransposed4(y + 8 * p, 2 * w, a.re, b.re, c.re, d.re);
+        Ops::StoreTransposed4(y + 8 * p + w, 2 * w, a.im, b.im, c.im, d.im);
     }
 }
 
 // Later decimation-in-frequency stage: stride s >= kWidth, m = length / 4.
 // With m = 1 it reads and writes the same places, so x may equal y.
 template <class Ops>
-void DifStage(const FftSpec& spec, const double* xr, const double* xi, double* yr, double* yi, int32_t s,
-              int32_t m)
+void DifStage(const FftSpec& spec, const double* x, double* y, int32_t s, int32_t m)
 {
     const int32_t twiddleStride = spec.halfLength / (4 * m);
     for (int32_t p = 0; p < m; ++p) {
@@ -91,42 +102,41 @@ void DifStage(const FftSpec& spec, const double* xr, const double* xi, double* y
         const auto w3r = Ops::Set1(spec.stageRe[2][t]), w3i = Ops::Set1(spec.stageIm[2][t]);
         const int32_t in = s * p, inStep = s * m, out = 4 * s * p;
         for (int32_t q = 0; q < s; q += Ops::kWidth) {
-            auto a = LoadSplit<Ops>(xr, xi, q + in);
-            auto b = LoadSplit<Ops>(xr, xi, q + in + inStep);
-            auto c = LoadSplit<Ops>(xr, xi, q + in + 2 * inStep);
-            auto d = LoadSplit<Ops>(xr, xi, q + in + 3 * inStep);
+            auto a = LoadBlock<Ops>(x, q + in);
+            auto b = LoadBlock<Ops>(x, q + in + inStep);
+            auto c = LoadBlock<Ops>(x, q + in + 2 * inStep);
+            auto d = LoadBlock<Ops>(x, q + in + 3 * inStep);
             Butterfly4<Ops>(a, b, c, d);
             if (p != 0) {
                 b = Mul<Ops>(b, w1r, w1i);
                 c = Mul<Ops>(c, w2r, w2i);
                 d = Mul<Ops>(d, w3r, w3i);
             }
-            StoreSplit<Ops>(yr, yi, q + out, a);
-            StoreSplit<Ops>(yr, yi, q + out + s, b);
-            StoreSplit<Ops>(yr, yi, q + out + 2 * s, c);
-            StoreSplit<Ops>(yr, yi, q + out + 3 * s, d);
+            StoreBlock<Ops>(y, q + out, a);
+            StoreBlock<Ops>(y, q + out + s, b);
+            StoreBlock<Ops>(y, q + out + 2 * s, c);
+            StoreBlock<Ops>(y, q + out + 3 * s, d);
         }
     }
 }
 
-// Radix-2 stage of length 2 and stride M/2; its own transpose, so it serves
-// both directions. x may equal y.
+// Radix-2 stage of length 2 and stride M/2 (a final stage); its own
+// transpose, so it serves both directions. x may equal y.
 template <class Ops>
-void Radix2Stage(const double* xr, const double* xi, double* yr, double* yi, int32_t s)
+void Radix2Stage(const double* x, double* y, int32_t s)
 {
     for (int32_t q = 0; q < s; q += Ops::kWidth) {
-        const auto a = LoadSplit<Ops>(xr, xi, q);
-        const auto b = LoadSplit<Ops>(xr, xi, q + s);
-        StoreSplit<Ops>(yr, yi, q, {Ops::Add(a.re, b.re), Ops::Add(a.im, b.im)});
-        StoreSplit<Ops>(yr, yi, q + s, {Ops::Sub(a.re, b.re), Ops::Sub(a.im, b.im)});
+        const auto a = LoadBlock<Ops>(x, q);
+        const auto b = LoadBlock<Ops>(x, q + s);
+        StoreBlock<Ops>(y, q, {Ops::Add(a.re, b.re), Ops::Add(a.im, b.im)});
+        StoreBlock<Ops>(y, q + s, {Ops::Sub(a.re, b.re), Ops::Sub(a.im, b.im)});
     }
 }
 
 // Decimation-in-time stage, the transpose of DifStage: stride s >= kWidth.
-// With m = 1 it reads and writes the same places, so x may equal y.
+// With m = 1 it reads and writes the same places, so y may equal x.
 template <class Ops>
-void DitStage(const FftSpec& spec, const double* yr, const double* yi, double* xr, double* xi, int32_t s,
-              int32_t m)
+void DitStage(const FftSpec& spec, const double* y, double* x, int32_t s, int32_t m)
 {
     const int32_t twiddleStride = spec.halfLength / (4 * m);
     for (int32_t p = 0; p < m; ++p) {
@@ -136,20 +146,20 @@ void DitStage(const FftSpec& spec, const double* yr, const double* yi, double* x
         const auto w3r = Ops::Set1(spec.stageRe[2][t]), w3i = Ops::Set1(spec.stageIm[2][t]);
         const int32_t in = 4 * s * p, out = s * p, outStep = s * m;
         for (int32_t q = 0; q < s; q += Ops::kWidth) {
-            auto a = LoadSplit<Ops>(yr, yi, q + in);
-            auto b = LoadSplit<Ops>(yr, yi, q + in + s);
-            auto c = LoadSplit<Ops>(yr, yi, q + in + 2 * s);
-            auto d = LoadSplit<Ops>(yr, yi, q + in + 3 * s);
+            auto a = LoadBlock<Ops>(y, q + in);
+            auto b = LoadBlock<Ops>(y, q + in + s);
+            auto c = LoadBlock<Ops>(y, q + in + 2 * s);
+            auto d = LoadBlock<Ops>(y, q + in + 3 * s);
             if (p != 0) {
                 b = Mul<Ops>(b, w1r, w1i);
                 c = Mul<Ops>(c, w2r, w2i);
                 d = Mul<Ops>(d, w3r, w3i);
             }
             Butterfly4<Ops>(a, b, c, d);
-            StoreSplit<Ops>(xr, xi, q + out, a);
-            StoreSplit<Ops>(xr, xi, q + out + outStep, b);
-            StoreSplit<Ops>(xr, xi, q + out + 2 * outStep, c);
-            StoreSplit<Ops>(xr, xi, q + out + 3 * outStep, d);
+            StoreBlock<Ops>(x, q + out, a);
+            StoreBlock<Ops>(x, q + out + outStep, b);
+            StoreBlock<Ops>(x, q + out + 2 * outStep, c);
+            StoreBlock<Ops>(x, q + out + 3 * outStep, d);
         }
     }
 }
@@ -158,13 +168,14 @@ void DitStage(const FftSpec& spec, const double* yr, const double* yi, double* x
 // DifFirstStage. The inverse transform runs the forward one on swapped real
 // and imaginary parts, so the swap is undone here while interleaving.
 template <class Ops>
-void DitLastStage(const FftSpec& spec, const double* yr, const double* yi, double* dst)
+void DitLastStage(const FftSpec& spec, const double* y, double* dst)
 {
+    constexpr int32_t w = Ops::kWidth;
     const int32_t m = spec.halfLength / 4;
-    for (int32_t p = 0; p < m; p += Ops::kWidth) {
+    for (int32_t p = 0; p < m; p += w) {
         Complex<Ops> a, b, c, d;
-        Ops::LoadTransposed4(yr + 4 * p, a.re, b.re, c.re, d.re);
-        Ops::LoadTransposed4(yi + 4 * p, a.im, b.im, c.im, d.im);
+        Ops::LoadTransposed4(y + 8 * p, 2 * w, a.re, b.re, c.re, d.re);
+        Ops::LoadTransposed4(y + 8 * p + w, 2 * w, a.im, b.im, c.im, d.im);
         b = Mul<Ops>(b, Ops::Load(spec.stageRe[0] + p), Ops::Load(spec.stageIm[0] + p));
         c = Mul<Ops>(c, Ops::Load(spec.stageRe[1] + p), Ops::Load(spec.stageIm[1] + p));
         d = Mul<Ops>(d, Ops::Load(spec.stageRe[2] + p), Ops::Load(spec.stageIm[2] + p));
@@ -176,48 +187,120 @@ void DitLastStage(const FftSpec& spec, const double* yr, const double* yi, doubl
     }
 }
 
-inline int32_t RadixFourStages(const FftSpec& spec)
+// The stages of the forward order: r radix-4 stages (the first of length M
+// and stride 1), then one final stage of radix 8 (log2 M = 2 r + 3) or 2
+// (M = 8), or none (log2 M = 2 r). A final radix-16 stage, sweeping the
+// buffer once instead of twice, measured slower: its 16 streams a power of
+// two apart collide in the cache.
+enum class FinalStage { kNone, kRadix2, kRadix8 };
+
+inline FinalStage FinalStageOf(const FftSpec& spec)
 {
-    return (spec.order - 1) / 2;
+    const int32_t log2Half = spec.order - 1;
+    if (log2Half % 2 == 0)
+        return FinalStage::kNone;
+    return log2Half == 3 ? FinalStage::kRadix2 : FinalStage::kRadix8;
 }
 
-inline bool HasRadixTwoStage(const FftSpec& spec)
+inline int32_t RadixFourStages(const FftSpec& spec)
 {
-    return (spec.order - 1) % 2 == 1;
+    const int32_t log2Half = spec.order - 1;
+    switch (FinalStageOf(spec)) {
+    case FinalStage::kNone:
+        return log2Half / 2;
+    case FinalStage::kRadix2:
+        return 1;
+    case FinalStage::kRadix8:
+        break;
+    }
+    return (log2Half - 3) / 2;
+}
+
+// An 8-point transform over stride s (a final stage): as a
+// radix-2 step with twiddles W8^j followed by two 4-point transforms. Its
+// matrix is symmetric, so it is its own transpose and serves the inverse as
+// well. x may equal y.
+template <class Ops>
+void Radix8Stage(const double* x, double* y, int32_t s)
+{
+    using V = typename Ops::V;
+    const V half = Ops::Set1(0.70710678118654752440);
+    for (int32_t q = 0; q < s; q += Ops::kWidth) {
+        Complex<Ops> in[8];
+        for (int32_t j = 0; j < 8; ++j)
+            in[j] = LoadBlock<Ops>(x, q + j * s);
+        Complex<Ops> a0{Ops::Add(in[0].re, in[4].re), Ops::Add(in[0].im, in[4].im)};
+        Complex<Ops> a1{Ops::Add(in[1].re, in[5].re), Ops::Add(in[1].im, in[5].im)};
+        Complex<Ops> a2{Ops::Add(in[2].re, in[6].re), Ops::Add(in[2].im, in[6].im)};
+        Complex<Ops> a3{Ops::Add(in[3].re, in[7].re), Ops::Add(in[3].im, in[7].im)};
+        const V t0r = Ops::Sub(in[0].re, in[4].re), t0i = Ops::Sub(in[0].im, in[4].im);
+        const V t1r = Ops::Sub(in[1].re, in[5].re), t1i = Ops::Sub(in[1].im, in[5].im);
+        const V t2r = Ops::Sub(in[2].re, in[6].re), t2i = Ops::Sub(in[2].im, in[6].im);
+        const V t3r = Ops::Sub(in[3].re, in[7].re), t3i = Ops::Sub(in[3].im, in[7].im);
+        // b_j = t_j W8^j with W8 = (1 - i) / sqrt 2.
+        Complex<Ops> b0{t0r, t0i};
+        Complex<Ops> b1{Ops::Mul(half, Ops::Add(t1r, t1i)), Ops::Mul(half, Ops::Sub(t1i, t1r))};
+        Complex<Ops> b2{t2i, Ops::Sub(Ops::Set1(0.0), t2r)};
+        Complex<Ops> b3{Ops::Mul(half, Ops::Sub(t3i, t3r)), Ops::Mul(half, Ops::Sub(Ops::Set1(0.0), Ops::Add(t3r, t3i)))};
+        Butterfly4<Ops>(a0, a1, a2, a3);
+        Butterfly4<Ops>(b0, b1, b2, b3);
+        StoreBlock<Ops>(y, q, a0);
+        StoreBlock<Ops>(y, q + s, b0);
+        StoreBlock<Ops>(y, q + 2 * s, a1);
+        StoreBlock<Ops>(y, q + 3 * s, b1);
+        StoreBlock<Ops>(y, q + 4 * s, a2);
+        StoreBlock<Ops>(y, q + 5 * s, b2);
+        StoreBlock<Ops>(y, q + 6 * s, a3);
+        StoreBlock<Ops>(y, q + 7 * s, b3);
+    }
+}
+
+template <class Ops>
+void RunFinalStage(const FftSpec& spec, const double* x, double* y)
+{
+    switch (FinalStageOf(spec)) {
+    case FinalStage::kRadix8:
+        Radix8Stage<Ops>(x, y, spec.halfLength / 8);
+        break;
+    case FinalStage::kRadix2:
+        Radix2Stage<Ops>(x, y, spec.halfLength / 2);
+        break;
+    case FinalStage::kNone:
+        break;
+    }
 }
 
 // Forward complex transform of the interleaved samples in src; the result is
-// left split in work (real parts, then imaginary parts). dst is the other
-// ping-pong buffer; src may equal dst.
+// left in work. dst is the other ping-pong buffer; src may equal dst.
 template <class Ops>
 void ComplexForward(const FftSpec& spec, const double* src, double* dst, double* work)
 {
     const int32_t halfLength = spec.halfLength;
     const int32_t radix4 = RadixFourStages(spec);
-    const int32_t stages = radix4 + (HasRadixTwoStage(spec) ? 1 : 0);
-    DifFirstStage<Ops>(spec, src, work, work + halfLength);
+    const int32_t stages = radix4 + (FinalStageOf(spec) != FinalStage::kNone ? 1 : 0);
+    DifFirstStage<Ops>(spec, src, work);
     double* current = work;
     for (int32_t stage = 1; stage < stages; ++stage) {
         // The last stage works in place, so the result always ends in work.
         double* next = stage == stages - 1 ? work : (current == work ? dst : work);
         if (stage < radix4) {
             const int32_t s = 1 << (2 * stage);
-            DifStage<Ops>(spec, current, current + halfLength, next, next + halfLength, s, halfLength / (4 * s));
+            DifStage<Ops>(spec, current, next, s, halfLength / (4 * s));
         } else {
-            Radix2Stage<Ops>(current, current + halfLength, next, next + halfLength, halfLength / 2);
+            RunFinalStage<Ops>(spec, current, next);
         }
         current = next;
     }
 }
 
-// Inverse complex transform of the swapped split values in work, written
+// Inverse complex transform of the swapped values in work, written
 // interleaved to dst (which also serves as the other ping-pong buffer).
 template <class Ops>
 void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
 {
     const int32_t halfLength = spec.halfLength;
     const int32_t radix4 = RadixFourStages(spec);
-    const int32_t stages = radix4 + (HasRadixTwoStage(spec) ? 1 : 0);
+    const int32_t stages = radix4 + (FinalStageOf(spec) != FinalStage::kNone ? 1 : 0);
     double* current = work;
     // Stages run from the last one of the forward order back to stage 1; the
     // first of them works in place or not so that stage 0 reads from work.
@@ -229,35 +312,36 @@ void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
             next = current == work ? dst : work;
         if (stage < radix4) {
             const int32_t s = 1 << (2 * stage);
-            DitStage<Ops>(spec, current, current + halfLength, next, next + halfLength, s, halfLength / (4 * s));
+            DitStage<Ops>(spec, current, next, s, halfLength / (4 * s));
         } else {
-            Radix2Stage<Ops>(current, current + halfLength, next, next + halfLength, halfLength / 2);
+            RunFinalStage<Ops>(spec, current, next);
         }
         current = next;
     }
-    DitLastStage<Ops>(spec, current, current + halfLength, dst);
+    DitLastStage<Ops>(spec, current, dst);
 }
 
-// Splits the complex spectrum Z (split in z) into the real spectrum:
+// Splits the complex spectrum Z (in z) into the real spectrum:
 // X[k] = E + W^k O and X[M-k] = conj(E - W^k O), E and O the spectra of the
-// even and odd samples.
+// even and odd samples. The vector loop takes k = 1 + j kWidth, so the mirror
+// points M-k form whole blocks and the points k straddle two.
 template <class Ops>
 void SplitToPacked(const FftSpec& spec, const double* z, double* dst)
 {
     using V = typename Ops::V;
     constexpr int32_t w = Ops::kWidth;
     const int32_t halfLength = spec.halfLength, quarter = halfLength / 2;
-    const double* zr = z;
-    const double* zi = z + halfLength;
     const double scale = spec.fwdScale, h = 0.5 * spec.fwdScale;
-    dst[0] = scale * (zr[0] + zi[0]);
-    dst[spec.length - 1] = scale * (zr[0] - zi[0]);
+    dst[0] = scale * (z[0] + z[w]);
+    dst[spec.length - 1] = scale * (z[0] - z[w]);
     const V hv = Ops::Set1(h);
     int32_t k = 1;
     for (; k + w <= quarter; k += w) {
         const int32_t mirror = halfLength - k - w + 1;
-        const V zkr = Ops::Load(zr + k), zki = Ops::Load(zi + k);
-        const V zmr = Ops::Reverse(Ops::Load(zr + mirror)), zmi = Ops::Reverse(Ops::Load(zi + mirror));
+        const Complex<Ops> low = LoadBlock<Ops>(z, k - 1), high = LoadBlock<Ops>(z, k - 1 + w);
+        const V zkr = Ops::ShiftDown(low.re, high.re), zki = Ops::ShiftDown(low.im, high.im);
+        const Complex<Ops> zm = LoadBlock<Ops>(z, mirror);
+        const V zmr = Ops::Reverse(zm.re), zmi = Ops::Reverse(zm.im);
         const V er = Ops::Mul(hv, Ops::Add(zkr, zmr)), ei = Ops::Mul(hv, Ops::Sub(zki, zmi));
         const V orr = Ops::Mul(hv, Ops::Add(zki, zmi)), oi = Ops::Mul(hv, Ops::Sub(zmr, zkr));
         const V wr = Ops::Load(spec.splitRe + k), wi = Ops::Load(spec.splitIm + k);
@@ -268,8 +352,10 @@ void SplitToPacked(const FftSpec& spec, const double* z, double* dst)
     }
     for (; k <= quarter; ++k) {
         const int32_t mirror = halfLength - k;
-        const double er = h * (zr[k] + zr[mirror]), ei = h * (zi[k] - zi[mirror]);
-        const double orr = h * (zi[k] + zi[mirror]), oi = h * (zr[mirror] - zr[k]);
+        const double zkr = z[RealSlot<Ops>(k)], zki = z[RealSlot<Ops>(k) + w];
+        const double zmr = z[RealSlot<Ops>(mirror)], zmi = z[RealSlot<Ops>(mirror) + w];
+        const double er = h * (zkr + zmr), ei = h * (zki - zmi);
+        const double orr = h * (zki + zmi), oi = h * (zmr - zkr);
         const double wr = spec.splitRe[k], wi = spec.splitIm[k];
         const double wor = wr * orr - wi * oi, woi = wr * oi + wi * orr;
         dst[2 * mirror - 1] = er - wor;
@@ -281,20 +367,20 @@ void SplitToPacked(const FftSpec& spec, const double* z, double* dst)
 
 // The inverse of SplitToPacked, scaled: Z[k] = A + iB with A = X[k] +
 // conj X[M-k] and B = (X[k] - conj X[M-k]) conj W^k. Z is stored swapped
-// (imaginary parts first) so that the forward complex transform inverts it.
+// (imaginary part in the real slot) so that the forward complex transform
+// inverts it. Points k straddle two blocks: each block of them is completed
+// from the vector before (carry) when it is stored.
 template <class Ops>
 void PackedToSplit(const FftSpec& spec, const double* src, double* z)
 {
     using V = typename Ops::V;
     constexpr int32_t w = Ops::kWidth;
     const int32_t halfLength = spec.halfLength, quarter = halfLength / 2;
-    double* swappedRe = z + halfLength;
-    double* swappedIm = z;
     const double scale = spec.invScale;
     const double first = src[0], last = src[spec.length - 1];
-    swappedRe[0] = scale * (first + last);
-    swappedIm[0] = scale * (first - last);
+    const double z0re = scale * (first + last), z0im = scale * (first - last);
     const V sv = Ops::Set1(scale);
+    V carrySwappedRe = Ops::Set1(z0im), carrySwappedIm = Ops::Set1(z0re);
     int32_t k = 1;
     for (; k + w <= quarter; k += w) {
         const int32_t mirror = halfLength - k - w + 1;
@@ -307,11 +393,20 @@ void PackedToSplit(const FftSpec& spec, const double* src, double* z)
         const V dr = Ops::Sub(xkr, xmr), di = Ops::Add(xki, xmi);
         const V wr = Ops::Load(spec.splitRe + k), wi = Ops::Load(spec.splitIm + k);
         const V br = Ops::MulAdd(dr, wr, Ops::Mul(di, wi)), bi = Ops::MulSub(di, wr, Ops::Mul(dr, wi));
-        Ops::Store(swappedRe + k, Ops::Mul(sv, Ops::Sub(ar, bi)));
-        Ops::Store(swappedIm + k, Ops::Mul(sv, Ops::Add(ai, br)));
-        Ops::Store(swappedRe + mirror, Ops::Reverse(Ops::Mul(sv, Ops::Add(ar, bi))));
-        Ops::Store(swappedIm + mirror, Ops::Reverse(Ops::Mul(sv, Ops::Sub(br, ai))));
+        const V swappedRe = Ops::Mul(sv, Ops::Add(ai, br)), swappedIm = Ops::Mul(sv, Ops::Sub(ar, bi));
+        StoreBlock<Ops>(z, k - 1,
+                        {Ops::ShiftUp(carrySwappedRe, swappedRe), Ops::ShiftUp(carrySwappedIm, swappedIm)});
+        carrySwappedRe = swappedRe;
+        carrySwappedIm = swappedIm;
+        StoreBlock<Ops>(z, mirror,
+                        {Ops::Reverse(Ops::Mul(sv, Ops::Sub(br, ai))), Ops::Reverse(Ops::Mul(sv, Ops::Add(ar, bi)))});
     }
+    // The carry's last lane is point k - 1 (point 0 when the loop did not run).
+    double pendingRe[w], pendingIm[w];
+    Ops::Store(pendingRe, carrySwappedRe);
+    Ops::Store(pendingIm, carrySwappedIm);
+    z[RealSlot<Ops>(k - 1)] = pendingRe[w - 1];
+    z[RealSlot<Ops>(k - 1) + w] = pendingIm[w - 1];
     for (; k <= quarter; ++k) {
         const int32_t mirror = halfLength - k;
         const double xkr = src[2 * k - 1], xki = src[2 * k];
@@ -319,10 +414,10 @@ void PackedToSplit(const FftSpec& spec, const double* src, double* z)
         const double ar = xkr + xmr, ai = xki - xmi, dr = xkr - xmr, di = xki + xmi;
         const double wr = spec.splitRe[k], wi = spec.splitIm[k];
         const double br = dr * wr + di * wi, bi = di * wr - dr * wi;
-        swappedRe[mirror] = scale * (ar + bi);
-        swappedIm[mirror] = scale * (br - ai);
-        swappedRe[k] = scale * (ar - bi);
-        swappedIm[k] = scale * (ai + br);
+        z[RealSlot<Ops>(mirror)] = scale * (br - ai);
+        z[RealSlot<Ops>(mirror) + w] = scale * (ar + bi);
+        z[RealSlot<Ops>(k)] = scale * (ai + br);
+        z[RealSlot<Ops>(k) + w] = scale * (ar - bi);
     }
 }
 
@@ -451,8 +546,8 @@ void Clamp(double* srcDst, int32_t length, double level)
     }
 }
 
-// Section after section over the whole block: the plain schedule, used for
-// blocks shorter than the cascade.
+// Section after section over the whole block: the plain schedule, for a
+// single section.
 inline void CascadeSequential(double* buf, int32_t length, const CascadeSection* sections, int32_t count)
 {
     for (int32_t j = 0; j < count; ++j) {
@@ -465,93 +560,112 @@ inline void CascadeSequential(double* buf, int32_t length, const CascadeSection*
     }
 }
 
+// Lane arrays of the fused cascade, one lane per section: b0 b1 b2 a1 a2 s0
+// s1, the lane inputs x, and the lane numbers (as doubles, for the masks).
+struct CascadeLanes {
+    static constexpr int32_t kLanes = kCascadeMaxSections;
+    double* b0;
+    double* b1;
+    double* b2;
+    double* a1;
+    double* a2;
+    double* s0;
+    double* s1;
+    double* x;
+    double* lane;
+    double* lastY;
+};
+
+// One wavefront step over all lanes. With kMasked, lanes outside
+// [firstActive, lastActive] keep their delay values: they have no sample at
+// this step, and what they compute only ever reaches other idle lanes.
+template <class Ops, bool kMasked>
+inline void CascadeStep(const CascadeLanes& c, int32_t vectors, int32_t lastVector, double nextInput,
+                        double firstActive, double lastActive)
+{
+    using V = typename Ops::V;
+    constexpr int32_t w = Ops::kWidth;
+    V carry = Ops::Set1(nextInput);
+    for (int32_t v = 0; v < vectors; ++v) {
+        const int32_t o = v * w;
+        const V old0 = Ops::Load(c.s0 + o), old1 = Ops::Load(c.s1 + o);
+        V sv0 = old0, sv1 = old1;
+        const V y = SectionStep(Ops::Load(c.x + o), Ops::Load(c.b0 + o), Ops::Load(c.b1 + o), Ops::Load(c.b2 + o),
+                                Ops::Load(c.a1 + o), Ops::Load(c.a2 + o), sv0, sv1);
+        if constexpr (kMasked) {
+            const V active = Ops::InRange(Ops::Load(c.lane + o), firstActive, lastActive);
+            sv0 = Ops::Select(active, sv0, old0);
+            sv1 = Ops::Select(active, sv1, old1);
+        }
+        Ops::Store(c.s0 + o, sv0);
+        Ops::Store(c.s1 + o, sv1);
+        Ops::Store(c.x + o, Ops::ShiftUp(carry, y));
+        if (v == lastVector)
+            Ops::Store(c.lastY, y);
+        carry = y;
+    }
+}
+
 // The fused cascade as a skewed wavefront: at step t, section l (one per
 // lane) filters sample t - l, so all sections advance together and the
 // recurrences of neighbouring sections run in parallel. Each lane computes
 // exactly SectionStep, so the result equals the sequential schedule bit for
-// bit. The triangles at the start and end of the block, where some lanes have
-// no sample, run scalar.
+// bit. In the first and last count-1 steps some lanes have no sample yet or
+// any more; those steps mask the idle lanes' state.
 template <class Ops>
 void Cascade(double* buf, int32_t length, const CascadeSection* sections, int32_t count)
 {
-    using V = typename Ops::V;
     constexpr int32_t w = Ops::kWidth;
-    if (count == 1 || length < count) {
+    constexpr int32_t kLanes = CascadeLanes::kLanes;
+    if (count == 1) {
         CascadeSequential(buf, length, sections, count);
         return;
     }
-    constexpr int32_t kLanes = kCascadeMaxSections;
-    // Lane arrays in a local block aligned by hand (the 32-bit Windows stack
-    // guarantees only 4 bytes): b0 b1 b2 a1 a2 s0 s1 x, then the last vector.
-    double raw[9 * kLanes + 8];
+    // Aligned by hand: the 32-bit Windows stack guarantees only 4 bytes.
+    double raw[10 * kLanes + 8];
     double* base = raw + ((64 - reinterpret_cast<uintptr_t>(raw) % 64) % 64) / sizeof(double);
-    double* const b0 = base;
-    double* const b1 = base + kLanes;
-    double* const b2 = base + 2 * kLanes;
-    double* const a1 = base + 3 * kLanes;
-    double* const a2 = base + 4 * kLanes;
-    double* const s0 = base + 5 * kLanes;
-    double* const s1 = base + 6 * kLanes;
-    double* const x = base + 7 * kLanes;
-    double* const lastY = base + 8 * kLanes;
+    std::memset(base, 0, 10 * kLanes * sizeof(double));
+    const CascadeLanes c{base,
+                         base + kLanes,
+                         base + 2 * kLanes,
+                         base + 3 * kLanes,
+                         base + 4 * kLanes,
+                         base + 5 * kLanes,
+                         base + 6 * kLanes,
+                         base + 7 * kLanes,
+                         base + 8 * kLanes,
+                         base + 9 * kLanes};
+    for (int32_t l = 0; l < kLanes; ++l)
+        c.lane[l] = l;
+    for (int32_t l = 0; l < count; ++l) {
+        c.b0[l] = sections[l].taps[0];
+        c.b1[l] = sections[l].taps[1];
+        c.b2[l] = sections[l].taps[2];
+        c.a1[l] = sections[l].taps[3];
+        c.a2[l] = sections[l].taps[4];
+        c.s0[l] = sections[l].delay[0];
+        c.s1[l] = sections[l].delay[1];
+    }
     const int32_t vectors = (count + w - 1) / w;
-    std::memset(base, 0, 9 * kLanes * sizeof(double));
-    for (int32_t l = 0; l < count; ++l) {
-        b0[l] = sections[l].taps[0];
-        b1[l] = sections[l].taps[1];
-        b2[l] = sections[l].taps[2];
-        a1[l] = sections[l].taps[3];
-        a2[l] = sections[l].taps[4];
-        s0[l] = sections[l].delay[0];
-        s1[l] = sections[l].delay[1];
-    }
-    const auto step = [&](int32_t l, double input) {
-        return SectionStep(input, b0[l], b1[l], b2[l], a1[l], a2[l], s0[l], s1[l]);
-    };
-
-    // Start triangle: section l filters samples 0 .. count-2-l.
-    double edge[kLanes];
-    for (int32_t i = 0; i < count - 1; ++i)
-        edge[i] = buf[i];
-    for (int32_t l = 0; l < count - 1; ++l)
-        for (int32_t i = 0; i <= count - 2 - l; ++i)
-            edge[i] = step(l, edge[i]);
-    x[0] = buf[count - 1];
-    for (int32_t l = 1; l < count; ++l)
-        x[l] = edge[count - 1 - l];
-
-    // Every lane busy: the last section's output at step t is sample t-count+1.
     const int32_t lastVector = (count - 1) / w, lastLane = (count - 1) % w;
-    for (int32_t t = count - 1; t < length; ++t) {
+    // Step t: lanes max(0, t-length+1) .. min(count-1, t) have a sample; the
+    // last section's output is sample t-count+1.
+    const int32_t steps = length + count - 1;
+    const int32_t fullFirst = count - 1, fullEnd = length;
+    c.x[0] = buf[0];
+    for (int32_t t = 0; t < steps; ++t) {
         const double nextInput = t + 1 < length ? buf[t + 1] : 0.0;
-        V carry = Ops::Set1(nextInput);
-        for (int32_t v = 0; v < vectors; ++v) {
-            const int32_t o = v * w;
-            V sv0 = Ops::Load(s0 + o), sv1 = Ops::Load(s1 + o);
-            const V y = SectionStep(Ops::Load(x + o), Ops::Load(b0 + o), Ops::Load(b1 + o), Ops::Load(b2 + o),
-                                    Ops::Load(a1 + o), Ops::Load(a2 + o), sv0, sv1);
-            Ops::Store(s0 + o, sv0);
-            Ops::Store(s1 + o, sv1);
-            Ops::Store(x + o, Ops::ShiftUp(carry, y));
-            if (v == lastVector)
-                Ops::Store(lastY, y);
-            carry = y;
-        }
-        buf[t - count + 1] = lastY[lastLane];
+        if (t >= fullFirst && t < fullEnd)
+            CascadeStep<Ops, false>(c, vectors, lastVector, nextInput, 0.0, 0.0);
+        else
+            CascadeStep<Ops, true>(c, vectors, lastVector, nextInput, static_cast<double>(t - length + 1),
+                                   static_cast<double>(t));
+        if (t >= count - 1)
+            buf[t - count + 1] = c.lastY[lastLane];
     }
-
-    // End triangle: section l still owes samples length-l .. length-1.
-    for (int32_t l = 1; l < count; ++l) {
-        edge[count - l] = x[l];
-        for (int32_t j = count - l; j < count; ++j)
-            edge[j] = step(l, edge[j]);
-    }
-    for (int32_t j = 1; j < count; ++j)
-        buf[length - count + j] = edge[j];
-
     for (int32_t l = 0; l < count; ++l) {
-        sections[l].delay[0] = s0[l];
-        sections[l].delay[1] = s1[l];
+        sections[l].delay[0] = c.s0[l];
+        sections[l].delay[1] = c.s1[l];
     }
 }
 
