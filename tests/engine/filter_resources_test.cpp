@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dsp/design/fir_design.h"
 #include "dsp/primitives.h"
 #include "engine/filter_resources.h"
 #include "engine_fixture.h"
@@ -117,6 +118,10 @@ TEST(FilterResources, FirResourcesFollowTheResolution)
         EXPECT_EQ(channel.firKernel, nullptr);
         EXPECT_EQ(channel.firOutput, nullptr);
     }
+    EqCurve curve{};
+    curve[12] = 8.0;
+    curve[25] = -5.0;
+    s.channels[3].curve = curve;
     s.firLength = 2048;
     s.firBlock = 4096;
     eq.bracket.events.clear();
@@ -135,6 +140,13 @@ TEST(FilterResources, FirResourcesFollowTheResolution)
         EXPECT_TRUE(AllZero(channel.firHistory, 4096));
         EXPECT_TRUE(AllZero(channel.firOutput, 2048));
     }
+    // Every kernel matches its curve at the new resolution at once.
+    std::vector<double> expected(4096);
+    std::vector<double> scratch(2048);
+    design::DesignFirKernel(expected.data(), 2048, eq.sampleRate, kBandCentreHz.data(), curve.data(),
+                            scratch.data(), s.fftSpec, s.fftBuffer);
+    EXPECT_EQ(std::vector<double>(s.channels[3].firKernel, s.channels[3].firKernel + 4096), expected);
+    EXPECT_NE(std::vector<double>(s.channels[2].firKernel, s.channels[2].firKernel + 4096), expected);
 }
 
 TEST(FilterResources, BiquadDesignAtCreationKeepsChannelsDirtyWithoutRate)
