@@ -89,12 +89,13 @@ void EffectFixture::ExpectBalancedExclusive() const
 {
     int depth = 0;
     for (const HostCall& call : calls) {
-        if (call.opcode == opcode::kEnterExclusive)
+        if (call.opcode == opcode::kEnterExclusive) {
             ++depth;
-        else if (call.opcode == opcode::kLeaveExclusive)
+        } else if (call.opcode == opcode::kLeaveExclusive) {
             --depth;
-        else if (call.opcode == opcode::kParameterChanged)
+        } else if (call.opcode == opcode::kParameterChanged) {
             EXPECT_EQ(depth, 0) << "opcode 29 for " << call.a << " sent inside the exclusive section";
+        }
         EXPECT_GE(depth, 0) << "132 without 131";
     }
     EXPECT_EQ(depth, 0) << "131 without 132";

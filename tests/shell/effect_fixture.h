@@ -24,6 +24,7 @@ struct HostCall {
 class RecordingEditor final : public EditorSeam {
 public:
     NativeWindow Window() override { return reinterpret_cast<NativeWindow>(0x1000); }
+    EditorState& State() override { return editorState; }
     void ShowBypass(int32_t on) override { Log("bypass " + std::to_string(on)); }
     void ShowLinkBands(int32_t on) override { Log("link " + std::to_string(on)); }
     void ShowMasterGain(double gainDb) override;
@@ -33,6 +34,18 @@ public:
     void SetChannelButtonState(int channel, int32_t state) override
     {
         Log("button " + std::to_string(channel) + "=" + std::to_string(state));
+    }
+    void RefreshChannelButtons() override { Log("buttons"); }
+    void ShowCutSwitches(int32_t highCut, int32_t lowCut) override
+    {
+        Log("cuts " + std::to_string(highCut) + " " + std::to_string(lowCut));
+    }
+    int32_t DisplaySwitch(int index) override { return displaySwitches[index]; }
+    void SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount]) override
+    {
+        for (int i = 0; i < kDisplaySwitchCount; ++i)
+            displaySwitches[i] = switches[i];
+        Log("switches");
     }
     void RefreshResponse(int channel) override { Log("refresh " + std::to_string(channel)); }
     void ShowBandBars(bool visible, int channel) override
@@ -48,6 +61,8 @@ public:
 
     void Log(const std::string& entry) { calls.push_back(entry); }
     std::vector<std::string> calls;
+    EditorState editorState;
+    int32_t displaySwitches[kDisplaySwitchCount] = {1, 0, 1, 0};
     bool groupEditing = false;
     int buttonStates = 6;
 };

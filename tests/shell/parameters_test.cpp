@@ -138,13 +138,11 @@ TEST_F(Parameters, AlgorithmChangeUpdatesAvailabilityThenNotifies)
     EXPECT_EQ(effect->algorithm, 1);
     const auto opcodes = Opcodes(false);
     ASSERT_EQ(opcodes, (std::vector<int32_t>{opcode::kUpdateProperty, opcode::kParameterChanged}));
-    const HostCall& update = calls[0].opcode == opcode::kUpdateProperty ? calls[0] : calls[1];
     const HostCall* availability = nullptr;
     for (const HostCall& call : calls)
         if (call.opcode == opcode::kUpdateProperty)
             availability = &call;
     ASSERT_NE(availability, nullptr);
-    (void)update;
     EXPECT_EQ(availability->a, 2);
     const auto& record = *reinterpret_cast<const PropertyRecord*>(availability->record.data());
     EXPECT_EQ(record.name[0], 0);
@@ -160,9 +158,11 @@ TEST_F(Parameters, AlgorithmChangeUpdatesAvailabilityThenNotifies)
     ClearCalls();
     EXPECT_EQ(effect->SetAlgorithm(7), 4);
     EXPECT_EQ(effect->algorithm, 0) << "any other value is the FIR equalizer";
-    for (const HostCall& call : calls)
-        if (call.opcode == opcode::kUpdateProperty)
+    for (const HostCall& call : calls) {
+        if (call.opcode == opcode::kUpdateProperty) {
             EXPECT_EQ(reinterpret_cast<const PropertyRecord*>(call.record.data())->enabled, 1);
+        }
+    }
 }
 
 TEST_F(Parameters, FirResolutionRaisedToAPowerOfTwoWithinRange)

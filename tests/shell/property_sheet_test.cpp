@@ -67,8 +67,9 @@ TEST_F(PropertySheet, TwelveRecordsInOrder)
         EXPECT_EQ(record.kind, expected[i].kind);
         EXPECT_EQ(record.valueSize, expected[i].size);
         EXPECT_EQ(record.index, expected[i].index);
-        if (expected[i].descriptorKind == 0)
+        if (expected[i].descriptorKind == 0) {
             EXPECT_EQ(record.descriptor, nullptr);
+        }
     }
 }
 
