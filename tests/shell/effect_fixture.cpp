@@ -1,5 +1,6 @@
 #include "tests/shell/effect_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,16 @@ int32_t EffectFixture::Callback(QVEffect*, int32_t opcode, intptr_t a, intptr_t 
     switch (opcode) {
     case opcode::kGetStreamValue: return a == kSelectPinValue ? 0 : current->sampleRate;
     case opcode::kGetSampleType: return current->sampleType;
+    case opcode::kWriteChunk:
+        current->chunk.insert(current->chunk.end(), bytes, bytes + a);
+        return 0;
+    case opcode::kReadChunk: {
+        const size_t available = current->chunk.size() - current->chunkRead;
+        const size_t count = std::min(static_cast<size_t>(a), available);
+        std::memcpy(reinterpret_cast<void*>(b), current->chunk.data() + current->chunkRead, count);
+        current->chunkRead += count;
+        return static_cast<int32_t>(count);
+    }
     case opcode::kGetPinFormat: {
         auto* format = reinterpret_cast<PinFormat*>(b);
         format->SetFormat(current->pinFormatBits);

@@ -88,6 +88,8 @@ protected:
     int32_t pinFormatBits = format::kFloat64;
     int32_t blockLength = 1024;
     std::vector<HostCall> calls;
+    std::vector<uint8_t> chunk;  // opcode 13 appends, opcode 14 reads from chunkRead on
+    size_t chunkRead = 0;
     RecordingEditor editor;
     PlugIn* effect = nullptr;
 };

@@ -118,7 +118,8 @@ TEST_F(Parameters, ChannelButtonsShowBypassAndSkipGroupEditing)
     editor.buttonStates = 4;  // buttons with four states cannot show 4 or 5
     effect->SetCurrentChannel(5);
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"frame", "button 0=0", "button 2=0", "button 3=0",
-                                                       "button 4=3", "button 5=0"}));
+                                                       "button 5=0"}))
+        << "channel 2 (5) and the current channel 5 (4) keep their states";
 }
 
 TEST_F(Parameters, NoAnalyserFrameWhileRunning)
