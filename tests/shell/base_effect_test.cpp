@@ -16,7 +16,14 @@ namespace {
 std::atomic<int> globalDeletes{0};
 }  // namespace
 
-// Counts frees so that slot 0 can be seen to free, or not.
+// Counts frees so that slot 0 can be seen to free, or not. New is replaced
+// too, so that both sides use the same heap.
+void* operator new(std::size_t size)
+{
+    if (void* pointer = std::malloc(size == 0 ? 1 : size))
+        return pointer;
+    throw std::bad_alloc();
+}
 void operator delete(void* pointer) noexcept
 {
     if (pointer != nullptr)
