@@ -252,7 +252,8 @@ void DrawScreen(Surface& s)
             continue;
         const int db = 6 * step;
         const int row = PlotRow(db);
-        const std::string text = (db > 0 ? "+" : "") + std::to_string(db);
+        // A true minus sign (U+2212), as wide as the plus.
+        const std::string text = (db > 0 ? "+" : "\u2212") + std::to_string(std::abs(db));
         const double width = TextWidth(s, text, small);
         FillRect(s, kPlotLeft + 2, row - 3, std::ceil(width) + 3, 7,
                  Mix(kScreenTop, kScreenBottom, (row - kPlotTop) / 120.0));
