@@ -63,7 +63,7 @@ constexpr const char* kBandLabels[kBandCount] = {
 void DrawTopBar(Surface& s)
 {
     DrawScrew(s, 9, 10, 0.6);
-    DrawScrew(s, 507, 10, 2.2);
+    DrawScrew(s, 508, 10, 2.2);
     DrawText(s, "KORALIN", {Weight::Bold, 13.0}, 19, 15, Align::Left, kTextBright, 1.0, 0.6);
     const double logoEnd = 19 + TextWidth(s, "KORALIN", {Weight::Bold, 13.0}, 0.6);
     DrawText(s, "-6", {Weight::Bold, 13.0}, logoEnd + 1, 15, Align::Left, kAccent);
