@@ -14,6 +14,13 @@
 
 namespace {
 std::atomic<int> globalDeletes{0};
+
+void CountedFree(void* pointer)
+{
+    if (pointer != nullptr)
+        ++globalDeletes;
+    std::free(pointer);
+}
 }  // namespace
 
 // Counts frees so that slot 0 can be seen to free, or not. New is replaced
@@ -26,13 +33,11 @@ void* operator new(std::size_t size)
 }
 void operator delete(void* pointer) noexcept
 {
-    if (pointer != nullptr)
-        ++globalDeletes;
-    std::free(pointer);
+    CountedFree(pointer);
 }
 void operator delete(void* pointer, std::size_t) noexcept
 {
-    operator delete(pointer);
+    CountedFree(pointer);
 }
 
 namespace velmora {
