@@ -1,5 +1,6 @@
 // Counts every heap allocation of the process while a flag is up, through a
-// replaced global operator new and, with glibc, replaced malloc family.
+// replaced global operator new and, with glibc, replaced malloc family. Under
+// AddressSanitizer, which owns malloc itself, only operator new is counted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +22,11 @@ void Count()
 
 }  // namespace
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define VELMORA_COUNT_MALLOC 1
+#endif
+
+#if defined(VELMORA_COUNT_MALLOC)
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -195,7 +200,7 @@ TEST(NoAllocation, HookCountsAllocations)
     counting = false;
     delete[] values;
     EXPECT_GT(allocations, 0);
-#if defined(__GLIBC__)
+#if defined(VELMORA_COUNT_MALLOC)
     allocations = 0;
     counting = true;
     void* block = std::malloc(16);
