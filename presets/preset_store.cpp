@@ -57,7 +57,7 @@ void FillBuiltIns(const PresetStore& store)
 // name without its extension, cut to the slot's width.
 void ListEntry(const PresetStore& store, const std::string& entry)
 {
-    if (entry.size() >= static_cast<size_t>(kPresetFileNameSize))
+    if (entry.empty() || entry.size() >= static_cast<size_t>(kPresetFileNameSize))
         return;
     FolderPath path;
     if (!EntryPath(path, store.presetFolder, entry.c_str()))

@@ -52,12 +52,13 @@ public:
     void Skip(size_t count) { at_ += count; }
 
 private:
+    // The position moves on even past the end, so that no later, smaller
+    // field is taken from the bytes of a missing one.
     bool Take(size_t count)
     {
-        if (at_ > size_ || size_ - at_ < count)
-            return false;
+        const bool present = at_ <= size_ && size_ - at_ >= count;
         at_ += count;
-        return true;
+        return present;
     }
 
     const uint8_t* bytes_;
