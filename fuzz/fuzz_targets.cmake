@@ -12,3 +12,11 @@ velmora_fuzz_target(NAME setup_file_fuzz
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_file_fuzz.cpp
   LIBS velmora_presets
   INSTRUMENT velmora_presets)
+velmora_fuzz_target(NAME effect_state_fuzz
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/effect_state_fuzz.cpp ${CMAKE_CURRENT_LIST_DIR}/effect_harness.cpp
+  LIBS velmora_shell
+  INSTRUMENT velmora_shell velmora_presets)
+velmora_fuzz_target(NAME effect_setup_fuzz
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/effect_setup_fuzz.cpp ${CMAKE_CURRENT_LIST_DIR}/effect_harness.cpp
+  LIBS velmora_shell
+  INSTRUMENT velmora_shell velmora_presets)

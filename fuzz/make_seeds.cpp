@@ -135,8 +135,8 @@ int main(int argc, char** argv)
     record.lowCut = 1;
     record.masterGainDb = 4.5;
     record.displaySwitches[1] = 1;
-    record.groupA = SetupGroup{2, {0, 2, -1, -1, -1, -1}};
-    record.groupB = SetupGroup{3, {1, 3, 5, -1, -1, -1}};
+    record.groupA = ChannelGroup{2, {0, 2, -1, -1, -1, -1}};
+    record.groupB = ChannelGroup{3, {1, 3, 5, -1, -1, -1}};
     record.fftFloorDb = -60;
     const Bytes full = SetupFile(record);
     ok &= Save(setups + "full", full);
@@ -148,8 +148,8 @@ int main(int argc, char** argv)
     wildRecord.channels[0].curve = wild;
     wildRecord.channels[1].presetIndex = 1000;
     wildRecord.masterGainDb = std::numeric_limits<double>::quiet_NaN();
-    wildRecord.groupA = SetupGroup{9, {0, 7, 0, -3, 2, 1}};
-    wildRecord.groupB = SetupGroup{-4, {1, 1, 1, 1, 1, 1}};
+    wildRecord.groupA = ChannelGroup{9, {0, 7, 0, -3, 2, 1}};
+    wildRecord.groupB = ChannelGroup{-4, {1, 1, 1, 1, 1, 1}};
     wildRecord.currentIndex = 2147483647;
     ok &= Save(setups + "wild_values", SetupFile(wildRecord));
     if (!ok) {

@@ -35,7 +35,7 @@ SetupRecord GivenRecord()
     record.masterGainDb = -3.5;
     record.displaySwitches[0] = 1;
     record.displaySwitches[3] = 1;
-    record.groupA = SetupGroup{2, {1, 4, -1, -1, -1, -1}};
+    record.groupA = ChannelGroup{2, {1, 4, -1, -1, -1, -1}};
     record.fftFloorDb = -120;
     return record;
 }
@@ -45,7 +45,7 @@ bool IsChannel(int32_t value)
     return value >= 0 && value < kChannelCount;
 }
 
-void CheckGroup(const SetupGroup& group, const SetupGroup* other)
+void CheckGroup(const ChannelGroup& group, const ChannelGroup* other)
 {
     FUZZ_CHECK(group.count >= 0 && group.count <= kChannelCount);
     for (int32_t i = 0; i < kChannelCount; ++i) {

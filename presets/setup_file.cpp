@@ -100,7 +100,7 @@ bool IsChannelIndex(int32_t value)
     return value >= 0 && value < kChannelCount;
 }
 
-bool Lists(const SetupGroup& group, int32_t channel)
+bool Lists(const ChannelGroup& group, int32_t channel)
 {
     for (int32_t i = 0; i < group.count; ++i) {
         if (group.members[i] == channel)
@@ -111,10 +111,10 @@ bool Lists(const SetupGroup& group, int32_t channel)
 
 // Keeps the valid members in their order; `other` holds channels that are
 // already taken.
-void SanitizeGroup(SetupGroup& group, const SetupGroup* other)
+void SanitizeGroup(ChannelGroup& group, const ChannelGroup* other)
 {
     const int32_t listed = group.count < 0 ? 0 : (group.count > kChannelCount ? kChannelCount : group.count);
-    SetupGroup kept;
+    ChannelGroup kept;
     for (int32_t i = 0; i < listed; ++i) {
         const int32_t member = group.members[i];
         if (IsChannelIndex(member) && !Lists(kept, member) && (other == nullptr || !Lists(*other, member)))
@@ -157,7 +157,7 @@ int32_t SanitizePresetIndex(int32_t presetIndex)
     return presetIndex >= 0 && presetIndex < kPresetSlotCount ? presetIndex : kNoPreset;
 }
 
-void SanitizeGroups(SetupGroup& groupA, SetupGroup& groupB)
+void SanitizeGroups(ChannelGroup& groupA, ChannelGroup& groupB)
 {
     SanitizeGroup(groupA, nullptr);
     SanitizeGroup(groupB, &groupA);

@@ -26,11 +26,6 @@ struct SetupChannel {
     int32_t channelBypass = 0;
 };
 
-struct SetupGroup {
-    int32_t count = 0;
-    int32_t members[kChannelCount] = {-1, -1, -1, -1, -1, -1};  // entries beyond count -1
-};
-
 struct SetupRecord {
     int32_t currentIndex = 0;  // 0..5
     int32_t algorithm = 0;     // 0 FIR, 1 biquad
@@ -44,8 +39,8 @@ struct SetupRecord {
     // In display order: "FFT", "fill", "Re", "Sm"; each bit 0 of its button's
     // state.
     int32_t displaySwitches[kDisplaySwitchCount] = {};
-    SetupGroup groupA;
-    SetupGroup groupB;
+    ChannelGroup groupA;
+    ChannelGroup groupB;
     int32_t fftFloorDb = -80;
 };
 
@@ -71,7 +66,7 @@ void SanitizeSetupRecord(SetupRecord& record);
 // The pieces of SanitizeSetupRecord, for the state chunk's fields.
 void SanitizeCurve(EqCurve& curve);
 int32_t SanitizePresetIndex(int32_t presetIndex);
-void SanitizeGroups(SetupGroup& groupA, SetupGroup& groupB);
+void SanitizeGroups(ChannelGroup& groupA, ChannelGroup& groupB);
 
 // False when the file cannot be created or written.
 bool WriteSetupFile(FileSystem& fileSystem, const char* path, const SetupRecord& record);

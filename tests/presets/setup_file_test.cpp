@@ -52,8 +52,8 @@ SetupRecord Distinct()
     record.displaySwitches[1] = 0;
     record.displaySwitches[2] = 1;
     record.displaySwitches[3] = 1;
-    record.groupA = SetupGroup{2, {0, 5, -1, -1, -1, -1}};
-    record.groupB = SetupGroup{3, {1, 2, 3, -1, -1, -1}};
+    record.groupA = ChannelGroup{2, {0, 5, -1, -1, -1, -1}};
+    record.groupB = ChannelGroup{3, {1, 2, 3, -1, -1, -1}};
     record.fftFloorDb = -150;
     return record;
 }
@@ -246,8 +246,8 @@ TEST(SetupFile, SanitizingMakesIndicesAndGainsSafe)
 TEST(SetupFile, SanitizingKeepsOnlyValidGroupMembers)
 {
     struct Case {
-        SetupGroup groupA, groupB;
-        SetupGroup expectedA, expectedB;
+        ChannelGroup groupA, groupB;
+        ChannelGroup expectedA, expectedB;
     };
     const Case cases[] = {
         // A count of 6 gives six channels; 9 gives six.
@@ -266,8 +266,8 @@ TEST(SetupFile, SanitizingKeepsOnlyValidGroupMembers)
          {1, {2, -1, -1, -1, -1, -1}}, {0, {-1, -1, -1, -1, -1, -1}}},
     };
     for (const Case& c : cases) {
-        SetupGroup a = c.groupA;
-        SetupGroup b = c.groupB;
+        ChannelGroup a = c.groupA;
+        ChannelGroup b = c.groupB;
         SanitizeGroups(a, b);
         EXPECT_EQ(a.count, c.expectedA.count);
         EXPECT_EQ(b.count, c.expectedB.count);
@@ -281,7 +281,7 @@ TEST(SetupFile, SanitizingKeepsOnlyValidGroupMembers)
 TEST(SetupFile, TheReaderSanitizes)
 {
     SetupRecord wild = Distinct();
-    wild.groupA = SetupGroup{9, {0, 7, 0, -3, 2, 1}};
+    wild.groupA = ChannelGroup{9, {0, 7, 0, -3, 2, 1}};
     wild.channels[2].curve[7] = std::numeric_limits<double>::quiet_NaN();
     wild.channels[4].presetIndex = 12345;
     const Bytes file = Encoded(wild);
