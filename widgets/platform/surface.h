@@ -51,6 +51,8 @@ void Delete(BrushHandle brush);
 void Delete(PenHandle pen);
 void Delete(FontHandle font);
 
+// The colour of one pixel; 0xFFFFFFFF outside the surface.
+ColorRef PixelAt(SurfaceHandle surface, std::int32_t x, std::int32_t y);
 bool FillWithBrush(SurfaceHandle surface, const Rect& rect, BrushHandle brush);
 // BitBlt with a plain source copy.
 bool CopyPixels(SurfaceHandle target, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
