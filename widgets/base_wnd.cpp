@@ -2,14 +2,11 @@
 
 #include "widgets/messages.h"
 #include "widgets/module.h"
+#include "resources/resource_ids.h"
 
 namespace velmora {
 
 using namespace platform;
-
-namespace {
-constexpr int kIconId = 5;
-}
 
 WindowClassUsage BaseWnd::windowClass{"QV_MYBASEWND_Velmora", 0};
 
@@ -17,7 +14,7 @@ BaseWnd::BaseWnd(std::int32_t bitmapIdIn, ColorRef backgroundColorIn, std::uint3
                  std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
     : parentWindow(parent), backgroundColor(backgroundColorIn), bitmapId(bitmapIdIn)
 {
-    if (!AcquireWindowClass(windowClass, &BaseWnd::WindowProcedure, ModuleIcon(moduleInstance, kIconId)))
+    if (!AcquireWindowClass(windowClass, &BaseWnd::WindowProcedure, ModuleIcon(moduleInstance, resources::kIconPlugIn)))
         return;
     classCounted = true;
     const WindowSpec spec{ws_ex::None, windowClass.name, nullptr, style, left, top, right - left, bottom - top,

@@ -1,15 +1,13 @@
 #include "widgets/sliders.h"
 
+#include "resources/resource_ids.h"
+
 namespace velmora {
 
 using namespace platform;
 
 namespace {
-constexpr std::int32_t kEditorFaceBitmap = 104;
-constexpr std::int32_t kBandKnobPng = 127;
 constexpr std::int32_t kBandKnobFrames = 2;
-constexpr std::int32_t kGainTrackBitmap = 119;
-constexpr std::int32_t kGainKnobBitmap = 118;
 
 bool BitmapExists(std::int32_t bitmapId, std::int32_t* width, std::int32_t* height)
 {
@@ -29,8 +27,8 @@ SliderPngFx::SliderPngFx(std::int32_t idIn, WindowHandle parent, const Rect& win
     : SliderBase(idIn, parent, trackIn, minIn, maxIn), windowRect(windowRectIn)
 {
     knobFrames = kBandKnobFrames;
-    backgroundId = kEditorFaceBitmap;
-    knobId = kBandKnobPng;
+    backgroundId = resources::kBitmapEditorFace;
+    knobId = resources::kPngBandKnob;
     knobImage.Load(knobId, moduleInstance);
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -80,8 +78,8 @@ SliderFx::SliderFx(WindowHandle parent, const Rect& trackIn, float minIn, float 
     : SliderBase(0, parent, trackIn, minIn, maxIn)
 {
     knobFrames = 1;
-    backgroundId = kGainTrackBitmap;
-    knobId = kGainKnobBitmap;
+    backgroundId = resources::kBitmapGainTrack;
+    knobId = resources::kBitmapGainKnob;
     std::int32_t width = 0;
     std::int32_t height = 0;
     if (!BitmapExists(backgroundId, &width, &height))

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "resources/resource_ids.h"
 #include "widgets/memory_surface.h"
 #include "widgets/platform/window.h"
 #include "widgets/window_class.h"
@@ -43,7 +44,7 @@ public:
     platform::WindowHandle parentWindow = nullptr;
     MemorySurface backBuffer;
     MemorySurface backgroundSurface;
-    std::int32_t backgroundId = 102;
+    std::int32_t backgroundId = resources::kBitmapDisplayFace;
     char text[kTextBytes] = {};
     std::int32_t alignment = 0;
     platform::Argb textColor = 0;
