@@ -41,16 +41,6 @@ protected:
             changes.push_back(n.change);
         return changes;
     }
-
-    int PaintsOf(WindowHandle window)
-    {
-        int paints = 0;
-        headless::SetMessageSpy([&paints, window](const headless::MessageRecord& record) {
-            if (record.window == window && record.message == wm::Paint)
-                ++paints;
-        });
-        return paints;
-    }
 };
 
 TEST_F(SliderTest, BandSliderStartsAtTheCentre)
