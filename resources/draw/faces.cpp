@@ -63,7 +63,7 @@ constexpr const char* kBandLabels[kBandCount] = {
 void DrawTopBar(Surface& s)
 {
     DrawScrew(s, 9, 10, 0.6);
-    DrawScrew(s, 507, 10, 2.2);
+    DrawScrew(s, 508, 10, 2.2);
     DrawText(s, "KORALIN", {Weight::Bold, 13.0}, 19, 15, Align::Left, kTextBright, 1.0, 0.6);
     const double logoEnd = 19 + TextWidth(s, "KORALIN", {Weight::Bold, 13.0}, 0.6);
     DrawText(s, "-6", {Weight::Bold, 13.0}, logoEnd + 1, 15, Align::Left, kAccent);
@@ -252,7 +252,8 @@ void DrawScreen(Surface& s)
             continue;
         const int db = 6 * step;
         const int row = PlotRow(db);
-        const std::string text = (db > 0 ? "+" : "") + std::to_string(db);
+        // A true minus sign (U+2212), as wide as the plus.
+        const std::string text = (db > 0 ? "+" : "\u2212") + std::to_string(std::abs(db));
         const double width = TextWidth(s, text, small);
         FillRect(s, kPlotLeft + 2, row - 3, std::ceil(width) + 3, 7,
                  Mix(kScreenTop, kScreenBottom, (row - kPlotTop) / 120.0));

@@ -32,7 +32,7 @@ inline constexpr Rgb kScreenBottom = Hex(0xE3E7EC);
 inline constexpr Rgb kGridMinor = Hex(0xD3D9E0);
 inline constexpr Rgb kGridMajor = Hex(0xB3BCC7);
 inline constexpr Rgb kGridZero = Hex(0x98A3B0);
-inline constexpr Rgb kScreenText = Hex(0x6F7B89);
+inline constexpr Rgb kScreenText = Hex(0x5A6573);
 
 inline constexpr Rgb kGroove = Hex(0x08090A);
 inline constexpr Rgb kGrooveInner = Hex(0x15171A);

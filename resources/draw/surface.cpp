@@ -197,6 +197,8 @@ public:
         faces_[1] = Open("Liberation Sans", FC_WEIGHT_BOLD);
         faces_[2] = Open("Liberation Sans Narrow", FC_WEIGHT_REGULAR);
         faces_[3] = Open("Liberation Sans Narrow", FC_WEIGHT_BOLD);
+        // The faces hold their files open; fontconfig's tables are done with.
+        FcFini();
     }
 
     cairo_font_face_t* Face(Font font) const
