@@ -77,6 +77,17 @@ TEST_F(ListBoxTest, VerticalScrollingShowsABarOverAllRows)
     EXPECT_EQ(WidthOf(WindowRectOf(list->window)), 70);
 }
 
+TEST_F(ListBoxTest, BarGoesWhenTheRowsFitAgainAndTheWidthStays)
+{
+    auto list = MakeList(12);
+    list->SetVScroll(true);
+    ASSERT_TRUE(HasVerticalBar(list->window));
+    list->SetRowCount(4, true);
+    EXPECT_FALSE(HasVerticalBar(list->window));
+    EXPECT_EQ(WidthOf(WindowRectOf(list->window)), 70);
+    EXPECT_EQ(WidthOf(ClientRectOf(list->window)), 70);
+}
+
 TEST_F(ListBoxTest, FewRowsNeedNoBarEvenWithScrollingOn)
 {
     auto list = MakeList(8);
