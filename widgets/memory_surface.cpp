@@ -22,14 +22,23 @@ SurfaceHandle NewSurfaceFor(WindowHandle window)
 
 bool MemorySurface::CreateBlank(WindowHandle window, std::int32_t width, std::int32_t height)
 {
+    if (window == nullptr)
+        return CreateLike(nullptr, width, height);
+    SurfaceHandle windowSurface = WindowSurface(window);
+    const bool made = CreateLike(windowSurface, width, height);
+    ReleaseWindowSurface(window, windowSurface);
+    return made;
+}
+
+// The bitmap is made compatible with the model, never with the new memory
+// surface: that one holds the platform's one-pixel monochrome stock bitmap.
+bool MemorySurface::CreateLike(SurfaceHandle model, std::int32_t width, std::int32_t height)
+{
     Release();
-    surface_ = NewSurfaceFor(window);
+    surface_ = NewMemorySurface(model);
     if (surface_ == nullptr)
         return false;
-    SurfaceHandle windowSurface = window != nullptr ? WindowSurface(window) : nullptr;
-    bitmap_ = NewCompatibleBitmap(windowSurface != nullptr ? windowSurface : surface_, width, height);
-    if (windowSurface != nullptr)
-        ReleaseWindowSurface(window, windowSurface);
+    bitmap_ = NewCompatibleBitmap(model, width, height);
     if (bitmap_ != nullptr)
         previous_ = Select(surface_, bitmap_);
     return true;

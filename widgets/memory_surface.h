@@ -13,9 +13,11 @@ public:
     MemorySurface& operator=(const MemorySurface&) = delete;
     ~MemorySurface() { Release(); }
 
-    // A surface compatible with the window (null: the screen) holding a new
-    // bitmap of that size. Replaces what the object held.
+    // A surface compatible with the window holding a new bitmap of that
+    // size. Replaces what the object held.
     bool CreateBlank(platform::WindowHandle window, std::int32_t width, std::int32_t height);
+    // The same with the format of another surface (null: the screen).
+    bool CreateLike(platform::SurfaceHandle model, std::int32_t width, std::int32_t height);
     // A surface holding the bitmap, which the object then owns; a null
     // bitmap gives a surface that holds no picture.
     bool CreateHolding(platform::WindowHandle window, platform::BitmapHandle bitmap);

@@ -27,7 +27,7 @@ QVGraph::QVGraph(const Rect& outer, const Rect& plotRect, SurfaceHandle target, 
       xMin(static_cast<float>(std::log10(xLow))),
       xMax(static_cast<float>(std::log10(xHigh)))
 {
-    snapshotSurface.CreateBlank(nullptr, WidthOf(outerRect), HeightOf(outerRect));
+    snapshotSurface.CreateLike(targetSurface, WidthOf(outerRect), HeightOf(outerRect));
     CopyPixels(snapshotSurface.surface(), 0, 0, WidthOf(outerRect), HeightOf(outerRect), targetSurface,
                outerRect.left, outerRect.top);
 }

@@ -56,6 +56,8 @@ public:
     static constexpr std::int32_t kKind = 6;
 
     // xLow/xHigh in Hz (stored as their log10), yLow/yHigh in world units.
+    // The snapshot takes the target's format: a surface compatible with the
+    // bare screen would hold a monochrome bitmap.
     QVGraph(const platform::Rect& outerRect, const platform::Rect& plotRect, platform::SurfaceHandle targetSurface,
             float xLow, float xHigh, float yLow, float yHigh);
     ~QVGraph() override;

@@ -5,7 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "tests/widgets/gallery/gallery.h"
+#include "tests/widgets/gallery/headless_capture.h"
+#include "widgets/platform/headless/test_driver.h"
 #include "widgets/platform/window.h"
 
 namespace velmora::testing {
@@ -44,19 +45,19 @@ int ChannelDifference(std::uint32_t a, std::uint32_t b)
 
 TEST(WidgetGallery, PagesMatchTheGoldenImages)
 {
-    const std::vector<gallery::Page> pages = gallery::RenderGallery();
+    const std::vector<gallery::Page> pages = gallery::RenderHeadlessGallery();
     ASSERT_EQ(pages.size(), 4u);
     const std::uintptr_t token = StartCanvasSystem();
     for (const gallery::Page& page : pages) {
         const headless::Image golden = ReadGolden(page.name);
-        ASSERT_EQ(golden.width, page.image.width) << page.name;
-        ASSERT_EQ(golden.height, page.image.height) << page.name;
+        ASSERT_EQ(golden.width, page.picture.width) << page.name;
+        ASSERT_EQ(golden.height, page.picture.height) << page.name;
         int differing = 0;
         std::int32_t firstX = -1;
         std::int32_t firstY = -1;
         for (std::int32_t y = 0; y < golden.height; ++y) {
             for (std::int32_t x = 0; x < golden.width; ++x) {
-                if (ChannelDifference(golden.At(x, y), page.image.At(x, y)) > kChannelTolerance) {
+                if (ChannelDifference(golden.At(x, y), page.picture.At(x, y)) > kChannelTolerance) {
                     if (differing++ == 0) {
                         firstX = x;
                         firstY = y;

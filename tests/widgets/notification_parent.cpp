@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include "widgets/messages.h"
 #include "widgets/module.h"
 
@@ -11,11 +21,21 @@ using namespace platform;
 
 namespace {
 constexpr const char* kParentClass = "VELMORA_WIDGET_TEST_PARENT";
+
+// The resources are linked into the test program itself.
+ModuleHandle TestProgramModule()
+{
+#ifdef _WIN32
+    return GetModuleHandleA(nullptr);
+#else
+    return ModuleOfAddress(reinterpret_cast<const void*>(&TestProgramModule));
+#endif
 }
+}  // namespace
 
 void SetUpWidgetTest()
 {
-    SetModuleInstance(ModuleOfAddress(reinterpret_cast<const void*>(&SetUpWidgetTest)));
+    SetModuleInstance(TestProgramModule());
     const WindowClassSpec spec{kParentClass, &NotificationParent::Procedure, cs::DblClks, moduleInstance,
                                nullptr,      SystemCursor(idc::Arrow),       nullptr};
     AddWindowClass(spec);

@@ -17,7 +17,6 @@
 namespace velmora::gallery {
 
 using namespace platform;
-namespace hl = platform::headless;
 
 namespace {
 
@@ -32,15 +31,15 @@ std::unique_ptr<BaseWnd> NewPage(std::int32_t bitmapId, std::int32_t width, std:
                                      height);
 }
 
-Page Capture(const char* name, WindowHandle window)
+Page Shoot(const Capture& capture, const char* name, WindowHandle window)
 {
-    hl::Pump();
-    return {name, hl::Screenshot(window)};
+    DispatchPending();
+    return {name, capture(window)};
 }
 
 // Each strip in every frame it has: push and on/off buttons in rows, then
 // the six channel buttons in their six states.
-Page ButtonsPage()
+Page ButtonsPage(const Capture& capture)
 {
     auto page = NewPage(0, 200, 220);
     std::vector<std::unique_ptr<BtnWnd>> buttons;
@@ -76,12 +75,12 @@ Page ButtonsPage()
     disabledOn.Enable(false);
     BtnWnd disabledPush(2, resources::kBitmapFlatButton, page->window, 100, 160);
     disabledPush.Enable(false);
-    return Capture("buttons", page->window);
+    return Shoot(capture, "buttons", page->window);
 }
 
 // The editor's face with its thirty band sliders at spread values, two of
 // them marked, one disabled, and a held drag.
-Page EditorPage()
+Page EditorPage(const Capture& capture)
 {
     auto page = NewPage(resources::kBitmapEditorFace, 513, 340);
     std::vector<std::unique_ptr<SliderPngFx>> sliders;
@@ -116,12 +115,12 @@ Page EditorPage()
     ChkWnd curve(2, resources::kBitmapCurveSwitch, page->window, 493, 201);
     ChkWnd load(1, resources::kBitmapLoadButton, page->window, 446, 0);
     ChkWnd save(1, resources::kBitmapSaveButton, page->window, 474, 0);
-    return Capture("editor", page->window);
+    return Shoot(capture, "editor", page->window);
 }
 
 // The display's face with the gain slider, read-outs, switches and a graph
 // with one curve of each kind.
-Page DisplayPage()
+Page DisplayPage(const Capture& capture)
 {
     auto page = NewPage(resources::kBitmapDisplayFace, 490, 160);
     SliderFx gain(page->window, Rect{0, 4, 10, 93}, -12.0f, 12.0f);
@@ -180,7 +179,7 @@ Page DisplayPage()
     }
     graph.Draw(0);
     RepaintNow(page->window);
-    Page shot = Capture("display", page->window);
+    Page shot = Shoot(capture, "display", page->window);
     for (GraphDataSet*& set : graph.sets) {
         QVGraph::FreeDataSet(set);
         set = nullptr;
@@ -190,7 +189,7 @@ Page DisplayPage()
 
 // The popup list open over its owner with the pointer on a row, scrolled by
 // the keyboard, and the two-row menu beside it.
-Page ListsPage()
+Page ListsPage(const Capture& capture)
 {
     auto page = NewPage(resources::kBitmapEditorFace, 513, 340);
     QVListBox presets(403, 201, 12, page->window, 87);
@@ -202,31 +201,27 @@ Page ListsPage()
     }
     presets.ShowPopup(true);
     for (int step = 0; step < 10; ++step)
-        hl::PressKey(vk::Down);
+        SendMessageTo(presets.window, wm::KeyDown, vk::Down, 1);
     QVListBox menu(300, 201, 2, page->window, 50);
     menu.SetCellText(0, "Rename");
     menu.SetCellText(1, "Delete");
     menu.hideOnFocusLoss = 0;
     menu.ShowPopup(false);
-    const Point over = ClientToScreenPoint(menu.window, {20, 20});
-    hl::MoveMouse(over);
-    return Capture("lists", page->window);
+    SendMessageTo(menu.window, wm::MouseMove, 0, MakeLParam(20, 20));
+    return Shoot(capture, "lists", page->window);
 }
 
 }  // namespace
 
-std::vector<Page> RenderGallery()
+std::vector<Page> RenderGallery(const Capture& capture)
 {
-    hl::Reset();
-    SetModuleInstance(nullptr);
     const std::uintptr_t token = StartCanvasSystem();
     std::vector<Page> pages;
-    pages.push_back(ButtonsPage());
-    pages.push_back(EditorPage());
-    pages.push_back(DisplayPage());
-    pages.push_back(ListsPage());
+    pages.push_back(ButtonsPage(capture));
+    pages.push_back(EditorPage(capture));
+    pages.push_back(DisplayPage(capture));
+    pages.push_back(ListsPage(capture));
     StopCanvasSystem(token);
-    hl::Reset();
     return pages;
 }
 

@@ -1,22 +1,39 @@
 #pragma once
 
 // Every widget in its states, composed into a few pages and captured from
-// the headless screen. The golden images under tests/widgets/golden/ are
-// these pages.
+// the screen: the headless one natively, the real one under Wine. The golden
+// images under tests/widgets/golden/ are the headless pages.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "widgets/platform/headless/test_driver.h"
+#include "widgets/platform/window.h"
 
 namespace velmora::gallery {
 
-struct Page {
-    std::string name;
-    platform::headless::Image image;
+// Pixels as 0xAARRGGBB, row by row.
+struct Picture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(std::int32_t x, std::int32_t y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-// Resets the headless screen, renders each page and leaves the screen empty.
-std::vector<Page> RenderGallery();
+struct Page {
+    std::string name;
+    Picture picture;
+};
+
+// What a window shows on the screen, its children included.
+using Capture = std::function<Picture(platform::WindowHandle window)>;
+
+// Builds each page as top-level windows at the screen's top-left corner,
+// captures it and tears it down again. Starts and stops the canvas system.
+std::vector<Page> RenderGallery(const Capture& capture);
+
+// An uncompressed PNG with alpha.
+bool WritePngFile(const Picture& picture, const std::string& path);
 
 }  // namespace velmora::gallery
