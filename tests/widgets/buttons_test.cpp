@@ -80,7 +80,8 @@ TEST_F(ButtonTest, PressTakesTheFocusAndComesToTheTop)
 {
     BtnWnd lower(3, kThreeFrameStrip, parent->window, 20, 30);
     BtnWnd upper(3, kThreeFrameStrip, parent->window, 25, 30);
-    EXPECT_EQ(TopChildOf(parent->window), upper.window);
+    PlaceWindow(upper.window, ZOrderTop(), 0, 0, 0, 0, swp::NoMove | swp::NoSize);
+    ASSERT_EQ(TopChildOf(parent->window), upper.window);
     headless::ClickMouse(Button::Left, At(lower.window, 2, 2));
     EXPECT_EQ(FocusWindow(), lower.window);
     EXPECT_EQ(TopChildOf(parent->window), lower.window);

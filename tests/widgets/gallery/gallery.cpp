@@ -41,7 +41,7 @@ Page Shoot(const Capture& capture, const char* name, WindowHandle window)
 // the six channel buttons in their six states.
 Page ButtonsPage(const Capture& capture)
 {
-    auto page = NewPage(0, 200, 220);
+    auto page = NewPage(0, 220, 220);
     std::vector<std::unique_ptr<BtnWnd>> buttons;
     struct Strip {
         int id;
@@ -63,7 +63,7 @@ Page ButtonsPage(const Capture& capture)
     std::vector<std::unique_ptr<MultiStateWnd>> channels;
     for (int channel = 0; channel < resources::kChannelButtonCount; ++channel) {
         for (int state = 0; state < 6; ++state) {
-            const std::int32_t left = 70 + 21 * state;
+            const std::int32_t left = 70 + 24 * state;
             const std::int32_t top = 4 + 24 * channel;
             channels.push_back(std::make_unique<MultiStateWnd>(resources::ChannelButtonBitmap(channel), page->window,
                                                                left, top, left + 23, top + 22));

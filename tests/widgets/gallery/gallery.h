@@ -35,5 +35,8 @@ std::vector<Page> RenderGallery(const Capture& capture);
 
 // An uncompressed PNG with alpha.
 bool WritePngFile(const Picture& picture, const std::string& path);
+// Any PNG, decoded by the window layer's picture decoder; the canvas system
+// must be running. False when the file does not decode.
+bool ReadPngFile(const std::string& path, Picture* picture);
 
 }  // namespace velmora::gallery
