@@ -18,8 +18,8 @@ Point ClientPoint(const Received& r)
 
 TEST_F(Headless, PressGoesToTheTopmostEnabledWindowUnderThePoint)
 {
-    WindowHandle below = MakeChild({10, 10, 60, 60});
     WindowHandle above = MakeChild({40, 40, 90, 90});
+    WindowHandle below = MakeChild({10, 10, 60, 60});
     hl::PressMouse(hl::Button::Left, {145, 95});
     ASSERT_EQ(Of(above).Count(wm::LButtonDown), 1);
     EXPECT_EQ(Of(below).Count(wm::LButtonDown), 0);

@@ -264,8 +264,10 @@ WindowHandle NewWindow(const WindowSpec& spec)
     window.module = spec.module;
     window.rect = {spec.x, spec.y, spec.x + std::max(spec.width, 0), spec.y + std::max(spec.height, 0)};
     if (child) {
+        // A new child goes below its siblings (dialog controls keep their
+        // creation order as tab order); a new top-level window goes on top.
         window.parent = parent;
-        parent->children.insert(parent->children.begin(), &window);
+        parent->children.push_back(&window);
     } else {
         window.owner = parent;
         Sys().topLevels.insert(Sys().topLevels.begin(), &window);
