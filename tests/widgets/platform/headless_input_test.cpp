@@ -16,6 +16,27 @@ Point ClientPoint(const Received& r)
     return {SignedLowWord(static_cast<std::uintptr_t>(r.lparam)), SignedHighWord(static_cast<std::uintptr_t>(r.lparam))};
 }
 
+TEST_F(Headless, TheSpyTellsSentFromDispatchedMessages)
+{
+    WindowHandle window = MakeChild({0, 0, 10, 10});
+    std::vector<hl::MessageRecord> seen;
+    hl::SetMessageSpy([&](const hl::MessageRecord& r) {
+        if (r.window == window && r.message >= wm::App)
+            seen.push_back(r);
+    });
+    PostMessageTo(window, wm::App + 1, 7, 8);
+    SendMessageTo(window, wm::App + 2, 0, 0);
+    hl::Pump();
+    hl::SetMessageSpy(nullptr);
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_EQ(seen[0].message, wm::App + 2);
+    EXPECT_TRUE(seen[0].sent);
+    EXPECT_EQ(seen[1].message, wm::App + 1);
+    EXPECT_FALSE(seen[1].sent);
+    EXPECT_EQ(seen[1].wparam, 7U);
+    EXPECT_EQ(seen[1].lparam, 8);
+}
+
 TEST_F(Headless, PressGoesToTheTopmostEnabledWindowUnderThePoint)
 {
     WindowHandle above = MakeChild({40, 40, 90, 90});
