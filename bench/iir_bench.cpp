@@ -1,7 +1,7 @@
-// The 30 band filters of one channel: the fused cascade at every level
-// against one IirFilterInPlace call per band, and a decaying tail in the
-// denormal range against ordinary signal, both with the denormal guard set
-// as Process sets it.
+// The 30 band filters of one channel, 512-sample blocks: the fused cascade at
+// every level against one IirFilterInPlace call per band, and a decaying tail
+// in the denormal range against ordinary signal, both with the denormal guard
+// set as Process sets it (and the tail once without it, for comparison).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -44,12 +44,13 @@ struct Channel {
         for (IirState* s : bands)
             IirFree(s);
     }
-    // Delay lines of a tail that has decayed into the denormal range.
-    void LoadTail()
+    // Delay lines of ordinary signal, or of a tail that has decayed into the
+    // denormal range.
+    void LoadState(bool tail)
     {
-        const double tiny[2] = {3e-310, -2e-310};
+        const double ordinary[2] = {300.0, -200.0}, tiny[2] = {3e-310, -2e-310};
         for (IirState* s : bands)
-            IirSetDelayLine(s, tiny);
+            IirSetDelayLine(s, tail ? tiny : ordinary);
     }
 };
 
@@ -70,6 +71,7 @@ void Separate(benchmark::State& state)
     std::vector<double> block(kBlock);
     ScopedDenormalsOff guard;
     for (auto _ : state) {
+        channel.LoadState(false);
         std::copy(input.begin(), input.end(), block.begin());
         for (IirState* s : channel.bands)
             IirFilterInPlace(block.data(), kBlock, s);
@@ -78,7 +80,9 @@ void Separate(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kBlock);
 }
 
-void Cascade(benchmark::State& state, CpuLevel level, bool tail)
+// Every iteration loads the same delay lines and block, so the ordinary and
+// the tail variants do the same work apart from the values.
+void Cascade(benchmark::State& state, CpuLevel level, bool tail, bool guarded)
 {
     if (!SetCpuLevelForTesting(level)) {
         state.SkipWithError("level not available");
@@ -87,16 +91,19 @@ void Cascade(benchmark::State& state, CpuLevel level, bool tail)
     Channel channel;
     const auto input = tail ? Signal(1e-309) : Signal(10000.0);
     std::vector<double> block(kBlock);
-    ScopedDenormalsOff guard;
-    for (auto _ : state) {
-        if (tail) {
-            state.PauseTiming();
-            channel.LoadTail();
-            state.ResumeTiming();
+    const auto run = [&] {
+        for (auto _ : state) {
+            channel.LoadState(tail);
+            std::copy(input.begin(), input.end(), block.begin());
+            IirFilterCascadeInPlace(block.data(), kBlock, channel.bands.data(), kBands);
+            benchmark::DoNotOptimize(block.data());
         }
-        std::copy(input.begin(), input.end(), block.begin());
-        IirFilterCascadeInPlace(block.data(), kBlock, channel.bands.data(), kBands);
-        benchmark::DoNotOptimize(block.data());
+    };
+    if (guarded) {
+        ScopedDenormalsOff guard;
+        run();
+    } else {
+        run();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kBlock);
     SetCpuLevelForTesting(DetectedCpuLevel());
@@ -109,8 +116,10 @@ void Register()
         if (!SetCpuLevelForTesting(level))
             continue;
         const std::string name = CpuLevelName(level);
-        benchmark::RegisterBenchmark(("bands/cascade/" + name).c_str(), Cascade, level, false);
-        benchmark::RegisterBenchmark(("bands/cascade-denormal-tail/" + name).c_str(), Cascade, level, true);
+        benchmark::RegisterBenchmark(("bands/cascade/" + name).c_str(), Cascade, level, false, true);
+        benchmark::RegisterBenchmark(("bands/cascade-denormal-tail/" + name).c_str(), Cascade, level, true, true);
+        benchmark::RegisterBenchmark(("bands/cascade-denormal-tail-unguarded/" + name).c_str(), Cascade, level,
+                                     true, false);
     }
     SetCpuLevelForTesting(DetectedCpuLevel());
 }

@@ -34,6 +34,12 @@ struct Avx2Ops {
     {
         return _mm256_shuffle_pd(current, _mm256_permute2f128_pd(current, next, 0x21), 0x5);
     }
+    static V InRange(V v, double low, double high)
+    {
+        return _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(low), _CMP_GE_OQ),
+                             _mm256_cmp_pd(v, _mm256_set1_pd(high), _CMP_LE_OQ));
+    }
+    static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
     static __m128d Fold(V v) { return _mm_add_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1)); }
     static double HorizontalSum(V v)
     {

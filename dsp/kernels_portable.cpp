@@ -20,6 +20,9 @@ struct PortableOps {
     static V Reverse(V v) { return v; }
     static V ShiftUp(V previous, V) { return previous; }
     static V ShiftDown(V, V next) { return next; }
+    // Masks are 1 (true) or 0.
+    static V InRange(V v, double low, double high) { return v >= low && v <= high ? 1.0 : 0.0; }
+    static V Select(V mask, V a, V b) { return mask != 0.0 ? a : b; }
     static double HorizontalSum(V v) { return v; }
     static double HorizontalMin(V v) { return v; }
     static double HorizontalMax(V v) { return v; }

@@ -24,6 +24,11 @@ struct Sse2Ops {
     static V ShiftUp(V previous, V current) { return _mm_shuffle_pd(previous, current, 1); }
     // Lanes: current[1], next[0].
     static V ShiftDown(V current, V next) { return _mm_shuffle_pd(current, next, 1); }
+    static V InRange(V v, double low, double high)
+    {
+        return _mm_and_pd(_mm_cmpge_pd(v, _mm_set1_pd(low)), _mm_cmple_pd(v, _mm_set1_pd(high)));
+    }
+    static V Select(V mask, V a, V b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
     static double HorizontalSum(V v) { return _mm_cvtsd_f64(_mm_add_sd(v, _mm_unpackhi_pd(v, v))); }
     static double HorizontalMin(V v) { return _mm_cvtsd_f64(_mm_min_sd(v, _mm_unpackhi_pd(v, v))); }
     static double HorizontalMax(V v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); }

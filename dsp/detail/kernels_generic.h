@@ -120,8 +120,8 @@ void DifStage(const FftSpec& spec, const double* x, double* y, int32_t s, int32_
     }
 }
 
-// Radix-2 stage of length 2 and stride M/2; its own transpose, so it serves
-// both directions. x may equal y.
+// Radix-2 stage of length 2 and stride M/2 (a final stage); its own
+// transpose, so it serves both directions. x may equal y.
 template <class Ops>
 void Radix2Stage(const double* x, double* y, int32_t s)
 {
@@ -187,14 +187,87 @@ void DitLastStage(const FftSpec& spec, const double* y, double* dst)
     }
 }
 
-inline int32_t RadixFourStages(const FftSpec& spec)
+// The stages of the forward order: r radix-4 stages (the first of length M
+// and stride 1), then one final stage of radix 8 (log2 M = 2 r + 3) or 2
+// (M = 8), or none (log2 M = 2 r). A final radix-16 stage, sweeping the
+// buffer once instead of twice, measured slower: its 16 streams a power of
+// two apart collide in the cache.
+enum class FinalStage { kNone, kRadix2, kRadix8 };
+
+inline FinalStage FinalStageOf(const FftSpec& spec)
 {
-    return (spec.order - 1) / 2;
+    const int32_t log2Half = spec.order - 1;
+    if (log2Half % 2 == 0)
+        return FinalStage::kNone;
+    return log2Half == 3 ? FinalStage::kRadix2 : FinalStage::kRadix8;
 }
 
-inline bool HasRadixTwoStage(const FftSpec& spec)
+inline int32_t RadixFourStages(const FftSpec& spec)
 {
-    return (spec.order - 1) % 2 == 1;
+    const int32_t log2Half = spec.order - 1;
+    switch (FinalStageOf(spec)) {
+    case FinalStage::kNone:
+        return log2Half / 2;
+    case FinalStage::kRadix2:
+        return 1;
+    case FinalStage::kRadix8:
+        break;
+    }
+    return (log2Half - 3) / 2;
+}
+
+// An 8-point transform over stride s (a final stage): as a
+// radix-2 step with twiddles W8^j followed by two 4-point transforms. Its
+// matrix is symmetric, so it is its own transpose and serves the inverse as
+// well. x may equal y.
+template <class Ops>
+void Radix8Stage(const double* x, double* y, int32_t s)
+{
+    using V = typename Ops::V;
+    const V half = Ops::Set1(0.70710678118654752440);
+    for (int32_t q = 0; q < s; q += Ops::kWidth) {
+        Complex<Ops> in[8];
+        for (int32_t j = 0; j < 8; ++j)
+            in[j] = LoadBlock<Ops>(x, q + j * s);
+        Complex<Ops> a0{Ops::Add(in[0].re, in[4].re), Ops::Add(in[0].im, in[4].im)};
+        Complex<Ops> a1{Ops::Add(in[1].re, in[5].re), Ops::Add(in[1].im, in[5].im)};
+        Complex<Ops> a2{Ops::Add(in[2].re, in[6].re), Ops::Add(in[2].im, in[6].im)};
+        Complex<Ops> a3{Ops::Add(in[3].re, in[7].re), Ops::Add(in[3].im, in[7].im)};
+        const V t0r = Ops::Sub(in[0].re, in[4].re), t0i = Ops::Sub(in[0].im, in[4].im);
+        const V t1r = Ops::Sub(in[1].re, in[5].re), t1i = Ops::Sub(in[1].im, in[5].im);
+        const V t2r = Ops::Sub(in[2].re, in[6].re), t2i = Ops::Sub(in[2].im, in[6].im);
+        const V t3r = Ops::Sub(in[3].re, in[7].re), t3i = Ops::Sub(in[3].im, in[7].im);
+        // b_j = t_j W8^j with W8 = (1 - i) / sqrt 2.
+        Complex<Ops> b0{t0r, t0i};
+        Complex<Ops> b1{Ops::Mul(half, Ops::Add(t1r, t1i)), Ops::Mul(half, Ops::Sub(t1i, t1r))};
+        Complex<Ops> b2{t2i, Ops::Sub(Ops::Set1(0.0), t2r)};
+        Complex<Ops> b3{Ops::Mul(half, Ops::Sub(t3i, t3r)), Ops::Mul(half, Ops::Sub(Ops::Set1(0.0), Ops::Add(t3r, t3i)))};
+        Butterfly4<Ops>(a0, a1, a2, a3);
+        Butterfly4<Ops>(b0, b1, b2, b3);
+        StoreBlock<Ops>(y, q, a0);
+        StoreBlock<Ops>(y, q + s, b0);
+        StoreBlock<Ops>(y, q + 2 * s, a1);
+        StoreBlock<Ops>(y, q + 3 * s, b1);
+        StoreBlock<Ops>(y, q + 4 * s, a2);
+        StoreBlock<Ops>(y, q + 5 * s, b2);
+        StoreBlock<Ops>(y, q + 6 * s, a3);
+        StoreBlock<Ops>(y, q + 7 * s, b3);
+    }
+}
+
+template <class Ops>
+void RunFinalStage(const FftSpec& spec, const double* x, double* y)
+{
+    switch (FinalStageOf(spec)) {
+    case FinalStage::kRadix8:
+        Radix8Stage<Ops>(x, y, spec.halfLength / 8);
+        break;
+    case FinalStage::kRadix2:
+        Radix2Stage<Ops>(x, y, spec.halfLength / 2);
+        break;
+    case FinalStage::kNone:
+        break;
+    }
 }
 
 // Forward complex transform of the interleaved samples in src; the result is
@@ -204,7 +277,7 @@ void ComplexForward(const FftSpec& spec, const double* src, double* dst, double*
 {
     const int32_t halfLength = spec.halfLength;
     const int32_t radix4 = RadixFourStages(spec);
-    const int32_t stages = radix4 + (HasRadixTwoStage(spec) ? 1 : 0);
+    const int32_t stages = radix4 + (FinalStageOf(spec) != FinalStage::kNone ? 1 : 0);
     DifFirstStage<Ops>(spec, src, work);
     double* current = work;
     for (int32_t stage = 1; stage < stages; ++stage) {
@@ -214,7 +287,7 @@ void ComplexForward(const FftSpec& spec, const double* src, double* dst, double*
             const int32_t s = 1 << (2 * stage);
             DifStage<Ops>(spec, current, next, s, halfLength / (4 * s));
         } else {
-            Radix2Stage<Ops>(current, next, halfLength / 2);
+            RunFinalStage<Ops>(spec, current, next);
         }
         current = next;
     }
@@ -227,7 +300,7 @@ void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
 {
     const int32_t halfLength = spec.halfLength;
     const int32_t radix4 = RadixFourStages(spec);
-    const int32_t stages = radix4 + (HasRadixTwoStage(spec) ? 1 : 0);
+    const int32_t stages = radix4 + (FinalStageOf(spec) != FinalStage::kNone ? 1 : 0);
     double* current = work;
     // Stages run from the last one of the forward order back to stage 1; the
     // first of them works in place or not so that stage 0 reads from work.
@@ -241,7 +314,7 @@ void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
             const int32_t s = 1 << (2 * stage);
             DitStage<Ops>(spec, current, next, s, halfLength / (4 * s));
         } else {
-            Radix2Stage<Ops>(current, next, halfLength / 2);
+            RunFinalStage<Ops>(spec, current, next);
         }
         current = next;
     }
@@ -473,8 +546,8 @@ void Clamp(double* srcDst, int32_t length, double level)
     }
 }
 
-// Section after section over the whole block: the plain schedule, used for
-// blocks shorter than the cascade.
+// Section after section over the whole block: the plain schedule, for a
+// single section.
 inline void CascadeSequential(double* buf, int32_t length, const CascadeSection* sections, int32_t count)
 {
     for (int32_t j = 0; j < count; ++j) {
@@ -487,93 +560,112 @@ inline void CascadeSequential(double* buf, int32_t length, const CascadeSection*
     }
 }
 
+// Lane arrays of the fused cascade, one lane per section: b0 b1 b2 a1 a2 s0
+// s1, the lane inputs x, and the lane numbers (as doubles, for the masks).
+struct CascadeLanes {
+    static constexpr int32_t kLanes = kCascadeMaxSections;
+    double* b0;
+    double* b1;
+    double* b2;
+    double* a1;
+    double* a2;
+    double* s0;
+    double* s1;
+    double* x;
+    double* lane;
+    double* lastY;
+};
+
+// One wavefront step over all lanes. With kMasked, lanes outside
+// [firstActive, lastActive] keep their delay values: they have no sample at
+// this step, and what they compute only ever reaches other idle lanes.
+template <class Ops, bool kMasked>
+inline void CascadeStep(const CascadeLanes& c, int32_t vectors, int32_t lastVector, double nextInput,
+                        double firstActive, double lastActive)
+{
+    using V = typename Ops::V;
+    constexpr int32_t w = Ops::kWidth;
+    V carry = Ops::Set1(nextInput);
+    for (int32_t v = 0; v < vectors; ++v) {
+        const int32_t o = v * w;
+        const V old0 = Ops::Load(c.s0 + o), old1 = Ops::Load(c.s1 + o);
+        V sv0 = old0, sv1 = old1;
+        const V y = SectionStep(Ops::Load(c.x + o), Ops::Load(c.b0 + o), Ops::Load(c.b1 + o), Ops::Load(c.b2 + o),
+                                Ops::Load(c.a1 + o), Ops::Load(c.a2 + o), sv0, sv1);
+        if constexpr (kMasked) {
+            const V active = Ops::InRange(Ops::Load(c.lane + o), firstActive, lastActive);
+            sv0 = Ops::Select(active, sv0, old0);
+            sv1 = Ops::Select(active, sv1, old1);
+        }
+        Ops::Store(c.s0 + o, sv0);
+        Ops::Store(c.s1 + o, sv1);
+        Ops::Store(c.x + o, Ops::ShiftUp(carry, y));
+        if (v == lastVector)
+            Ops::Store(c.lastY, y);
+        carry = y;
+    }
+}
+
 // The fused cascade as a skewed wavefront: at step t, section l (one per
 // lane) filters sample t - l, so all sections advance together and the
 // recurrences of neighbouring sections run in parallel. Each lane computes
 // exactly SectionStep, so the result equals the sequential schedule bit for
-// bit. The triangles at the start and end of the block, where some lanes have
-// no sample, run scalar.
+// bit. In the first and last count-1 steps some lanes have no sample yet or
+// any more; those steps mask the idle lanes' state.
 template <class Ops>
 void Cascade(double* buf, int32_t length, const CascadeSection* sections, int32_t count)
 {
-    using V = typename Ops::V;
     constexpr int32_t w = Ops::kWidth;
-    if (count == 1 || length < count) {
+    constexpr int32_t kLanes = CascadeLanes::kLanes;
+    if (count == 1) {
         CascadeSequential(buf, length, sections, count);
         return;
     }
-    constexpr int32_t kLanes = kCascadeMaxSections;
-    // Lane arrays in a local block aligned by hand (the 32-bit Windows stack
-    // guarantees only 4 bytes): b0 b1 b2 a1 a2 s0 s1 x, then the last vector.
-    double raw[9 * kLanes + 8];
+    // Aligned by hand: the 32-bit Windows stack guarantees only 4 bytes.
+    double raw[10 * kLanes + 8];
     double* base = raw + ((64 - reinterpret_cast<uintptr_t>(raw) % 64) % 64) / sizeof(double);
-    double* const b0 = base;
-    double* const b1 = base + kLanes;
-    double* const b2 = base + 2 * kLanes;
-    double* const a1 = base + 3 * kLanes;
-    double* const a2 = base + 4 * kLanes;
-    double* const s0 = base + 5 * kLanes;
-    double* const s1 = base + 6 * kLanes;
-    double* const x = base + 7 * kLanes;
-    double* const lastY = base + 8 * kLanes;
+    std::memset(base, 0, 10 * kLanes * sizeof(double));
+    const CascadeLanes c{base,
+                         base + kLanes,
+                         base + 2 * kLanes,
+                         base + 3 * kLanes,
+                         base + 4 * kLanes,
+                         base + 5 * kLanes,
+                         base + 6 * kLanes,
+                         base + 7 * kLanes,
+                         base + 8 * kLanes,
+                         base + 9 * kLanes};
+    for (int32_t l = 0; l < kLanes; ++l)
+        c.lane[l] = l;
+    for (int32_t l = 0; l < count; ++l) {
+        c.b0[l] = sections[l].taps[0];
+        c.b1[l] = sections[l].taps[1];
+        c.b2[l] = sections[l].taps[2];
+        c.a1[l] = sections[l].taps[3];
+        c.a2[l] = sections[l].taps[4];
+        c.s0[l] = sections[l].delay[0];
+        c.s1[l] = sections[l].delay[1];
+    }
     const int32_t vectors = (count + w - 1) / w;
-    std::memset(base, 0, 9 * kLanes * sizeof(double));
-    for (int32_t l = 0; l < count; ++l) {
-        b0[l] = sections[l].taps[0];
-        b1[l] = sections[l].taps[1];
-        b2[l] = sections[l].taps[2];
-        a1[l] = sections[l].taps[3];
-        a2[l] = sections[l].taps[4];
-        s0[l] = sections[l].delay[0];
-        s1[l] = sections[l].delay[1];
-    }
-    const auto step = [&](int32_t l, double input) {
-        return SectionStep(input, b0[l], b1[l], b2[l], a1[l], a2[l], s0[l], s1[l]);
-    };
-
-    // Start triangle: section l filters samples 0 .. count-2-l.
-    double edge[kLanes];
-    for (int32_t i = 0; i < count - 1; ++i)
-        edge[i] = buf[i];
-    for (int32_t l = 0; l < count - 1; ++l)
-        for (int32_t i = 0; i <= count - 2 - l; ++i)
-            edge[i] = step(l, edge[i]);
-    x[0] = buf[count - 1];
-    for (int32_t l = 1; l < count; ++l)
-        x[l] = edge[count - 1 - l];
-
-    // Every lane busy: the last section's output at step t is sample t-count+1.
     const int32_t lastVector = (count - 1) / w, lastLane = (count - 1) % w;
-    for (int32_t t = count - 1; t < length; ++t) {
+    // Step t: lanes max(0, t-length+1) .. min(count-1, t) have a sample; the
+    // last section's output is sample t-count+1.
+    const int32_t steps = length + count - 1;
+    const int32_t fullFirst = count - 1, fullEnd = length;
+    c.x[0] = buf[0];
+    for (int32_t t = 0; t < steps; ++t) {
         const double nextInput = t + 1 < length ? buf[t + 1] : 0.0;
-        V carry = Ops::Set1(nextInput);
-        for (int32_t v = 0; v < vectors; ++v) {
-            const int32_t o = v * w;
-            V sv0 = Ops::Load(s0 + o), sv1 = Ops::Load(s1 + o);
-            const V y = SectionStep(Ops::Load(x + o), Ops::Load(b0 + o), Ops::Load(b1 + o), Ops::Load(b2 + o),
-                                    Ops::Load(a1 + o), Ops::Load(a2 + o), sv0, sv1);
-            Ops::Store(s0 + o, sv0);
-            Ops::Store(s1 + o, sv1);
-            Ops::Store(x + o, Ops::ShiftUp(carry, y));
-            if (v == lastVector)
-                Ops::Store(lastY, y);
-            carry = y;
-        }
-        buf[t - count + 1] = lastY[lastLane];
+        if (t >= fullFirst && t < fullEnd)
+            CascadeStep<Ops, false>(c, vectors, lastVector, nextInput, 0.0, 0.0);
+        else
+            CascadeStep<Ops, true>(c, vectors, lastVector, nextInput, static_cast<double>(t - length + 1),
+                                   static_cast<double>(t));
+        if (t >= count - 1)
+            buf[t - count + 1] = c.lastY[lastLane];
     }
-
-    // End triangle: section l still owes samples length-l .. length-1.
-    for (int32_t l = 1; l < count; ++l) {
-        edge[count - l] = x[l];
-        for (int32_t j = count - l; j < count; ++j)
-            edge[j] = step(l, edge[j]);
-    }
-    for (int32_t j = 1; j < count; ++j)
-        buf[length - count + j] = edge[j];
-
     for (int32_t l = 0; l < count; ++l) {
-        sections[l].delay[0] = s0[l];
-        sections[l].delay[1] = s1[l];
+        sections[l].delay[0] = c.s0[l];
+        sections[l].delay[1] = c.s1[l];
     }
 }
 

@@ -13,6 +13,9 @@ namespace velmora::platform {
 SurfaceHandle NewMemorySurface(SurfaceHandle compatibleWith);
 void DeleteSurface(SurfaceHandle surface);
 
+// A bitmap of the surface's format (null: the screen's). A memory surface
+// that has no bitmap of its own yet has a one-bit format: pass the window's
+// surface or null, as the platform wants.
 BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std::int32_t height);
 // The bitmap resource of that numeric id; null when there is none.
 BitmapHandle LoadBitmapResource(ModuleHandle module, int bitmapId);

@@ -285,7 +285,7 @@ TEST_F(WindowLayer, GeometryOfAChildFollowsItsParent)
     EXPECT_EQ(ClientRectOf(child).right, 60);
 }
 
-TEST_F(WindowLayer, NewChildrenGoOnTopAndCanBeRaised)
+TEST_F(WindowLayer, NewChildrenGoBelowTheirSiblingsAndCanBeRaised)
 {
     Recorder& host = Rec();
     WindowHandle parent = MakeHost(host);
@@ -293,12 +293,12 @@ TEST_F(WindowLayer, NewChildrenGoOnTopAndCanBeRaised)
     Recorder& b = Rec();
     WindowHandle first = Make(a, ws::Child | ws::Visible, {0, 0, 20, 20}, parent);
     WindowHandle second = Make(b, ws::Child | ws::Visible, {10, 10, 30, 30}, parent);
-    EXPECT_EQ(TopChildOf(parent), second);
-    EXPECT_EQ(WindowBelow(second), first);
-    EXPECT_EQ(WindowBelow(first), nullptr);
-    PlaceWindow(first, ZOrderTop(), 0, 0, 0, 0, swp::NoMove | swp::NoSize);
     EXPECT_EQ(TopChildOf(parent), first);
     EXPECT_EQ(WindowBelow(first), second);
+    EXPECT_EQ(WindowBelow(second), nullptr);
+    PlaceWindow(second, ZOrderTop(), 0, 0, 0, 0, swp::NoMove | swp::NoSize);
+    EXPECT_EQ(TopChildOf(parent), second);
+    EXPECT_EQ(WindowBelow(second), first);
 }
 
 TEST_F(WindowLayer, UserDataPropertiesAndSubclassing)
@@ -360,8 +360,8 @@ TEST_F(WindowLayer, MemorySurfacesFillCopyAndDrawLinesWithoutTheEndPoint)
     constexpr ColorRef kBlue = MakeColorRef(0, 0, 255);
     SurfaceHandle source = NewMemorySurface(nullptr);
     SurfaceHandle target = NewMemorySurface(nullptr);
-    BitmapHandle sourceBitmap = NewCompatibleBitmap(source, 8, 6);
-    BitmapHandle targetBitmap = NewCompatibleBitmap(source, 8, 6);
+    BitmapHandle sourceBitmap = NewCompatibleBitmap(nullptr, 8, 6);
+    BitmapHandle targetBitmap = NewCompatibleBitmap(nullptr, 8, 6);
     BitmapHandle oldSource = Select(source, sourceBitmap);
     BitmapHandle oldTarget = Select(target, targetBitmap);
     BrushHandle white = NewSolidBrush(kWhite);
@@ -450,6 +450,104 @@ TEST_F(WindowLayer, ScrollBarTakesItsRoomAndKeepsThePositionInRange)
     EXPECT_EQ(read.page, 20U);
     EXPECT_EQ(read.pos, 81);
     EXPECT_EQ(WriteScrollBar(window, sb::Vert, {0, 0, 0, -5}, sif::Pos, true), 0);
+}
+
+// Two pixels: opaque red, then blue at half alpha.
+constexpr unsigned char kTwoPixelPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xF4, 0x22, 0x7F, 0x8A, 0x00, 0x00, 0x00,
+    0x0E, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x42, 0x0D, 0x00, 0x0F, 0x7A, 0x03,
+    0x7E, 0x77, 0xE9, 0x7F, 0x97, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+class Canvas : public WindowLayer {
+protected:
+    void SetUp() override
+    {
+        WindowLayer::SetUp();
+        token = StartCanvasSystem();
+        surface = NewMemorySurface(nullptr);
+        bitmap = NewCompatibleBitmap(nullptr, 80, 20);
+        previous = Select(surface, bitmap);
+        BrushHandle white = NewSolidBrush(MakeColorRef(255, 255, 255));
+        FillWithBrush(surface, {0, 0, 80, 20}, white);
+        Delete(white);
+    }
+
+    void TearDown() override
+    {
+        Select(surface, previous);
+        Delete(bitmap);
+        DeleteSurface(surface);
+        StopCanvasSystem(token);
+        WindowLayer::TearDown();
+    }
+
+    int InkColumns(std::int32_t from, std::int32_t to)
+    {
+        int columns = 0;
+        for (std::int32_t x = from; x < to; ++x) {
+            bool ink = false;
+            for (std::int32_t y = 0; y < 20; ++y)
+                ink = ink || PixelAt(surface, x, y) != MakeColorRef(255, 255, 255);
+            columns += ink ? 1 : 0;
+        }
+        return columns;
+    }
+
+    std::uintptr_t token = 0;
+    SurfaceHandle surface = nullptr;
+    BitmapHandle bitmap = nullptr;
+    BitmapHandle previous = nullptr;
+};
+
+TEST_F(Canvas, PicturesDecodeAndBlendOverTheSurface)
+{
+    PictureHandle picture = DecodePicture(kTwoPixelPng, sizeof kTwoPixelPng);
+    ASSERT_NE(picture, nullptr);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    ASSERT_TRUE(PictureSize(picture, &width, &height));
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 1);
+    CanvasHandle canvas = NewCanvas(surface);
+    ASSERT_NE(canvas, nullptr);
+    DrawPicture(canvas, picture, 10, 5, 0, 0, 2, 1);
+    DrawPicture(canvas, picture, 20, 5, 1, 0, 1, 1);
+    DeleteCanvas(canvas);
+    EXPECT_EQ(PixelAt(surface, 10, 5), MakeColorRef(255, 0, 0));
+    const ColorRef blended = PixelAt(surface, 20, 5);
+    // Half-transparent blue over white; two steps of rounding either way.
+    EXPECT_NEAR(static_cast<int>(blended & 0xFF), 127, 2);
+    EXPECT_EQ((blended >> 16) & 0xFF, 0xFFU);
+    EXPECT_EQ(PixelAt(surface, 21, 5), MakeColorRef(255, 255, 255));
+    DeletePicture(picture);
+
+    const unsigned char notAPicture[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(DecodePicture(notAPicture, sizeof notAPicture), nullptr);
+}
+
+TEST_F(Canvas, PolygonFillFollowsThePrependedTransform)
+{
+    CanvasHandle canvas = NewCanvas(surface);
+    PrependTranslate(canvas, 10, 15);
+    PrependScale(canvas, 10, -10);
+    CanvasBrushHandle brush = NewCanvasBrush(0xFF00FF00);
+    const PointF square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    FillPolygon(canvas, brush, square, 4);
+    DeleteCanvas(canvas);
+    DeleteCanvasBrush(brush);
+    EXPECT_EQ(PixelAt(surface, 15, 10), MakeColorRef(0, 255, 0));
+    EXPECT_EQ(PixelAt(surface, 15, 17), MakeColorRef(255, 255, 255));
+    EXPECT_EQ(PixelAt(surface, 25, 10), MakeColorRef(255, 255, 255));
+}
+
+TEST_F(Canvas, TextInArialLeavesInkWhereItsAlignmentPutsIt)
+{
+    CanvasHandle canvas = NewCanvas(surface);
+    DrawCanvasText(canvas, "-12.0", "Arial", 8.0F, 0xFF000000, {0, 0, 80, 20}, text_align::Far);
+    DeleteCanvas(canvas);
+    EXPECT_GT(InkColumns(40, 80), 5) << "no text: is the Arial replacement font installed?";
+    EXPECT_EQ(InkColumns(0, 40), 0);
 }
 
 }  // namespace

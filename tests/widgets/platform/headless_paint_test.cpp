@@ -91,8 +91,8 @@ TEST_F(Headless, ScreenshotComposesVisibleChildrenInZOrder)
     PaintWith(Of(host), kBlue);
     WindowHandle child = MakeChild({10, 10, 20, 20});
     PaintWith(Of(child), kRed);
-    WindowHandle covered = MakeChild({100, 100, 120, 120});
     WindowHandle cover = MakeChild({110, 110, 130, 130});
+    WindowHandle covered = MakeChild({100, 100, 120, 120});
     PaintWith(Of(covered), kRed);
     PaintWith(Of(cover), kBlue);
     for (WindowHandle window : {host, child, covered, cover})

@@ -127,3 +127,11 @@ std::string ResolvedFontFamily(const char* face)
 }
 
 }  // namespace velmora::platform::headless
+
+// fontconfig keeps its configuration and caches for the life of the process
+// and frees them only in FcFini, which must not run while cairo still holds
+// faces; leak checkers would report them at every exit.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}

@@ -264,8 +264,10 @@ WindowHandle NewWindow(const WindowSpec& spec)
     window.module = spec.module;
     window.rect = {spec.x, spec.y, spec.x + std::max(spec.width, 0), spec.y + std::max(spec.height, 0)};
     if (child) {
+        // A new child goes below its siblings (dialog controls keep their
+        // creation order as tab order); a new top-level window goes on top.
         window.parent = parent;
-        parent->children.insert(parent->children.begin(), &window);
+        parent->children.push_back(&window);
     } else {
         window.owner = parent;
         Sys().topLevels.insert(Sys().topLevels.begin(), &window);
@@ -313,6 +315,8 @@ bool DeleteWindow(WindowHandle handle)
     window->style &= ~ws::Visible;
     if (Sys().focus != nullptr && IsInside(Sys().focus, window))
         SetFocusTo(window->parent);
+    if (window->parent == nullptr)
+        ActivateOther(*window);
     if (Sys().capture != nullptr && IsInside(Sys().capture, window))
         DropCapture();
     if (!window->alive)
@@ -345,10 +349,16 @@ bool ShowWindowAs(WindowHandle handle, int showCommand)
     if (show) {
         window->style |= ws::Visible;
         InvalidateTree(*window);
+        const bool activates = showCommand == sw::ShowNormal || showCommand == sw::Show ||
+                               showCommand == sw::Maximize || showCommand == sw::Restore;
+        if (activates && window->parent == nullptr && (window->style & ws::Disabled) == 0)
+            Activate(window, wa::Active);
     } else {
         window->style &= ~ws::Visible;
         if (Sys().focus != nullptr && IsInside(Sys().focus, window))
             SetFocusTo(window->parent);
+        if (window->parent == nullptr)
+            ActivateOther(*window);
         CheckMouseTracking();
     }
     return wasVisible;
