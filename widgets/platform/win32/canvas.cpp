@@ -183,8 +183,16 @@ void DrawCanvasText(CanvasHandle canvas, const char* text, const char* family, f
         gp::GdipSetStringFormatAlign(format, static_cast<Gdiplus::StringAlignment>(alignment));
         gp::GdipSetTextRenderingHint(Native(canvas), Gdiplus::TextRenderingHintClearTypeGridFit);
         const Gdiplus::RectF area(layout.x, layout.y, layout.width, layout.height);
+        // GDI+ keeps glyphs inside the layout rectangle; Wine's lets the
+        // lower part of a line that starts inside it run over, so the
+        // rectangle is made part of the clip for the drawing.
+        Gdiplus::GraphicsState saved = 0;
+        gp::GdipSaveGraphics(Native(canvas), &saved);
+        gp::GdipSetClipRect(Native(canvas), layout.x, layout.y, layout.width, layout.height,
+                            Gdiplus::CombineModeIntersect);
         gp::GdipDrawString(Native(canvas), wideText.c_str(), static_cast<INT>(wideText.size()), font, &area, format,
                            brush);
+        gp::GdipRestoreGraphics(Native(canvas), saved);
     }
     if (format != nullptr)
         gp::GdipDeleteStringFormat(format);

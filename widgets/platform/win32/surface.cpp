@@ -8,9 +8,40 @@ namespace velmora::platform {
 SurfaceHandle NewMemorySurface(SurfaceHandle compatibleWith) { return CreateCompatibleDC(compatibleWith); }
 void DeleteSurface(SurfaceHandle surface) { DeleteDC(surface); }
 
+namespace {
+
+// A memory surface draws in the format of the bitmap it holds (monochrome
+// while it holds none); any other surface in the format of its device.
+int BitsPerPixelOf(SurfaceHandle surface)
+{
+    if (GetObjectType(surface) == OBJ_MEMDC) {
+        BITMAP held{};
+        if (GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof(held), &held) != sizeof(held))
+            return 0;
+        return held.bmBitsPixel * held.bmPlanes;
+    }
+    return GetDeviceCaps(surface, BITSPIXEL) * GetDeviceCaps(surface, PLANES);
+}
+
+}  // namespace
+
 BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std::int32_t height)
 {
-    return CreateCompatibleBitmap(surface, width, height);
+    // A colour bitmap is a 32-bit DIB section: GDI treats it as it treats a
+    // compatible bitmap, and GDI+ blends its anti-aliased edges into it on
+    // every platform, Wine included, where it draws only aliased into
+    // device-dependent bitmaps. Monochrome stays as the platform makes it.
+    if (surface == nullptr || BitsPerPixelOf(surface) < 16)
+        return CreateCompatibleBitmap(surface, width, height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(surface, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
 BitmapHandle LoadBitmapResource(ModuleHandle module, int bitmapId)
