@@ -69,6 +69,15 @@ constexpr unsigned ReplaceSel = 0x00C2;
 constexpr unsigned LimitText = 0x00C5;
 }  // namespace em
 
+// Notification codes of the "EDIT" control in the high word of the
+// WM_COMMAND it sends its parent.
+namespace en {
+constexpr unsigned SetFocus = 0x0100;
+constexpr unsigned KillFocus = 0x0200;
+constexpr unsigned Change = 0x0300;
+constexpr unsigned Update = 0x0400;
+}  // namespace en
+
 // Window styles.
 namespace ws {
 constexpr std::uint32_t Overlapped = 0x00000000;
@@ -191,7 +200,10 @@ constexpr int Border = 18;
 
 // Result of WM_GETDLGCODE.
 namespace dlgc {
+constexpr int WantArrows = 0x0001;
 constexpr int WantAllKeys = 0x0004;
+constexpr int HasSetSel = 0x0008;
+constexpr int WantChars = 0x0080;
 }  // namespace dlgc
 
 // Scroll bars: which bar, the request codes of WM_HSCROLL/WM_VSCROLL, and the

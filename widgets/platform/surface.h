@@ -13,6 +13,9 @@ namespace velmora::platform {
 SurfaceHandle NewMemorySurface(SurfaceHandle compatibleWith);
 void DeleteSurface(SurfaceHandle surface);
 
+// A bitmap of the surface's format (null: the screen's). A memory surface
+// that has no bitmap of its own yet has a one-bit format: pass the window's
+// surface or null, as the platform wants.
 BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std::int32_t height);
 // The bitmap resource of that numeric id; null when there is none.
 BitmapHandle LoadBitmapResource(ModuleHandle module, int bitmapId);
@@ -51,6 +54,8 @@ void Delete(BrushHandle brush);
 void Delete(PenHandle pen);
 void Delete(FontHandle font);
 
+// The colour of one pixel; 0xFFFFFFFF outside the surface.
+ColorRef PixelAt(SurfaceHandle surface, std::int32_t x, std::int32_t y);
 bool FillWithBrush(SurfaceHandle surface, const Rect& rect, BrushHandle brush);
 // BitBlt with a plain source copy.
 bool CopyPixels(SurfaceHandle target, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,

@@ -17,10 +17,12 @@ struct HPEN__;
 struct HFONT__;
 struct HICON__;
 struct HINSTANCE__;
+namespace Gdiplus {
 class GpGraphics;
 class GpPen;
 class GpSolidFill;
 class GpBitmap;
+}  // namespace Gdiplus
 #define VELMORA_WINDOW_PROC __stdcall
 #else
 namespace velmora::platform::headless {
@@ -52,10 +54,10 @@ using FontHandle = HFONT__*;
 using IconHandle = HICON__*;
 using CursorHandle = HICON__*;
 using ModuleHandle = HINSTANCE__*;
-using CanvasHandle = GpGraphics*;
-using CanvasPenHandle = GpPen*;
-using CanvasBrushHandle = GpSolidFill*;
-using PictureHandle = GpBitmap*;
+using CanvasHandle = Gdiplus::GpGraphics*;
+using CanvasPenHandle = Gdiplus::GpPen*;
+using CanvasBrushHandle = Gdiplus::GpSolidFill*;
+using PictureHandle = Gdiplus::GpBitmap*;
 #ifdef _WIN64
 using WParam = unsigned long long;
 using LParam = long long;

@@ -15,6 +15,10 @@
 
 namespace velmora::platform {
 
+// The module (executable or library) whose code holds the address; the
+// headless backend has one module, null.
+ModuleHandle ModuleOfAddress(const void* address);
+
 // Window classes
 
 struct WindowClassSpec {

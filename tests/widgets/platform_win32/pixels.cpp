@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "widgets/platform/window.h"
 
 namespace velmora::testing {
 
@@ -15,9 +14,7 @@ OffscreenPicture::OffscreenPicture(SurfaceHandle compatibleWith, std::int32_t pi
                                    std::int32_t pictureHeight, ColorRef fill)
     : width(pictureWidth), height(pictureHeight)
 {
-    SurfaceHandle screen = WindowSurface(nullptr);
-    bitmap = NewCompatibleBitmap(compatibleWith != nullptr ? compatibleWith : screen, width, height);
-    ReleaseWindowSurface(nullptr, screen);
+    bitmap = NewCompatibleBitmap(compatibleWith, width, height);
     surface = NewMemorySurface(compatibleWith);
     previous = Select(surface, bitmap);
     BrushHandle brush = NewSolidBrush(fill);

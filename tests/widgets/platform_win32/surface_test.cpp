@@ -29,6 +29,10 @@ TEST_F(Surfaces, MemorySurfaceDrawsOnlyWithABitmapAndCopiesOntoTheWindow)
     EXPECT_EQ(PixelOf(picture.surface, 15, 9), kWhite) << "right edge is exclusive";
     EXPECT_EQ(PixelOf(picture.surface, 14, 10), kWhite) << "bottom edge is exclusive";
 
+    EXPECT_EQ(PixelAt(picture.surface, 5, 5), kRed);
+    EXPECT_EQ(PixelAt(picture.surface, 15, 5), kWhite);
+    EXPECT_EQ(PixelAt(picture.surface, 40, 5), 0xFFFFFFFFU) << "outside the surface";
+
     ASSERT_TRUE(CopyPixels(windowSurface, 100, 50, 20, 15, picture.surface, 0, 0));
     EXPECT_EQ(PixelOf(windowSurface, 105, 55), kRed);
     EXPECT_EQ(PixelOf(windowSurface, 100, 50), kWhite);

@@ -23,16 +23,13 @@ int BitsPerPixelOf(SurfaceHandle surface)
     return GetDeviceCaps(surface, BITSPIXEL) * GetDeviceCaps(surface, PLANES);
 }
 
-}  // namespace
-
-BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std::int32_t height)
+// A colour bitmap is a 32-bit DIB section: GDI treats it as it treats a
+// compatible bitmap, and GDI+ renders into it through its own pipeline on
+// every platform. Into a device-dependent bitmap Wine's GDI+ draws through
+// GDI instead, which gives a pen under a non-uniform world transform one
+// averaged width.
+BitmapHandle NewColourBitmap(SurfaceHandle reference, std::int32_t width, std::int32_t height)
 {
-    // A colour bitmap is a 32-bit DIB section: GDI treats it as it treats a
-    // compatible bitmap, and GDI+ blends its anti-aliased edges into it on
-    // every platform, Wine included, where it draws only aliased into
-    // device-dependent bitmaps. Monochrome stays as the platform makes it.
-    if (surface == nullptr || BitsPerPixelOf(surface) < 16)
-        return CreateCompatibleBitmap(surface, width, height);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -41,7 +38,20 @@ BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std:
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    return CreateDIBSection(surface, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    return CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+}  // namespace
+
+BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std::int32_t height)
+{
+    HDC screen = surface == nullptr ? GetDC(nullptr) : nullptr;
+    HDC reference = surface != nullptr ? surface : screen;
+    BitmapHandle bitmap = BitsPerPixelOf(reference) < 16 ? CreateCompatibleBitmap(reference, width, height)
+                                                         : NewColourBitmap(reference, width, height);
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
+    return bitmap;
 }
 
 BitmapHandle LoadBitmapResource(ModuleHandle module, int bitmapId)
@@ -87,6 +97,8 @@ void Delete(BitmapHandle bitmap) { DeleteObject(bitmap); }
 void Delete(BrushHandle brush) { DeleteObject(brush); }
 void Delete(PenHandle pen) { DeleteObject(pen); }
 void Delete(FontHandle font) { DeleteObject(font); }
+
+ColorRef PixelAt(SurfaceHandle surface, std::int32_t x, std::int32_t y) { return GetPixel(surface, x, y); }
 
 bool FillWithBrush(SurfaceHandle surface, const Rect& rect, BrushHandle brush)
 {
