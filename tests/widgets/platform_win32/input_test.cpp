@@ -101,6 +101,83 @@ TEST_F(Input, PointerRestingInsidePostsOneMouseHover)
     SetCursorPos(700, 700);
 }
 
+void MouseButton(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+}
+
+void Key(WORD virtualKey, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+TEST_F(Input, ASecondQuickPressIsADoubleClickForAClassThatAsksForIt)
+{
+    WindowHandle host = MakeHost();
+    WindowHandle a = Make(ws::Child | ws::Visible, {20, 20, 120, 120}, host);
+    ASSERT_TRUE(SetCursorPos(150, 100));
+    for (int press = 0; press < 2; ++press) {
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    ASSERT_TRUE(DispatchUntil([&] { return Of(a, wm::LButtonUp).size() >= 2; })) << "the clicks did not arrive";
+    EXPECT_EQ(Messages(a, {wm::LButtonDown, wm::LButtonUp, wm::LButtonDblClk}),
+              (std::vector<unsigned>{wm::LButtonDown, wm::LButtonUp, wm::LButtonDblClk, wm::LButtonUp}));
+    const std::vector<Seen> presses = Of(a, wm::LButtonDown);
+    ASSERT_FALSE(presses.empty());
+    EXPECT_EQ(SignedLowWord(static_cast<std::uintptr_t>(presses[0].lparam)), 30);
+    EXPECT_EQ(SignedHighWord(static_cast<std::uintptr_t>(presses[0].lparam)), 30);
+    EXPECT_EQ(LowWord(presses[0].wparam) & mk::LButton, mk::LButton);
+    SetCursorPos(700, 700);
+    DispatchFor(20);
+}
+
+TEST_F(Input, TheCaptureWindowGetsTheMouseOutsideItself)
+{
+    WindowHandle host = MakeHost();
+    WindowHandle a = Make(ws::Child | ws::Visible, {20, 20, 60, 60}, host);
+    ASSERT_TRUE(SetCursorPos(130, 80));
+    ASSERT_TRUE(DispatchUntil([&] { return !Of(a, wm::MouseMove).empty(); }));
+    TakeCapture(a);
+    ASSERT_TRUE(SetCursorPos(260, 200));
+    ASSERT_TRUE(DispatchUntil([&] {
+        const std::vector<Seen> moves = Of(a, wm::MouseMove);
+        return SignedLowWord(static_cast<std::uintptr_t>(moves.back().lparam)) == 140;
+    })) << "the move outside did not reach the capture window";
+    EXPECT_EQ(SignedHighWord(static_cast<std::uintptr_t>(Of(a, wm::MouseMove).back().lparam)), 130);
+    DropCapture();
+    SetCursorPos(700, 700);
+    DispatchFor(20);
+}
+
+TEST_F(Input, KeysGoToTheFocusWindowAndShowInTheKeyState)
+{
+    WindowHandle host = MakeHost();
+    WindowHandle a = Make(ws::Child | ws::Visible, {20, 20, 60, 60}, host);
+    GiveFocus(a);
+    std::int16_t stateWhileDown = 0;
+    State().onMessage = [&](const Seen& seen) {
+        if (seen.message == wm::KeyDown)
+            stateWhileDown = KeyState(vk::Shift);
+    };
+    Key(VK_SHIFT, true);
+    Key(VK_SHIFT, false);
+    ASSERT_TRUE(DispatchUntil([&] { return !Of(a, wm::KeyUp).empty(); })) << "the key did not arrive";
+    const std::vector<Seen> downs = Of(a, wm::KeyDown);
+    ASSERT_EQ(downs.size(), 1U);
+    EXPECT_EQ(downs[0].wparam, static_cast<WParam>(vk::Shift));
+    EXPECT_LT(stateWhileDown, 0) << "bit 15 of the key state is clear while SHIFT is down";
+    EXPECT_GE(KeyState(vk::Shift), 0);
+    EXPECT_TRUE(Of(host, wm::KeyDown).empty());
+}
+
 TEST_F(Timers, TicksCarryTheIdUntilStopped)
 {
     WindowHandle host = MakeHost();
