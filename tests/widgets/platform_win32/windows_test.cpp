@@ -110,6 +110,16 @@ TEST_F(Windows, DestroyGoesDownWithWmDestroyAndUpWithWmNcDestroy)
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(IsLiveWindow(owned));
     EXPECT_EQ(Of(owned, wm::NcDestroy).size(), 1U);
+
+    // Owned popups go first, completely, before the owner hears WM_DESTROY.
+    std::vector<std::pair<WindowHandle, unsigned>> ownerFirst;
+    for (const Seen& seen : State().journal) {
+        if ((seen.message == wm::Destroy || seen.message == wm::NcDestroy) && (seen.window == owned || seen.window == top))
+            ownerFirst.emplace_back(seen.window, seen.message);
+    }
+    const std::vector<std::pair<WindowHandle, unsigned>> ownedFirst{
+        {owned, wm::Destroy}, {owned, wm::NcDestroy}, {top, wm::Destroy}, {top, wm::NcDestroy}};
+    EXPECT_EQ(ownerFirst, ownedFirst);
 }
 
 TEST_F(Windows, FocusAndCaptureLeaveADestroyedWindow)
