@@ -5,12 +5,10 @@
 #include <string>
 
 #include "widgets/platform/canvas.h"
-#include "widgets/platform/win32/gdiplus_handles.h"
+#include "widgets/platform/win32/gdiplus_flat.h"
 
 namespace velmora::platform {
 
-using win32::Handle;
-using win32::Native;
 namespace gp = win32::gp;
 
 namespace {
@@ -43,63 +41,63 @@ CanvasHandle NewCanvas(SurfaceHandle surface)
 {
     Gdiplus::GpGraphics* canvas = nullptr;
     gp::GdipCreateFromHDC(surface, &canvas);
-    return Handle(canvas);
+    return canvas;
 }
 
-void DeleteCanvas(CanvasHandle canvas) { gp::GdipDeleteGraphics(Native(canvas)); }
+void DeleteCanvas(CanvasHandle canvas) { gp::GdipDeleteGraphics(canvas); }
 
 void SetAntiAlias(CanvasHandle canvas, bool antiAlias)
 {
-    gp::GdipSetSmoothingMode(Native(canvas), antiAlias ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
+    gp::GdipSetSmoothingMode(canvas, antiAlias ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
 }
 
-void ResetTransform(CanvasHandle canvas) { gp::GdipResetWorldTransform(Native(canvas)); }
+void ResetTransform(CanvasHandle canvas) { gp::GdipResetWorldTransform(canvas); }
 
 void PrependTranslate(CanvasHandle canvas, float dx, float dy)
 {
-    gp::GdipTranslateWorldTransform(Native(canvas), dx, dy, Gdiplus::MatrixOrderPrepend);
+    gp::GdipTranslateWorldTransform(canvas, dx, dy, Gdiplus::MatrixOrderPrepend);
 }
 
 void PrependScale(CanvasHandle canvas, float sx, float sy)
 {
-    gp::GdipScaleWorldTransform(Native(canvas), sx, sy, Gdiplus::MatrixOrderPrepend);
+    gp::GdipScaleWorldTransform(canvas, sx, sy, Gdiplus::MatrixOrderPrepend);
 }
 
 void SetClipRect(CanvasHandle canvas, const RectF& rect)
 {
-    gp::GdipSetClipRect(Native(canvas), rect.x, rect.y, rect.width, rect.height, Gdiplus::CombineModeReplace);
+    gp::GdipSetClipRect(canvas, rect.x, rect.y, rect.width, rect.height, Gdiplus::CombineModeReplace);
 }
 
 CanvasPenHandle NewCanvasPen(Argb color, float width)
 {
     Gdiplus::GpPen* pen = nullptr;
     gp::GdipCreatePen1(color, width, Gdiplus::UnitWorld, &pen);
-    return Handle(pen);
+    return pen;
 }
 
-void SetPenColour(CanvasPenHandle pen, Argb color) { gp::GdipSetPenColor(Native(pen), color); }
-void SetPenWidth(CanvasPenHandle pen, float width) { gp::GdipSetPenWidth(Native(pen), width); }
-void DeleteCanvasPen(CanvasPenHandle pen) { gp::GdipDeletePen(Native(pen)); }
+void SetPenColour(CanvasPenHandle pen, Argb color) { gp::GdipSetPenColor(pen, color); }
+void SetPenWidth(CanvasPenHandle pen, float width) { gp::GdipSetPenWidth(pen, width); }
+void DeleteCanvasPen(CanvasPenHandle pen) { gp::GdipDeletePen(pen); }
 
 CanvasBrushHandle NewCanvasBrush(Argb color)
 {
     Gdiplus::GpSolidFill* brush = nullptr;
     gp::GdipCreateSolidFill(color, &brush);
-    return Handle(brush);
+    return brush;
 }
 
-void SetBrushColour(CanvasBrushHandle brush, Argb color) { gp::GdipSetSolidFillColor(Native(brush), color); }
-void DeleteCanvasBrush(CanvasBrushHandle brush) { gp::GdipDeleteBrush(Native(brush)); }
+void SetBrushColour(CanvasBrushHandle brush, Argb color) { gp::GdipSetSolidFillColor(brush, color); }
+void DeleteCanvasBrush(CanvasBrushHandle brush) { gp::GdipDeleteBrush(brush); }
 
 void FillPolygon(CanvasHandle canvas, CanvasBrushHandle brush, const PointF* points, int count)
 {
-    gp::GdipFillPolygon(Native(canvas), Native(brush), reinterpret_cast<const Gdiplus::GpPointF*>(points), count,
+    gp::GdipFillPolygon(canvas, brush, reinterpret_cast<const Gdiplus::GpPointF*>(points), count,
                         Gdiplus::FillModeWinding);
 }
 
 void StrokePolyline(CanvasHandle canvas, CanvasPenHandle pen, const PointF* points, int count)
 {
-    gp::GdipDrawLines(Native(canvas), Native(pen), reinterpret_cast<const Gdiplus::GpPointF*>(points), count);
+    gp::GdipDrawLines(canvas, pen, reinterpret_cast<const Gdiplus::GpPointF*>(points), count);
 }
 
 PictureHandle DecodePicture(const void* bytes, std::size_t size)
@@ -130,7 +128,7 @@ PictureHandle DecodePicture(const void* bytes, std::size_t size)
             gp::GdipDisposeImage(picture);
         return nullptr;
     }
-    return Handle(picture);
+    return picture;
 }
 
 ResourceBytes FindResourceBytes(ModuleHandle module, int resourceId, const char* type)
@@ -150,20 +148,20 @@ bool PictureSize(PictureHandle picture, std::int32_t* width, std::int32_t* heigh
 {
     UINT pictureWidth = 0;
     UINT pictureHeight = 0;
-    if (gp::GdipGetImageWidth(Native(picture), &pictureWidth) != Gdiplus::Ok ||
-        gp::GdipGetImageHeight(Native(picture), &pictureHeight) != Gdiplus::Ok)
+    if (gp::GdipGetImageWidth(picture, &pictureWidth) != Gdiplus::Ok ||
+        gp::GdipGetImageHeight(picture, &pictureHeight) != Gdiplus::Ok)
         return false;
     *width = static_cast<std::int32_t>(pictureWidth);
     *height = static_cast<std::int32_t>(pictureHeight);
     return true;
 }
 
-void DeletePicture(PictureHandle picture) { gp::GdipDisposeImage(Native(picture)); }
+void DeletePicture(PictureHandle picture) { gp::GdipDisposeImage(picture); }
 
 void DrawPicture(CanvasHandle canvas, PictureHandle picture, std::int32_t x, std::int32_t y, std::int32_t sourceX,
                  std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight)
 {
-    gp::GdipDrawImagePointRectI(Native(canvas), Native(picture), x, y, sourceX, sourceY, sourceWidth, sourceHeight,
+    gp::GdipDrawImagePointRectI(canvas, picture, x, y, sourceX, sourceY, sourceWidth, sourceHeight,
                                 Gdiplus::UnitPixel);
 }
 
@@ -181,10 +179,18 @@ void DrawCanvasText(CanvasHandle canvas, const char* text, const char* family, f
         gp::GdipCreateSolidFill(color, &brush) == Gdiplus::Ok &&
         gp::GdipCreateStringFormat(0, LANG_NEUTRAL, &format) == Gdiplus::Ok) {
         gp::GdipSetStringFormatAlign(format, static_cast<Gdiplus::StringAlignment>(alignment));
-        gp::GdipSetTextRenderingHint(Native(canvas), Gdiplus::TextRenderingHintClearTypeGridFit);
+        gp::GdipSetTextRenderingHint(canvas, Gdiplus::TextRenderingHintClearTypeGridFit);
         const Gdiplus::RectF area(layout.x, layout.y, layout.width, layout.height);
-        gp::GdipDrawString(Native(canvas), wideText.c_str(), static_cast<INT>(wideText.size()), font, &area, format,
+        // GDI+ keeps glyphs inside the layout rectangle; Wine's lets the
+        // lower part of a line that starts inside it run over, so the
+        // rectangle is made part of the clip for the drawing.
+        Gdiplus::GraphicsState saved = 0;
+        gp::GdipSaveGraphics(canvas, &saved);
+        gp::GdipSetClipRect(canvas, layout.x, layout.y, layout.width, layout.height,
+                            Gdiplus::CombineModeIntersect);
+        gp::GdipDrawString(canvas, wideText.c_str(), static_cast<INT>(wideText.size()), font, &area, format,
                            brush);
+        gp::GdipRestoreGraphics(canvas, saved);
     }
     if (format != nullptr)
         gp::GdipDeleteStringFormat(format);

@@ -8,9 +8,50 @@ namespace velmora::platform {
 SurfaceHandle NewMemorySurface(SurfaceHandle compatibleWith) { return CreateCompatibleDC(compatibleWith); }
 void DeleteSurface(SurfaceHandle surface) { DeleteDC(surface); }
 
+namespace {
+
+// A memory surface draws in the format of the bitmap it holds (monochrome
+// while it holds none); any other surface in the format of its device.
+int BitsPerPixelOf(SurfaceHandle surface)
+{
+    if (GetObjectType(surface) == OBJ_MEMDC) {
+        BITMAP held{};
+        if (GetObjectA(GetCurrentObject(surface, OBJ_BITMAP), sizeof(held), &held) != sizeof(held))
+            return 0;
+        return held.bmBitsPixel * held.bmPlanes;
+    }
+    return GetDeviceCaps(surface, BITSPIXEL) * GetDeviceCaps(surface, PLANES);
+}
+
+// A colour bitmap is a 32-bit DIB section: GDI treats it as it treats a
+// compatible bitmap, and GDI+ renders into it through its own pipeline on
+// every platform. Into a device-dependent bitmap Wine's GDI+ draws through
+// GDI instead, which gives a pen under a non-uniform world transform one
+// averaged width.
+BitmapHandle NewColourBitmap(SurfaceHandle reference, std::int32_t width, std::int32_t height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+}  // namespace
+
 BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std::int32_t height)
 {
-    return CreateCompatibleBitmap(surface, width, height);
+    HDC screen = surface == nullptr ? GetDC(nullptr) : nullptr;
+    HDC reference = surface != nullptr ? surface : screen;
+    BitmapHandle bitmap = BitsPerPixelOf(reference) < 16 ? CreateCompatibleBitmap(reference, width, height)
+                                                         : NewColourBitmap(reference, width, height);
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
+    return bitmap;
 }
 
 BitmapHandle LoadBitmapResource(ModuleHandle module, int bitmapId)
@@ -56,6 +97,8 @@ void Delete(BitmapHandle bitmap) { DeleteObject(bitmap); }
 void Delete(BrushHandle brush) { DeleteObject(brush); }
 void Delete(PenHandle pen) { DeleteObject(pen); }
 void Delete(FontHandle font) { DeleteObject(font); }
+
+ColorRef PixelAt(SurfaceHandle surface, std::int32_t x, std::int32_t y) { return GetPixel(surface, x, y); }
 
 bool FillWithBrush(SurfaceHandle surface, const Rect& rect, BrushHandle brush)
 {

@@ -8,6 +8,14 @@ namespace velmora::platform {
 using win32::FromNative;
 using win32::ToNative;
 
+ModuleHandle ModuleOfAddress(const void* address)
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       static_cast<const char*>(address), &module);
+    return module;
+}
+
 bool AddWindowClass(const WindowClassSpec& spec)
 {
     WNDCLASSEXA windowClass{};
