@@ -1,4 +1,3 @@
-# The widget toolkit's own suites.
 add_library(velmora_widget_test_support STATIC notification_parent.cpp)
 target_link_libraries(velmora_widget_test_support PUBLIC velmora_widgets velmora_test_support PRIVATE velmora_warnings)
 
