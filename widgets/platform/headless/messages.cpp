@@ -189,7 +189,8 @@ void MouseButton(Button button, Point screen, bool down, bool doubleClick)
     SetKey(ButtonKey(button), down);
     const bool left = button == Button::Left;
     if (Window* capture = Live(sys.capture)) {
-        const unsigned message = down ? (doubleClick ? (left ? wm::LButtonDblClk : wm::RButtonDblClk)
+        const bool asDouble = doubleClick && (capture->windowClass->spec.style & cs::DblClks) != 0;
+        const unsigned message = down ? (asDouble ? (left ? wm::LButtonDblClk : wm::RButtonDblClk)
                                                      : (left ? wm::LButtonDown : wm::RButtonDown))
                                       : (left ? wm::LButtonUp : wm::RButtonUp);
         Deliver(*capture, message, MouseKeyFlags(), ClientPointParam(*capture, screen), false);

@@ -81,6 +81,9 @@ struct Bitmap {
     std::int32_t height = 0;
     Surface* selectedIn = nullptr;
     bool stock = false;
+    // One bit per pixel, as a bitmap compatible with a fresh memory surface
+    // is on the platform: every drawing ends in black or white.
+    bool monochrome = false;
 };
 
 struct Brush {
@@ -263,6 +266,8 @@ cairo_surface_t* TargetOf(Surface& surface);
 // Starts drawing on a surface: clip to the surface's clip and the picture.
 cairo_t* BeginDrawing(Surface& surface);
 void EndDrawing(cairo_t* context);
+// Reduces a monochrome bitmap's picture to black and white after drawing.
+void KeepMonochrome(cairo_surface_t* target);
 
 // Resources and decoders.
 std::optional<std::vector<std::uint8_t>> ResourceData(int resourceId, const char* type);
