@@ -32,6 +32,9 @@ velmora_add_test(NAME widgets_gallery
 if(WIN32)
   # Wine shows the root of the build machine's file system as drive Z:.
   target_compile_definitions(widgets_gallery PRIVATE VELMORA_GOLDEN_DIR="Z:${CMAKE_CURRENT_SOURCE_DIR}/golden")
+  # The pages are read back from the screen: no other program's windows
+  # may cover them meanwhile.
+  set_tests_properties(widgets_gallery PROPERTIES RUN_SERIAL TRUE)
 else()
   target_compile_definitions(widgets_gallery PRIVATE VELMORA_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
 endif()
