@@ -10,6 +10,8 @@ add_library(velmora_widgets STATIC
   slider_mapping.cpp
   sliders.cpp
   grid_window.cpp
+  grid_scroll.cpp
+  grid_drawing.cpp
   list_box.cpp
   text_line_fx.cpp
   gdiplus_bitmap.cpp)
