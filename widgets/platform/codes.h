@@ -61,6 +61,13 @@ constexpr unsigned User = 0x0400;
 constexpr unsigned App = 0x8000;
 }  // namespace wm
 
+// wparam of WM_ACTIVATE.
+namespace wa {
+constexpr unsigned Inactive = 0;
+constexpr unsigned Active = 1;
+constexpr unsigned ClickActive = 2;
+}  // namespace wa
+
 // Messages of the "EDIT" control.
 namespace em {
 constexpr unsigned GetSel = 0x00B0;
@@ -122,9 +129,11 @@ constexpr int UserData = -21;
 namespace sw {
 constexpr int Hide = 0;
 constexpr int ShowNormal = 1;
+constexpr int Maximize = 3;
 constexpr int ShowNoActivate = 4;
 constexpr int Show = 5;
 constexpr int ShowNa = 8;
+constexpr int Restore = 9;
 }  // namespace sw
 
 // Flags of PlaceWindow.

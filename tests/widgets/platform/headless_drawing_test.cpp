@@ -312,5 +312,30 @@ TEST_F(Headless, CanvasTextLandsInItsLayoutBoxByAlignment)
     StopCanvasSystem(token);
 }
 
+#ifdef VELMORA_EMBEDDED_RESOURCES
+TEST_F(Headless, TheLibrarysEmbeddedArtworkIsFoundWithoutRegistration)
+{
+    BitmapHandle face = LoadBitmapResource(nullptr, 104);
+    ASSERT_NE(face, nullptr);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    BitmapSize(face, &width, &height);
+    EXPECT_EQ(width, 513);
+    EXPECT_EQ(height, 340);
+    Delete(face);
+
+    const std::uintptr_t token = StartCanvasSystem();
+    const ResourceBytes knob = FindResourceBytes(nullptr, 127, "PNG");
+    PictureHandle picture = DecodePicture(knob.data, knob.size);
+    ASSERT_NE(picture, nullptr);
+    PictureSize(picture, &width, &height);
+    EXPECT_EQ(width, 30);
+    EXPECT_EQ(height, 28);
+    DeletePicture(picture);
+    StopCanvasSystem(token);
+    EXPECT_NE(ModuleIcon(nullptr, 5), nullptr);
+}
+#endif
+
 }  // namespace
 }  // namespace velmora::testing

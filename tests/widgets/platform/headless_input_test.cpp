@@ -16,6 +16,27 @@ Point ClientPoint(const Received& r)
     return {SignedLowWord(static_cast<std::uintptr_t>(r.lparam)), SignedHighWord(static_cast<std::uintptr_t>(r.lparam))};
 }
 
+TEST_F(Headless, TheSpyTellsSentFromDispatchedMessages)
+{
+    WindowHandle window = MakeChild({0, 0, 10, 10});
+    std::vector<hl::MessageRecord> seen;
+    hl::SetMessageSpy([&](const hl::MessageRecord& r) {
+        if (r.window == window && r.message >= wm::App)
+            seen.push_back(r);
+    });
+    PostMessageTo(window, wm::App + 1, 7, 8);
+    SendMessageTo(window, wm::App + 2, 0, 0);
+    hl::Pump();
+    hl::SetMessageSpy(nullptr);
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_EQ(seen[0].message, wm::App + 2);
+    EXPECT_TRUE(seen[0].sent);
+    EXPECT_EQ(seen[1].message, wm::App + 1);
+    EXPECT_FALSE(seen[1].sent);
+    EXPECT_EQ(seen[1].wparam, 7U);
+    EXPECT_EQ(seen[1].lparam, 8);
+}
+
 TEST_F(Headless, PressGoesToTheTopmostEnabledWindowUnderThePoint)
 {
     WindowHandle above = MakeChild({40, 40, 90, 90});
@@ -169,11 +190,42 @@ TEST_F(Headless, FocusLeavesAHiddenOrDestroyedWindowForItsParent)
     EXPECT_EQ(FocusWindow(), nullptr);
 }
 
+TEST_F(Headless, ShowingOrPressingATopLevelWindowActivatesIt)
+{
+    EXPECT_EQ(hl::ActiveWindow(), host);
+    EXPECT_EQ(FocusWindow(), host) << "the shown host was activated and took the focus";
+
+    WindowHandle quiet = Make(ws::Popup, {500, 500, 540, 540}, host);
+    ShowWindowAs(quiet, sw::ShowNa);
+    EXPECT_EQ(hl::ActiveWindow(), host);
+
+    WindowHandle owned = Make(ws::Popup, {400, 50, 450, 100}, host);
+    WindowHandle inner = Make(ws::Child | ws::Visible, {0, 0, 10, 10}, owned);
+    ShowWindowAs(owned, sw::Show);
+    EXPECT_EQ(hl::ActiveWindow(), owned);
+    EXPECT_EQ(FocusWindow(), owned);
+    EXPECT_EQ(Of(host).Of(wm::Activate).back().wparam, wa::Inactive);
+
+    GiveFocus(inner);
+    hl::ClickMouse(hl::Button::Left, {150, 100});
+    EXPECT_EQ(hl::ActiveWindow(), host);
+    EXPECT_EQ(Of(host).Of(wm::Activate).back().wparam, wa::ClickActive);
+    EXPECT_EQ(FocusWindow(), host);
+
+    hl::ClickMouse(hl::Button::Left, {405, 55});
+    EXPECT_EQ(hl::ActiveWindow(), owned);
+    ShowWindowAs(owned, sw::Hide);
+    EXPECT_EQ(hl::ActiveWindow(), host) << "the owner takes over from a hidden popup";
+    EXPECT_EQ(FocusWindow(), host);
+}
+
 TEST_F(Headless, KeysGoToTheFocusWindowWithTheirState)
 {
     WindowHandle window = MakeChild({0, 0, 10, 10});
+    GiveFocus(nullptr);
     hl::PressKey(vk::Shift);
     EXPECT_EQ(Of(window).Count(wm::KeyDown), 0) << "no focus, no key";
+    EXPECT_EQ(Of(host).Count(wm::KeyDown), 0);
     EXPECT_LT(KeyState(vk::Shift), 0);
     EXPECT_LT(KeyState(vk::LShift), 0);
     hl::ReleaseKey(vk::Shift);

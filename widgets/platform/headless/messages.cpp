@@ -199,6 +199,13 @@ void MouseButton(Button button, Point screen, bool down, bool doubleClick)
     Window* window = WindowAt(screen, &hit);
     if (window == nullptr || (window->style & ws::Disabled) != 0)
         return;
+    if (down) {
+        Window* top = TopLevelOf(window);
+        if (top != sys.active && (top->style & ws::Disabled) == 0)
+            Activate(top, wa::ClickActive);
+        if (!window->alive)
+            return;
+    }
     if (hit == ht::Client) {
         const bool classDoubles = (window->windowClass->spec.style & cs::DblClks) != 0;
         const bool asDouble = doubleClick && classDoubles;
@@ -277,6 +284,37 @@ void SetFocusTo(Window* window)
         Deliver(*window, wm::SetFocus, reinterpret_cast<WParam>(previous), 0, true);
 }
 
+Window* TopLevelOf(Window* window)
+{
+    while (window != nullptr && window->parent != nullptr)
+        window = window->parent;
+    return window;
+}
+
+void Activate(Window* top, unsigned how)
+{
+    System& sys = Sys();
+    Window* previous = Live(sys.active);
+    if (top == previous)
+        return;
+    sys.active = top;
+    if (previous != nullptr)
+        Deliver(*previous, wm::Activate, wa::Inactive, reinterpret_cast<LParam>(top), true);
+    if (top != nullptr && top->alive && sys.active == top)
+        Deliver(*top, wm::Activate, how, reinterpret_cast<LParam>(previous), true);
+}
+
+void ActivateOther(Window& leaving)
+{
+    if (Sys().active != &leaving)
+        return;
+    Window* owner = Live(leaving.owner);
+    if (owner != nullptr && IsShown(*owner) && (owner->style & ws::Disabled) == 0)
+        Activate(owner, wa::Active);
+    else
+        Activate(nullptr, wa::Inactive);
+}
+
 void DropWindowState(Window& window)
 {
     System& sys = Sys();
@@ -293,6 +331,8 @@ void DropWindowState(Window& window)
         sys.focus = nullptr;
     if (sys.capture == &window)
         sys.capture = nullptr;
+    if (sys.active == &window)
+        sys.active = nullptr;
     window.properties.clear();
     window.hasUpdate = false;
 }
@@ -332,6 +372,10 @@ LResult DefaultProcedure(WindowHandle handle, unsigned message, WParam wparam, L
     }
     case wm::Close:
         DeleteWindow(window);
+        return 0;
+    case wm::Activate:
+        if (LowWord(wparam) != wa::Inactive && !IsInside(Sys().focus, window))
+            SetFocusTo(window);
         return 0;
     case wm::Paint: {
         PaintRecord record{};
@@ -721,6 +765,11 @@ void TypeText(const char* text)
 Point MousePosition()
 {
     return Sys().mouse;
+}
+
+WindowHandle ActiveWindow()
+{
+    return Live(Sys().active);
 }
 
 ObjectCounts LiveObjects()

@@ -191,6 +191,7 @@ struct System {
     std::uint64_t timerOrder = 0;
     Window* focus = nullptr;
     Window* capture = nullptr;
+    Window* active = nullptr;  // the active top-level window
     Tracking tracking;
     Point mouse{0, 0};
     std::array<bool, 256> keyDown{};
@@ -250,6 +251,12 @@ void DropWindowState(Window& window);
 unsigned MouseKeyFlags();
 void CheckMouseTracking();
 void SetFocusTo(Window* window);
+// Makes a top-level window the active one (WM_ACTIVATE to the old and the
+// new one); its default processing gives the window the focus.
+void Activate(Window* top, unsigned how);
+// When the active window goes away, its owner takes over if it can.
+void ActivateOther(Window& leaving);
+Window* TopLevelOf(Window* window);
 
 // Drawing targets.
 cairo_surface_t* TargetOf(Surface& surface);

@@ -43,6 +43,11 @@ void ReleaseKey(int virtualKey);
 // Each character as key down, WM_CHAR, key up.
 void TypeText(const char* text);
 Point MousePosition();
+// Showing a top-level window (sw::Show, sw::ShowNormal) or pressing the mouse
+// in it makes it the active window, and its default WM_ACTIVATE handling then
+// gives it the focus unless the focus is inside it already; sw::ShowNa and
+// sw::ShowNoActivate leave activation alone.
+WindowHandle ActiveWindow();
 
 // Dispatches until nothing is waiting; returns how many messages it handled.
 int Pump();

@@ -315,6 +315,8 @@ bool DeleteWindow(WindowHandle handle)
     window->style &= ~ws::Visible;
     if (Sys().focus != nullptr && IsInside(Sys().focus, window))
         SetFocusTo(window->parent);
+    if (window->parent == nullptr)
+        ActivateOther(*window);
     if (Sys().capture != nullptr && IsInside(Sys().capture, window))
         DropCapture();
     if (!window->alive)
@@ -347,10 +349,16 @@ bool ShowWindowAs(WindowHandle handle, int showCommand)
     if (show) {
         window->style |= ws::Visible;
         InvalidateTree(*window);
+        const bool activates = showCommand == sw::ShowNormal || showCommand == sw::Show ||
+                               showCommand == sw::Maximize || showCommand == sw::Restore;
+        if (activates && window->parent == nullptr && (window->style & ws::Disabled) == 0)
+            Activate(window, wa::Active);
     } else {
         window->style &= ~ws::Visible;
         if (Sys().focus != nullptr && IsInside(Sys().focus, window))
             SetFocusTo(window->parent);
+        if (window->parent == nullptr)
+            ActivateOther(*window);
         CheckMouseTracking();
     }
     return wasVisible;
