@@ -188,7 +188,11 @@ TEST_F(Timers, TicksCarryTheIdUntilStopped)
     ASSERT_TRUE(StopTimer(host, 5));
     DispatchPending();
     const std::size_t ticks = Of(host, wm::Timer).size();
+    const ULONGLONG before = GetTickCount64();
     DispatchFor(120);
+    // The loop runs at least the time asked for; the tick count it is
+    // measured with may step in units of up to 16 ms.
+    EXPECT_GE(GetTickCount64() - before, 120U - 16U);
     EXPECT_EQ(Of(host, wm::Timer).size(), ticks);
     EXPECT_FALSE(StopTimer(host, 5));
 }
