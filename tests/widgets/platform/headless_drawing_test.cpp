@@ -23,7 +23,7 @@ struct WhiteSurface {
     WhiteSurface(std::int32_t width, std::int32_t height)
     {
         surface = NewMemorySurface(nullptr);
-        bitmap = NewCompatibleBitmap(surface, width, height);
+        bitmap = NewCompatibleBitmap(nullptr, width, height);
         previous = Select(surface, bitmap);
         BrushHandle white = NewSolidBrush(kWhite);
         FillWithBrush(surface, {0, 0, width, height}, white);
@@ -64,6 +64,29 @@ struct WhiteSurface {
 int Channel(std::uint32_t pixel, int shift)
 {
     return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+TEST_F(Headless, ABitmapCompatibleWithAFreshMemorySurfaceIsMonochrome)
+{
+    SurfaceHandle fresh = NewMemorySurface(nullptr);
+    BitmapHandle mono = NewCompatibleBitmap(fresh, 4, 4);
+    BitmapHandle colour = NewCompatibleBitmap(nullptr, 4, 4);
+    BitmapHandle old = Select(fresh, mono);
+    BrushHandle red = NewSolidBrush(MakeColorRef(255, 0, 0));
+    BrushHandle light = NewSolidBrush(MakeColorRef(200, 200, 200));
+    FillWithBrush(fresh, {0, 0, 2, 4}, red);
+    FillWithBrush(fresh, {2, 0, 4, 4}, light);
+    EXPECT_EQ(PixelAt(fresh, 0, 0), kBlack);
+    EXPECT_EQ(PixelAt(fresh, 3, 0), kWhite);
+    Select(fresh, colour);
+    FillWithBrush(fresh, {0, 0, 4, 4}, red);
+    EXPECT_EQ(PixelAt(fresh, 0, 0), MakeColorRef(255, 0, 0));
+    Select(fresh, old);
+    Delete(red);
+    Delete(light);
+    Delete(mono);
+    Delete(colour);
+    DeleteSurface(fresh);
 }
 
 TEST(HeadlessFonts, WindowsFacesResolveToTheirMetricCompatibleFonts)

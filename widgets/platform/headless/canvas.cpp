@@ -86,8 +86,10 @@ void DeleteCanvas(CanvasHandle canvas)
 {
     if (canvas == nullptr || !Owns(Sys().canvases, canvas))
         return;
-    cairo_surface_flush(cairo_get_target(canvas->context));
+    cairo_surface_t* target = cairo_get_target(canvas->context);
+    cairo_surface_flush(target);
     Erase(Sys().canvases, canvas);
+    KeepMonochrome(target);
 }
 
 void SetAntiAlias(CanvasHandle canvas, bool antiAlias)

@@ -61,6 +61,7 @@ void PlotLine(Surface& surface, Point from, Point to, ColorRef color)
         }
     }
     cairo_surface_mark_dirty(target);
+    KeepMonochrome(target);
 }
 
 std::string WithoutPrefixes(const std::string& text)
@@ -122,8 +123,32 @@ cairo_t* BeginDrawing(Surface& surface)
 
 void EndDrawing(cairo_t* context)
 {
-    cairo_surface_flush(cairo_get_target(context));
+    cairo_surface_t* target = cairo_get_target(context);
+    cairo_surface_flush(target);
     cairo_destroy(context);
+    KeepMonochrome(target);
+}
+
+void KeepMonochrome(cairo_surface_t* target)
+{
+    const auto& bitmaps = Sys().bitmaps;
+    const bool monochrome = std::any_of(bitmaps.begin(), bitmaps.end(), [&](const auto& bitmap) {
+        return bitmap->monochrome && bitmap->pixels.get() == target;
+    });
+    if (!monochrome)
+        return;
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int y = 0; y < cairo_image_surface_get_height(target); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(target); ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t luminance = (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF)) / 1000;
+            row[x] = luminance >= 128 ? 0xFFFFFFFF : 0xFF000000;
+        }
+    }
+    cairo_surface_mark_dirty(target);
 }
 
 }  // namespace velmora::platform::headless
@@ -153,11 +178,13 @@ void DeleteSurface(SurfaceHandle surface)
     Erase(Sys().surfaces, surface);
 }
 
-BitmapHandle NewCompatibleBitmap(SurfaceHandle, std::int32_t width, std::int32_t height)
+BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std::int32_t height)
 {
     if (width <= 0 || height <= 0)
         return nullptr;
     auto bitmap = std::make_unique<Bitmap>();
+    bitmap->monochrome = surface != nullptr && Owns(Sys().surfaces, surface) && surface->window == nullptr &&
+                         (surface->bitmap == nullptr || surface->bitmap->stock || surface->bitmap->monochrome);
     bitmap->pixels = NewRgbSurface(width, height);
     bitmap->width = width;
     bitmap->height = height;

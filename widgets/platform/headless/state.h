@@ -81,6 +81,9 @@ struct Bitmap {
     std::int32_t height = 0;
     Surface* selectedIn = nullptr;
     bool stock = false;
+    // One bit per pixel, as a bitmap compatible with a fresh memory surface
+    // is on the platform: every drawing ends in black or white.
+    bool monochrome = false;
 };
 
 struct Brush {
@@ -238,6 +241,12 @@ Rect ClientRectOfWindow(const Window& window);  // client coordinates
 bool IsShown(const Window& window);
 bool IsInside(const Window* window, const Window* ancestor);
 int HitTest(const Window& window, Point screen);
+// The window the platform gives a mouse message at this point (the topmost
+// visible one; a disabled window stops the search and takes nothing), and
+// the part of it that was hit.
+Window* WindowAt(Point screen, int* hit);
+LParam ClientPointParam(const Window& window, Point screen);
+LParam ScreenPointParam(Point screen);
 // Lays the frame out again from the current style (scroll bars, borders),
 // sending WM_SIZE when the client area changed.
 void ApplyFrameChange(Window& window);
@@ -263,6 +272,8 @@ cairo_surface_t* TargetOf(Surface& surface);
 // Starts drawing on a surface: clip to the surface's clip and the picture.
 cairo_t* BeginDrawing(Surface& surface);
 void EndDrawing(cairo_t* context);
+// Reduces a monochrome bitmap's picture to black and white after drawing.
+void KeepMonochrome(cairo_surface_t* target);
 
 // Resources and decoders.
 std::optional<std::vector<std::uint8_t>> ResourceData(int resourceId, const char* type);
