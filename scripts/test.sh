@@ -17,6 +17,10 @@ step "build native"
 cmake --preset native >/dev/null || fail "native configure failed"
 cmake --build --preset native -j "$jobs" || fail "native build failed"
 
+step "build native-asan"
+cmake --preset native-asan >/dev/null || fail "native-asan configure failed"
+cmake --build --preset native-asan -j "$jobs" || fail "native-asan build failed"
+
 step "build win32"
 cmake --preset win32 >/dev/null || fail "win32 configure failed"
 cmake --build --preset win32 -j "$jobs" || fail "win32 build failed"
@@ -28,6 +32,10 @@ step "native suite"
 ctest --preset native -j "$jobs" 2>&1 | tee "$logs/native.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
+step "native suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+ctest --preset native-asan -j "$jobs" 2>&1 | tee "$logs/native-asan.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
 step "win32 suite under Wine"
 scripts/with-wine.sh ctest --preset win32 -j "$jobs" 2>&1 | tee "$logs/win32.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
@@ -35,7 +43,7 @@ scripts/with-wine.sh ctest --preset win32 -j "$jobs" 2>&1 | tee "$logs/win32.txt
 step "summary"
 passed=0
 failed=0
-for suite in native win32; do
+for suite in native native-asan win32; do
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$suite.txt" | tail -n 1)
   echo "$suite: ${line:-no summary (suite did not run)}"
   [ -n "$line" ] || status=1

@@ -30,5 +30,9 @@ if [ -x "$velmora_root/scripts/wine-prefix-setup.sh" ]; then
   "$velmora_root/scripts/wine-prefix-setup.sh"
 fi
 wineserver -p >/dev/null 2>&1
+# Wine's own services start with the first program of a server; start them
+# here so that they do not inherit, and hold open, the output pipes of the
+# programs run below.
+wine wineboot.exe >/dev/null 2>&1 </dev/null || true
 
 "$@"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace velmora {
+
+struct IirState;
+
+inline constexpr int kChannelCount = 6;
+inline constexpr int kBandCount = 30;
+inline constexpr int kAnalyserLength = 8192;
+inline constexpr int kCutDelayLength = 16;
+inline constexpr int kNoPreset = -99;
+
+// The band gains of one channel in dB, band 0 lowest; 0 everywhere is flat.
+using EqCurve = std::array<double, kBandCount>;
+
+// The 30 band centre frequencies in Hz, as listed: the 1/3-octave series
+// 1000·2^(k/3), k = −16..13, cut after about five digits (20158, not 20159).
+using BandTable = std::array<double, kBandCount>;
+inline constexpr BandTable kBandCentreHz = {
+    24.803, 31.25, 39.373, 49.606, 62.5,   78.745, 99.213, 125,    157.49, 198.43,
+    250,    314.98, 396.85, 500,    629.96, 793.7,  1000,   1259.9, 1587.4, 2000,
+    2519.8, 3174.8, 4000,   5039.7, 6349.6, 8000,   10079,  12699,  16000,  20158};
+
+struct ChannelState {
+    int32_t presetIndex = kNoPreset;
+    EqCurve curve{};
+    double* firHistory = nullptr;  // firBlock values; in biquad mode its first 60 are the bypass line
+    double* firKernel = nullptr;   // firBlock values, packed spectrum
+    double* firOutput = nullptr;   // firLength values
+    int32_t firInPos = 0;
+    int32_t firFill = 0;
+    IirState* bandFilter[kBandCount] = {};
+    int32_t dirty = 0;
+    double analyserHistory[kAnalyserLength] = {};  // last output, scaled to full scale 1
+    IirState* highCutFilter = nullptr;
+    IirState* lowCutFilter = nullptr;
+    double cutDelay[kCutDelayLength] = {};
+    int32_t channelBypass = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora::host::cli {
+
+// The options after the command word, consumed by name.
+class Arguments {
+public:
+    Arguments(int count, char** values);
+    // The value after --name, or fallback when absent; a missing value is an error.
+    std::string Value(const std::string& name, const std::string& fallback = "");
+    bool Flag(const std::string& name);
+    // The words that are not options, in order.
+    std::vector<std::string> Positional() const;
+    // Anything left unconsumed that looks like an option, for an error message.
+    std::vector<std::string> Unused() const;
+    bool Error() const { return !error_.empty(); }
+    const std::string& ErrorText() const { return error_; }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<bool> used_;
+    std::string error_;
+};
+
+// The plug-in next to the running program.
+std::string DefaultPluginPath(const char* argv0 = nullptr);
+
+int RunInfo(Arguments& arguments);
+
+}  // namespace velmora::host::cli

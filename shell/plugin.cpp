@@ -1,0 +1,150 @@
+#include "shell/plugin.h"
+
+#include "engine/design.h"
+#include "engine/filter_resources.h"
+#include "engine/process.h"
+#include "shell/editor_seam.h"
+#include "shell/exports.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+constexpr char kEffectName[] = "KORALIN-6";
+constexpr size_t kNameFieldSize = 12;
+// A pin name is at most "Output[-2147483648]" long.
+constexpr size_t kPinNameBound = 24;
+constexpr int32_t kPinValueParameter = 10;
+}  // namespace
+
+void CopyEffectName(char* out)
+{
+    std::strncpy(out, kEffectName, kNameFieldSize);
+}
+
+PlugIn::PlugIn(HostCallback hostCallback, intptr_t hostArgument, NativeWindow parent)
+    : QVEffect(hostCallback, hostArgument, parent)
+{
+    FillListValues();
+    AskHost();
+    // Defaults, the six channel records and the empty preset table are the
+    // members' initial values.
+    // TODO(#5): resolve presetFolder before the channels are set up.
+    bandFrequency = kBandCentreHz;
+    // TODO(#5): build the preset list into the empty table.
+    CreateCutFilters(*this, sampleRate);
+    CreateBandFilters(*this);
+    CreateFirResources(*this, sampleRate, exclusive);
+}
+
+void PlugIn::FillListValues()
+{
+    static constexpr int32_t kValues[kListValueCount] = {
+        0, 1, kNoPreset, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 256, 512, 1024, 2048, 4096, 8192, 16384};
+    std::memcpy(listValues, kValues, sizeof listValues);
+}
+
+// The host's answers come before anything else is computed.
+void PlugIn::AskHost()
+{
+    pinValue = CallHost(opcode::kGetStreamValue, kSelectPinValue, 1);
+    sampleRate = CallHost(opcode::kGetStreamValue, kSelectSampleRate, 1);
+    const bool int32Samples = CallHost(opcode::kGetSampleType, 1, 0) == kSampleTypeInt32;
+    fullScale = int32Samples ? kFullScaleInt32 : kFullScaleDefault;
+    fullScaleInv = 1.0 / fullScale;
+}
+
+PlugIn::~PlugIn()
+{
+    FreeWorkBuffers(*this);
+    FreeFirResources(*this);
+    FreeBandFilters(*this);
+    FreeCutFilters(*this);
+    EmptyPresetTable();
+}
+
+void PlugIn::EmptyPresetTable()
+{
+    for (PresetSlot& slot : presets) {
+        delete slot.curve;
+        slot = PresetSlot{};
+    }
+}
+
+QVEffect* PlugIn::DeletingDestructor(int32_t flags)
+{
+    if ((flags & 1) != 0)
+        delete this;
+    else
+        this->~PlugIn();
+    return this;
+}
+
+void PlugIn::GetName(char* out)
+{
+    CopyEffectName(out);
+}
+
+bool PlugIn::GetPinName(int32_t pin, int32_t direction, char* out)
+{
+    if (direction == 0)
+        std::snprintf(out, kPinNameBound, "Input[%d]", pin + 1);
+    else if (direction == 1)
+        std::snprintf(out, kPinNameBound, "Output[%d]", pin + 1);
+    return true;
+}
+
+int32_t PlugIn::Relay2(int32_t, int32_t)
+{
+    return Request129();
+}
+
+int32_t PlugIn::Relay3(int32_t, int32_t)
+{
+    return Request130();
+}
+
+int32_t PlugIn::DescribePin(int32_t, int32_t direction, void* out)
+{
+    if (direction != 0 && direction != 1)
+        return -1;
+    auto* bytes = static_cast<uint8_t*>(out);
+    const int32_t two = 2;
+    std::memcpy(bytes + 4, &two, sizeof two);
+    bytes[8] = 0;
+    std::memcpy(bytes + 12, &pinValue, sizeof pinValue);
+    std::memcpy(bytes + 16, &pinValue, sizeof pinValue);
+    return direction;
+}
+
+void PlugIn::SetPinValue(int32_t value, int32_t selector)
+{
+    if (selector != kSelectSampleRate || value == pinValue)
+        return;
+    pinValue = value;
+    CallHost(opcode::kParameterChanged, kPinValueParameter, 0);
+}
+
+NativeWindow PlugIn::GetEditorWindow()
+{
+    return editor != nullptr ? editor->Window() : nullptr;
+}
+
+int32_t PlugIn::Process(PinBuffer** inputs, PinBuffer** outputs, int32_t)
+{
+    return ProcessBlock(*this, sampleRate, inputs, outputs);
+}
+
+void PlugIn::DesignChannels(int channel)
+{
+    DesignActive(*this, sampleRate, channel, exclusive);
+}
+
+void PlugIn::Notify(int32_t parameterIndex)
+{
+    CallHost(opcode::kParameterChanged, parameterIndex, 0);
+}
+
+}  // namespace velmora
