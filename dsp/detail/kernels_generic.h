@@ -120,7 +120,7 @@ void DifStage(const FftSpec& spec, const double* x, double* y, int32_t s, int32_
     }
 }
 
-// Radix-2 stage of length 2 and stride M/2 (a final stage); its own
+// Radix-2 stage of length 2 and stride M/2 (the final stage for M = 8); its own
 // transpose, so it serves both directions. x may equal y.
 template <class Ops>
 void Radix2Stage(const double* x, double* y, int32_t s)
@@ -187,87 +187,146 @@ void DitLastStage(const FftSpec& spec, const double* y, double* dst)
     }
 }
 
-// The stages of the forward order: r radix-4 stages (the first of length M
-// and stride 1), then one final stage of radix 8 (log2 M = 2 r + 3) or 2
-// (M = 8), or none (log2 M = 2 r). A final radix-16 stage, sweeping the
-// buffer once instead of twice, measured slower: its 16 streams a power of
-// two apart collide in the cache.
-enum class FinalStage { kNone, kRadix2, kRadix8 };
-
-inline FinalStage FinalStageOf(const FftSpec& spec)
-{
-    const int32_t log2Half = spec.order - 1;
-    if (log2Half % 2 == 0)
-        return FinalStage::kNone;
-    return log2Half == 3 ? FinalStage::kRadix2 : FinalStage::kRadix8;
-}
-
-inline int32_t RadixFourStages(const FftSpec& spec)
-{
-    const int32_t log2Half = spec.order - 1;
-    switch (FinalStageOf(spec)) {
-    case FinalStage::kNone:
-        return log2Half / 2;
-    case FinalStage::kRadix2:
-        return 1;
-    case FinalStage::kRadix8:
-        break;
-    }
-    return (log2Half - 3) / 2;
-}
-
-// An 8-point transform over stride s (a final stage): as a
-// radix-2 step with twiddles W8^j followed by two 4-point transforms. Its
-// matrix is symmetric, so it is its own transpose and serves the inverse as
-// well. x may equal y.
+// An 8-point transform in place: a radix-2 step with twiddles W8^j followed
+// by two 4-point transforms, results in natural order.
 template <class Ops>
-void Radix8Stage(const double* x, double* y, int32_t s)
+inline void Transform8(Complex<Ops>* v)
 {
     using V = typename Ops::V;
     const V half = Ops::Set1(0.70710678118654752440);
-    for (int32_t q = 0; q < s; q += Ops::kWidth) {
-        Complex<Ops> in[8];
-        for (int32_t j = 0; j < 8; ++j)
-            in[j] = LoadBlock<Ops>(x, q + j * s);
-        Complex<Ops> a0{Ops::Add(in[0].re, in[4].re), Ops::Add(in[0].im, in[4].im)};
-        Complex<Ops> a1{Ops::Add(in[1].re, in[5].re), Ops::Add(in[1].im, in[5].im)};
-        Complex<Ops> a2{Ops::Add(in[2].re, in[6].re), Ops::Add(in[2].im, in[6].im)};
-        Complex<Ops> a3{Ops::Add(in[3].re, in[7].re), Ops::Add(in[3].im, in[7].im)};
-        const V t0r = Ops::Sub(in[0].re, in[4].re), t0i = Ops::Sub(in[0].im, in[4].im);
-        const V t1r = Ops::Sub(in[1].re, in[5].re), t1i = Ops::Sub(in[1].im, in[5].im);
-        const V t2r = Ops::Sub(in[2].re, in[6].re), t2i = Ops::Sub(in[2].im, in[6].im);
-        const V t3r = Ops::Sub(in[3].re, in[7].re), t3i = Ops::Sub(in[3].im, in[7].im);
-        // b_j = t_j W8^j with W8 = (1 - i) / sqrt 2.
-        Complex<Ops> b0{t0r, t0i};
-        Complex<Ops> b1{Ops::Mul(half, Ops::Add(t1r, t1i)), Ops::Mul(half, Ops::Sub(t1i, t1r))};
-        Complex<Ops> b2{t2i, Ops::Sub(Ops::Set1(0.0), t2r)};
-        Complex<Ops> b3{Ops::Mul(half, Ops::Sub(t3i, t3r)), Ops::Mul(half, Ops::Sub(Ops::Set1(0.0), Ops::Add(t3r, t3i)))};
-        Butterfly4<Ops>(a0, a1, a2, a3);
-        Butterfly4<Ops>(b0, b1, b2, b3);
-        StoreBlock<Ops>(y, q, a0);
-        StoreBlock<Ops>(y, q + s, b0);
-        StoreBlock<Ops>(y, q + 2 * s, a1);
-        StoreBlock<Ops>(y, q + 3 * s, b1);
-        StoreBlock<Ops>(y, q + 4 * s, a2);
-        StoreBlock<Ops>(y, q + 5 * s, b2);
-        StoreBlock<Ops>(y, q + 6 * s, a3);
-        StoreBlock<Ops>(y, q + 7 * s, b3);
+    const V zero = Ops::Set1(0.0);
+    Complex<Ops> a0{Ops::Add(v[0].re, v[4].re), Ops::Add(v[0].im, v[4].im)};
+    Complex<Ops> a1{Ops::Add(v[1].re, v[5].re), Ops::Add(v[1].im, v[5].im)};
+    Complex<Ops> a2{Ops::Add(v[2].re, v[6].re), Ops::Add(v[2].im, v[6].im)};
+    Complex<Ops> a3{Ops::Add(v[3].re, v[7].re), Ops::Add(v[3].im, v[7].im)};
+    const V t1r = Ops::Sub(v[1].re, v[5].re), t1i = Ops::Sub(v[1].im, v[5].im);
+    const V t2r = Ops::Sub(v[2].re, v[6].re), t2i = Ops::Sub(v[2].im, v[6].im);
+    const V t3r = Ops::Sub(v[3].re, v[7].re), t3i = Ops::Sub(v[3].im, v[7].im);
+    // b_j = (v_j - v_j+4) W8^j with W8 = (1 - i) / sqrt 2.
+    Complex<Ops> b0{Ops::Sub(v[0].re, v[4].re), Ops::Sub(v[0].im, v[4].im)};
+    Complex<Ops> b1{Ops::Mul(half, Ops::Add(t1r, t1i)), Ops::Mul(half, Ops::Sub(t1i, t1r))};
+    Complex<Ops> b2{t2i, Ops::Sub(zero, t2r)};
+    Complex<Ops> b3{Ops::Mul(half, Ops::Sub(t3i, t3r)), Ops::Mul(half, Ops::Sub(zero, Ops::Add(t3r, t3i)))};
+    Butterfly4<Ops>(a0, a1, a2, a3);
+    Butterfly4<Ops>(b0, b1, b2, b3);
+    v[0] = a0;
+    v[1] = b0;
+    v[2] = a1;
+    v[3] = b1;
+    v[4] = a2;
+    v[5] = b2;
+    v[6] = a3;
+    v[7] = b3;
+}
+
+struct ScalarComplex {
+    double re;
+    double im;
+};
+
+inline ScalarComplex Times(ScalarComplex a, ScalarComplex b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+// W^k for k = 1..7 of a radix-8 stage, from the table's W, W^2 and W^3.
+inline void Radix8Twiddles(const FftSpec& spec, int32_t t, ScalarComplex* w)
+{
+    w[1] = {spec.stageRe[0][t], spec.stageIm[0][t]};
+    w[2] = {spec.stageRe[1][t], spec.stageIm[1][t]};
+    w[3] = {spec.stageRe[2][t], spec.stageIm[2][t]};
+    w[4] = Times(w[2], w[2]);
+    w[5] = Times(w[2], w[3]);
+    w[6] = Times(w[3], w[3]);
+    w[7] = Times(w[3], w[4]);
+}
+
+// Radix-8 decimation-in-frequency stage, stride s >= kWidth, m = length / 8.
+// With m = 1 it reads and writes the same places, so x may equal y.
+template <class Ops>
+void DifStage8(const FftSpec& spec, const double* x, double* y, int32_t s, int32_t m)
+{
+    const int32_t twiddleStride = spec.halfLength / (8 * m);
+    for (int32_t p = 0; p < m; ++p) {
+        ScalarComplex w[8];
+        Radix8Twiddles(spec, p * twiddleStride, w);
+        const int32_t in = s * p, inStep = s * m, out = 8 * s * p;
+        for (int32_t q = 0; q < s; q += Ops::kWidth) {
+            Complex<Ops> v[8];
+            for (int32_t j = 0; j < 8; ++j)
+                v[j] = LoadBlock<Ops>(x, q + in + j * inStep);
+            Transform8<Ops>(v);
+            if (p != 0)
+                for (int32_t k = 1; k < 8; ++k)
+                    v[k] = Mul<Ops>(v[k], Ops::Set1(w[k].re), Ops::Set1(w[k].im));
+            for (int32_t k = 0; k < 8; ++k)
+                StoreBlock<Ops>(y, q + out + k * s, v[k]);
+        }
     }
 }
 
+// The transpose of DifStage8. With m = 1, y may equal x.
 template <class Ops>
-void RunFinalStage(const FftSpec& spec, const double* x, double* y)
+void DitStage8(const FftSpec& spec, const double* y, double* x, int32_t s, int32_t m)
 {
-    switch (FinalStageOf(spec)) {
-    case FinalStage::kRadix8:
-        Radix8Stage<Ops>(x, y, spec.halfLength / 8);
-        break;
-    case FinalStage::kRadix2:
-        Radix2Stage<Ops>(x, y, spec.halfLength / 2);
-        break;
-    case FinalStage::kNone:
-        break;
+    const int32_t twiddleStride = spec.halfLength / (8 * m);
+    for (int32_t p = 0; p < m; ++p) {
+        ScalarComplex w[8];
+        Radix8Twiddles(spec, p * twiddleStride, w);
+        const int32_t in = 8 * s * p, out = s * p, outStep = s * m;
+        for (int32_t q = 0; q < s; q += Ops::kWidth) {
+            Complex<Ops> v[8];
+            for (int32_t k = 0; k < 8; ++k)
+                v[k] = LoadBlock<Ops>(y, q + in + k * s);
+            if (p != 0)
+                for (int32_t k = 1; k < 8; ++k)
+                    v[k] = Mul<Ops>(v[k], Ops::Set1(w[k].re), Ops::Set1(w[k].im));
+            Transform8<Ops>(v);
+            for (int32_t j = 0; j < 8; ++j)
+                StoreBlock<Ops>(x, q + out + j * outStep, v[j]);
+        }
     }
+}
+
+// The stages after the first (radix 4, length M, stride 1), in forward
+// order: radix 4, and for an odd power of two a final radix 8 (M = 8: radix
+// 2). More radix-8 stages sweep the buffer fewer times but measured no
+// faster, and above 1024 points their eight streams a power of two apart
+// collide in the cache.
+struct Stage {
+    int32_t radix;
+    int32_t stride;
+};
+
+inline constexpr int32_t kMaxStages = 16;
+
+inline int32_t LaterStages(const FftSpec& spec, Stage* stages)
+{
+    const int32_t remaining = spec.order - 3;  // log2 of M/4
+    int32_t count = 0, stride = 4;
+    const auto add = [&](int32_t radix) {
+        stages[count++] = {radix, stride};
+        stride *= radix;
+    };
+    for (int32_t i = 0; i < (remaining % 2 == 0 ? remaining / 2 : (remaining - 3) / 2); ++i)
+        add(4);
+    if (remaining == 1)
+        add(2);
+    else if (remaining % 2 == 1)
+        add(8);
+    return count;
+}
+
+template <class Ops>
+void RunStage(const FftSpec& spec, bool forward, Stage stage, const double* from, double* to)
+{
+    const int32_t m = spec.halfLength / (stage.stride * stage.radix);
+    if (stage.radix == 2)
+        Radix2Stage<Ops>(from, to, stage.stride);
+    else if (stage.radix == 4)
+        forward ? DifStage<Ops>(spec, from, to, stage.stride, m) : DitStage<Ops>(spec, from, to, stage.stride, m);
+    else
+        forward ? DifStage8<Ops>(spec, from, to, stage.stride, m) : DitStage8<Ops>(spec, from, to, stage.stride, m);
 }
 
 // Forward complex transform of the interleaved samples in src; the result is
@@ -275,20 +334,15 @@ void RunFinalStage(const FftSpec& spec, const double* x, double* y)
 template <class Ops>
 void ComplexForward(const FftSpec& spec, const double* src, double* dst, double* work)
 {
-    const int32_t halfLength = spec.halfLength;
-    const int32_t radix4 = RadixFourStages(spec);
-    const int32_t stages = radix4 + (FinalStageOf(spec) != FinalStage::kNone ? 1 : 0);
+    Stage stages[kMaxStages];
+    const int32_t count = LaterStages(spec, stages);
     DifFirstStage<Ops>(spec, src, work);
     double* current = work;
-    for (int32_t stage = 1; stage < stages; ++stage) {
-        // The last stage works in place, so the result always ends in work.
-        double* next = stage == stages - 1 ? work : (current == work ? dst : work);
-        if (stage < radix4) {
-            const int32_t s = 1 << (2 * stage);
-            DifStage<Ops>(spec, current, next, s, halfLength / (4 * s));
-        } else {
-            RunFinalStage<Ops>(spec, current, next);
-        }
+    for (int32_t i = 0; i < count; ++i) {
+        // The last stage (m = 1) works in place, so the result always ends in
+        // work.
+        double* next = i == count - 1 ? work : (current == work ? dst : work);
+        RunStage<Ops>(spec, true, stages[i], current, next);
         current = next;
     }
 }
@@ -298,24 +352,18 @@ void ComplexForward(const FftSpec& spec, const double* src, double* dst, double*
 template <class Ops>
 void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
 {
-    const int32_t halfLength = spec.halfLength;
-    const int32_t radix4 = RadixFourStages(spec);
-    const int32_t stages = radix4 + (FinalStageOf(spec) != FinalStage::kNone ? 1 : 0);
+    Stage stages[kMaxStages];
+    const int32_t count = LaterStages(spec, stages);
     double* current = work;
-    // Stages run from the last one of the forward order back to stage 1; the
-    // first of them works in place or not so that stage 0 reads from work.
-    for (int32_t stage = stages - 1; stage >= 1; --stage) {
+    // The stages run backwards; the first of them (m = 1) works in place or
+    // not so that the last one reads from work.
+    for (int32_t i = count - 1; i >= 0; --i) {
         double* next;
-        if (stage == stages - 1)
-            next = (stages - 2) % 2 == 0 ? work : dst;
+        if (i == count - 1)
+            next = (count - 1) % 2 == 0 ? work : dst;
         else
             next = current == work ? dst : work;
-        if (stage < radix4) {
-            const int32_t s = 1 << (2 * stage);
-            DitStage<Ops>(spec, current, next, s, halfLength / (4 * s));
-        } else {
-            RunFinalStage<Ops>(spec, current, next);
-        }
+        RunStage<Ops>(spec, false, stages[i], current, next);
         current = next;
     }
     DitLastStage<Ops>(spec, current, dst);
