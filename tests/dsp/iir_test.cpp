@@ -408,6 +408,24 @@ TEST_P(CascadeLevelTest, MixedKindsManySectionsAndTapChanges)
     EXPECT_EQ(DelayOf(fused[0].state, 8), DelayOf(separate[0].state, 8));
 }
 
+// A state listed more than once is filtered again with its updated delay
+// line, as separate calls would do.
+TEST_P(CascadeLevelTest, RepeatedStateActsAsSeparateCalls)
+{
+    const auto bands = BandTaps(19);
+    auto a = MakeIir(bands[3].data(), 2), b = MakeIir(bands[9].data(), 2);
+    auto a2 = MakeIir(bands[3].data(), 2), b2 = MakeIir(bands[9].data(), 2);
+    IirState* fused[] = {a.state, b.state, a.state};
+    auto x = RandomSignal(300, 20, 100.0);
+    auto expected = x;
+    IirFilterInPlace(expected.data(), 300, a2.state);
+    IirFilterInPlace(expected.data(), 300, b2.state);
+    IirFilterInPlace(expected.data(), 300, a2.state);
+    ASSERT_EQ(IirFilterCascadeInPlace(x.data(), 300, fused, 3), kStsNoErr);
+    EXPECT_TRUE(SameBits(x, expected));
+    EXPECT_EQ(DelayOf(a.state, 2), DelayOf(a2.state, 2));
+}
+
 // Non-finite samples travel through the lanes exactly as through the plain
 // loop.
 TEST_P(CascadeLevelTest, NonFiniteSamples)
