@@ -391,8 +391,7 @@ void SplitToPacked(const FftSpec& spec, const double* z, double* dst)
         const V wr = Ops::Load(spec.splitRe + k), wi = Ops::Load(spec.splitIm + k);
         const V wor = Ops::MulSub(wr, orr, Ops::Mul(wi, oi)), woi = Ops::MulAdd(wr, oi, Ops::Mul(wi, orr));
         Ops::StoreInterleave(dst + 2 * k - 1, Ops::Add(er, wor), Ops::Add(ei, woi));
-        Ops::StoreInterleave(dst + 2 * mirror - 1, Ops::Reverse(Ops::Sub(er, wor)),
-                             Ops::Reverse(Ops::Sub(woi, ei)));
+        Ops::StoreInterleaveReversed(dst + 2 * mirror - 1, Ops::Sub(er, wor), Ops::Sub(woi, ei));
     }
     for (; k <= quarter; ++k) {
         const int32_t mirror = halfLength - k;
@@ -430,9 +429,7 @@ void PackedToSplit(const FftSpec& spec, const double* src, double* z)
         const int32_t mirror = halfLength - k - w + 1;
         V xkr, xki, xmr, xmi;
         Ops::LoadDeinterleave(src + 2 * k - 1, xkr, xki);
-        Ops::LoadDeinterleave(src + 2 * mirror - 1, xmr, xmi);
-        xmr = Ops::Reverse(xmr);
-        xmi = Ops::Reverse(xmi);
+        Ops::LoadDeinterleaveReversed(src + 2 * mirror - 1, xmr, xmi);
         const V ar = Ops::Add(xkr, xmr), ai = Ops::Sub(xki, xmi);
         const V dr = Ops::Sub(xkr, xmr), di = Ops::Add(xki, xmi);
         const V wr = Ops::Load(spec.splitRe + k), wi = Ops::Load(spec.splitIm + k);
