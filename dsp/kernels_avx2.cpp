@@ -92,31 +92,28 @@ struct Avx2Ops {
         _mm_storeu_pd(p, _mm256_extractf128_pd(hi, 1));
     }
     // Lane i of vk sits at logical place 4i + k: four rows of four, stride
-    // apart, and a 4x4 transpose either way.
-    static void Transpose(V& v0, V& v1, V& v2, V& v3)
-    {
-        const V t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
-        const V t2 = _mm256_unpacklo_pd(v2, v3), t3 = _mm256_unpackhi_pd(v2, v3);
-        v0 = _mm256_permute2f128_pd(t0, t2, 0x20);
-        v1 = _mm256_permute2f128_pd(t1, t3, 0x20);
-        v2 = _mm256_permute2f128_pd(t0, t2, 0x31);
-        v3 = _mm256_permute2f128_pd(t1, t3, 0x31);
-    }
+    // apart. Rows are assembled from and split into 128-bit halves.
     static void LoadTransposed4(const double* p, int32_t stride, V& v0, V& v1, V& v2, V& v3)
     {
-        v0 = _mm256_loadu_pd(p);
-        v1 = _mm256_loadu_pd(p + stride);
-        v2 = _mm256_loadu_pd(p + 2 * stride);
-        v3 = _mm256_loadu_pd(p + 3 * stride);
-        Transpose(v0, v1, v2, v3);
+        const V a = Halves(p, p + 2 * stride), b = Halves(p + stride, p + 3 * stride);
+        const V c = Halves(p + 2, p + 2 * stride + 2), d = Halves(p + stride + 2, p + 3 * stride + 2);
+        v0 = _mm256_unpacklo_pd(a, b);
+        v1 = _mm256_unpackhi_pd(a, b);
+        v2 = _mm256_unpacklo_pd(c, d);
+        v3 = _mm256_unpackhi_pd(c, d);
     }
     static void StoreTransposed4(double* p, int32_t stride, V v0, V v1, V v2, V v3)
     {
-        Transpose(v0, v1, v2, v3);
-        _mm256_storeu_pd(p, v0);
-        _mm256_storeu_pd(p + stride, v1);
-        _mm256_storeu_pd(p + 2 * stride, v2);
-        _mm256_storeu_pd(p + 3 * stride, v3);
+        const V t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
+        const V t2 = _mm256_unpacklo_pd(v2, v3), t3 = _mm256_unpackhi_pd(v2, v3);
+        _mm_storeu_pd(p, _mm256_castpd256_pd128(t0));
+        _mm_storeu_pd(p + 2, _mm256_castpd256_pd128(t2));
+        _mm_storeu_pd(p + stride, _mm256_castpd256_pd128(t1));
+        _mm_storeu_pd(p + stride + 2, _mm256_castpd256_pd128(t3));
+        _mm_storeu_pd(p + 2 * stride, _mm256_extractf128_pd(t0, 1));
+        _mm_storeu_pd(p + 2 * stride + 2, _mm256_extractf128_pd(t2, 1));
+        _mm_storeu_pd(p + 3 * stride, _mm256_extractf128_pd(t1, 1));
+        _mm_storeu_pd(p + 3 * stride + 2, _mm256_extractf128_pd(t3, 1));
     }
 };
 
