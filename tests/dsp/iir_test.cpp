@@ -408,6 +408,32 @@ TEST_P(CascadeLevelTest, MixedKindsManySectionsAndTapChanges)
     EXPECT_EQ(DelayOf(fused[0].state, 8), DelayOf(separate[0].state, 8));
 }
 
+// Under the denormal guard, as the audio path runs it, a decaying tail
+// flushes to zero alike in the lanes and in the plain loop.
+TEST_P(CascadeLevelTest, BitIdenticalUnderTheDenormalGuard)
+{
+    const auto bands = BandTaps(21);
+    std::vector<Owned> fused, separate;
+    std::vector<IirState*> handles;
+    const double tail[2] = {3e-306, -2e-306};
+    for (int j = 0; j < 30; ++j) {
+        fused.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2, tail));
+        separate.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2, tail));
+        handles.push_back(fused.back().state);
+    }
+    auto x = RandomSignal(2048, 22, 1e-300);
+    auto expected = x;
+    {
+        ScopedDenormalsOff guard;
+        for (const Owned& s : separate)
+            IirFilterInPlace(expected.data(), 2048, s.state);
+        IirFilterCascadeInPlace(x.data(), 2048, handles.data(), 30);
+    }
+    EXPECT_TRUE(SameBits(x, expected));
+    for (int j = 0; j < 30; ++j)
+        EXPECT_EQ(DelayOf(fused[static_cast<size_t>(j)].state, 2), DelayOf(separate[static_cast<size_t>(j)].state, 2));
+}
+
 // A state listed more than once is filtered again with its updated delay
 // line, as separate calls would do.
 TEST_P(CascadeLevelTest, RepeatedStateActsAsSeparateCalls)
