@@ -123,7 +123,7 @@ void CentreImpulseResponse(double* values, int32_t tapCount, double* scratch)
 }
 
 void DesignFirKernel(double* kernel, int32_t tapCount, double sampleRate, const double* bandHz,
-                     const double* gainsDb, double* scratch, const FftSpec* spec, uint8_t* fftBuffer)
+                     const double* gainsDb, double* scratch, const FftSpec* plan, uint8_t* fftBuffer)
 {
     const int32_t blockLength = 2 * tapCount;
     VecZero(kernel, blockLength);
@@ -131,9 +131,9 @@ void DesignFirKernel(double* kernel, int32_t tapCount, double sampleRate, const 
     for (int32_t k = 0; k < tapCount; ++k)
         kernel[k] = std::pow(10.0, kernel[k] / 20.0);
     SpreadRealSpectrum(kernel, tapCount);
-    FftInvPackToRealInPlace(kernel, spec, fftBuffer);
+    FftInvPackToRealInPlace(kernel, plan, fftBuffer);
     CentreImpulseResponse(kernel, tapCount, scratch);
-    FftFwdRealToPackInPlace(kernel, spec, fftBuffer);
+    FftFwdRealToPackInPlace(kernel, plan, fftBuffer);
 }
 
 }  // namespace velmora::design

@@ -50,9 +50,9 @@ void SpreadRealSpectrum(double* values, int32_t binCount);
 void CentreImpulseResponse(double* values, int32_t tapCount, double* scratch);
 
 // The whole design into kernel (2N values, the packed spectrum of the N-tap
-// filter padded to 2N). spec is a real FFT of length 2N with the inverse
+// filter padded to 2N). plan is a real FFT of length 2N with the inverse
 // scaled by 1/(2N); scratch holds N/2 values; nothing is allocated.
 void DesignFirKernel(double* kernel, int32_t tapCount, double sampleRate, const double* bandHz,
-                     const double* gainsDb, double* scratch, const FftSpec* spec, uint8_t* fftBuffer);
+                     const double* gainsDb, double* scratch, const FftSpec* plan, uint8_t* fftBuffer);
 
 }  // namespace velmora::design
