@@ -56,8 +56,9 @@ void DrawPicture(CanvasHandle canvas, PictureHandle picture, std::int32_t x, std
                  std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight);
 
 // Text in a named family at sizePx pixels (regular style, grid-fitted
-// anti-aliasing), on one line at the top of the layout rectangle, aligned by
-// text_align:: and clipped to the rectangle. The text is in the system's
+// anti-aliasing) from the top of the layout rectangle, each line aligned by
+// text_align::, wrapped at spaces when wider than the rectangle and clipped
+// to it, as a default string format lays it out. The text is in the system's
 // narrow code page.
 void DrawCanvasText(CanvasHandle canvas, const char* text, const char* family, float sizePx, Argb color,
                     const RectF& layout, int alignment);

@@ -332,6 +332,14 @@ TEST_F(Headless, CanvasTextLandsInItsLayoutBoxByAlignment)
     EXPECT_GT(farInk.right, 74);
     EXPECT_LE(farInk.right, 80);
     EXPECT_LT(nearInk.bottom, 12) << "text sits at the top of its box";
+
+    WhiteSurface narrow(40, 40);
+    CanvasHandle canvas = NewCanvas(narrow.surface);
+    DrawCanvasText(canvas, "Flat curve", "Arial", 8.0F, 0xFF000000, {0, 0, 30, 40}, text_align::Near);
+    DeleteCanvas(canvas);
+    const Rect wrapped = narrow.InkBounds();
+    EXPECT_LE(wrapped.right, 30) << "nothing leaves the box";
+    EXPECT_GT(wrapped.bottom, 12) << "the second word goes onto a second line";
     StopCanvasSystem(token);
 }
 

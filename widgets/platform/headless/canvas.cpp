@@ -4,6 +4,8 @@
 // fill rule, and text placed at the top of its layout box.
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "widgets/platform/headless/state.h"
 
@@ -37,6 +39,38 @@ void TracePoints(cairo_t* cr, const PointF* points, int count)
         else
             cairo_line_to(cr, points[i].x, points[i].y);
     }
+}
+
+double Advance(cairo_t* cr, const std::string& text)
+{
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+// Lines as a default GDI+ string format breaks them: at spaces, a word that
+// does not fit on a line of its own staying whole.
+std::vector<std::string> WrapWords(cairo_t* cr, const std::string& text, double width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t space = text.find(' ', start);
+        const std::string word = text.substr(start, space == std::string::npos ? std::string::npos : space - start);
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && Advance(cr, candidate) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        if (space == std::string::npos)
+            break;
+        start = space + 1;
+    }
+    lines.push_back(line);
+    return lines;
 }
 
 bool Running()
@@ -294,21 +328,23 @@ void DrawCanvasText(CanvasHandle canvas, const char* text, const char* family, f
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    const std::string utf8 = AnsiToUtf8(text);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8.c_str(), &extents);
     cairo_font_extents_t metrics;
     cairo_font_extents(cr, &metrics);
     // GDI+ keeps a sixth of the em free at either end of the line.
     const double padding = sizePx / 6.0;
-    double x = layout.x + padding;
-    if (alignment == text_align::Center)
-        x = layout.x + (layout.width - extents.x_advance) / 2.0;
-    else if (alignment == text_align::Far)
-        x = layout.x + layout.width - padding - extents.x_advance;
     SetSourceArgb(cr, color);
-    cairo_move_to(cr, x, layout.y + metrics.ascent);
-    cairo_show_text(cr, utf8.c_str());
+    double baseline = layout.y + metrics.ascent;
+    for (const std::string& line : WrapWords(cr, AnsiToUtf8(text), layout.width - 2 * padding)) {
+        const double width = Advance(cr, line);
+        double x = layout.x + padding;
+        if (alignment == text_align::Center)
+            x = layout.x + (layout.width - width) / 2.0;
+        else if (alignment == text_align::Far)
+            x = layout.x + layout.width - padding - width;
+        cairo_move_to(cr, x, baseline);
+        cairo_show_text(cr, line.c_str());
+        baseline += metrics.height;
+    }
     cairo_restore(cr);
 }
 
