@@ -1,0 +1,88 @@
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "host/cli/process_options.h"
+#include "host/cli/progress.h"
+
+namespace velmora::host::cli {
+
+namespace {
+
+// Files shorter than this finish before a bar would be read.
+constexpr double kProgressMinimumSeconds = 10.0;
+
+const char* AlgorithmName(const EffectSettings& settings)
+{
+    return settings.algorithm == kAlgorithmFir ? "FIR" : "biquad";
+}
+
+}  // namespace
+
+int RunProcess(Arguments& arguments)
+{
+    ProcessOptions options;
+    std::string error;
+    if (!ParseProcessOptions(arguments, &options, &error))
+        return UsageError(error);
+
+    std::unique_ptr<audio::AudioSource> source = audio::OpenAudioSource(options.input, &error);
+    if (!source)
+        return UsageError(error);
+    const audio::AudioFileInfo inputInfo = source->Info();
+    if (inputInfo.channels > kEffectChannels)
+        return UsageError(options.input + ": " + std::to_string(inputInfo.channels) +
+                          " channels; the equalizer takes 1 to 6");
+
+    EffectRunner runner;
+    if (!runner.Begin(options.plugin, options.settings, inputInfo.sampleRate, inputInfo.channels, &error))
+        return UsageError(error);
+
+    audio::AudioFileInfo outputInfo = inputInfo;
+    outputInfo.format = options.outputFormat.value_or(inputInfo.format);
+    std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(options.output, outputInfo, &error);
+    if (!sink)
+        return UsageError(error);
+
+    const auto block = static_cast<size_t>(options.settings.blockLength);
+    const auto channels = static_cast<size_t>(inputInfo.channels);
+    std::vector<double> input(block * channels);
+    std::vector<double> output(block * channels);
+    ProgressBar progress(inputInfo.frames,
+                         !options.quiet && inputInfo.frames > kProgressMinimumSeconds * inputInfo.sampleRate);
+
+    const auto started = std::chrono::steady_clock::now();
+    int64_t frames = 0;
+    bool written = true;
+    for (;;) {
+        const int64_t got = source->Read(input.data(), static_cast<int64_t>(block));
+        if (got <= 0)
+            break;
+        runner.Run(input.data(), output.data(), static_cast<int>(got));
+        if (!sink->Write(output.data(), got)) {
+            written = false;
+            break;
+        }
+        frames += got;
+        progress.Update(frames);
+    }
+    runner.End();
+    written = sink->Finish() && written;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    progress.Finish();
+    if (!written) {
+        std::fprintf(stderr, "velmora-host: cannot write %s\n", options.output.c_str());
+        return 1;
+    }
+
+    const double audioSeconds = static_cast<double>(frames) / inputInfo.sampleRate;
+    std::printf("%s -> %s: %d channels, %d Hz, %lld frames (%.3f s); %s, block %d, pin %s; latency %lld samples; "
+                "%.3f s, real-time factor %.1f\n",
+                options.input.c_str(), options.output.c_str(), inputInfo.channels, inputInfo.sampleRate,
+                static_cast<long long>(frames), audioSeconds, AlgorithmName(options.settings),
+                options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
+                static_cast<long long>(runner.Latency()), seconds, seconds > 0 ? audioSeconds / seconds : 0.0);
+    return 0;
+}
+
+}  // namespace velmora::host::cli
