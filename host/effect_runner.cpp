@@ -72,20 +72,20 @@ EffectRunner::~EffectRunner()
     End();
 }
 
-bool EffectRunner::Begin(const std::string& pluginPath, const EffectSettings& settings, int32_t sampleRate,
+bool EffectRunner::Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate,
                          int channels, std::string* error)
 {
     if (channels < 1 || channels > kEffectChannels || settings.blockLength < 1) {
         *error = "the effect takes 1 to 6 channels and a positive block length";
         return false;
     }
-    if (!module_.Open(pluginPath, error))
-        return false;
+    End();
+    module_ = &module;
     settings_ = settings;
     channels_ = channels;
     sampleBytes_ = PinSampleBytes(settings.pinFormat);
     host_.Config() = HostConfigFor(settings, sampleRate);
-    effect_ = host_.CreateEffect(module_);
+    effect_ = host_.CreateEffect(module);
     if (effect_ == nullptr) {
         *error = "the plug-in made no effect";
         return false;
@@ -195,11 +195,10 @@ void EffectRunner::End()
     if (effect_ != nullptr) {
         if (running_)
             EffectSlots(effect_).Stop();
-        host_.DestroyEffect(module_, effect_);
+        host_.DestroyEffect(*module_, effect_);
     }
     running_ = false;
     effect_ = nullptr;
-    module_.Close();
 }
 
 }  // namespace velmora::host

@@ -77,15 +77,15 @@ public:
     EffectRunner& operator=(const EffectRunner&) = delete;
     ~EffectRunner();
 
-    // Loads the plug-in, makes the effect and brings it to running state;
-    // false with a reason otherwise.
-    bool Begin(const std::string& pluginPath, const EffectSettings& settings, int32_t sampleRate, int channels,
+    // Makes the effect from the opened plug-in (which must outlive the run)
+    // and brings it to running state; false with a reason otherwise.
+    bool Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
                std::string* error);
     // One block of frames (at most the block length) of interleaved samples
     // at full scale 1.0, channels wide, in place of the output. Allocates
     // nothing; a short block is padded with silence.
     void Run(const double* input, double* output, int frames);
-    // Stop and unload.
+    // Stop and UnLoadEffect.
     void End();
 
     Host& HostSide() { return host_; }
@@ -97,7 +97,7 @@ private:
     void ApplyCutFilters();
     int32_t ReadBackInt(int32_t index, int32_t fallback) const;
 
-    PluginModule module_;
+    const PluginModule* module_ = nullptr;
     Host host_;
     void* effect_ = nullptr;
     bool running_ = false;

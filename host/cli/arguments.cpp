@@ -39,8 +39,12 @@ std::string Arguments::Value(const std::string& name, const std::string& fallbac
 std::optional<std::string> Arguments::Optional(const std::string& name)
 {
     for (const std::string& word : words_)
-        if (word == name)
-            return Value(name);
+        if (word == name) {
+            std::string value = Value(name);
+            if (Error())
+                return std::nullopt;
+            return value;
+        }
     return std::nullopt;
 }
 
@@ -76,6 +80,12 @@ int UsageError(const std::string& text)
 {
     std::fprintf(stderr, "velmora-host: %s\n", text.c_str());
     return 2;
+}
+
+int RunFailure(const std::string& text)
+{
+    std::fprintf(stderr, "velmora-host: %s\n", text.c_str());
+    return 1;
 }
 
 std::string LeftoverError(const Arguments& arguments, size_t positionalExpected)

@@ -38,6 +38,8 @@ int RunCompare(Arguments& arguments);
 
 // Prints "velmora-host: TEXT" to stderr and gives the exit code for a usage error.
 int UsageError(const std::string& text);
+// The same for a failure of the run itself (a file, the plug-in): exit code 1.
+int RunFailure(const std::string& text);
 // Words left over after a command took its options: an error text, or empty.
 std::string LeftoverError(const Arguments& arguments, size_t positionalExpected);
 

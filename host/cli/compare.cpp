@@ -28,10 +28,10 @@ int RunCompare(Arguments& arguments)
     const std::vector<std::string> paths = arguments.Positional();
     std::unique_ptr<audio::AudioSource> first = audio::OpenAudioSource(paths[0], &error);
     if (!first)
-        return UsageError(error);
+        return RunFailure(error);
     std::unique_ptr<audio::AudioSource> second = audio::OpenAudioSource(paths[1], &error);
     if (!second)
-        return UsageError(error);
+        return RunFailure(error);
     const audio::AudioFileInfo& a = first->Info();
     const audio::AudioFileInfo& b = second->Info();
     if (a.channels != b.channels || a.frames != b.frames || a.sampleRate != b.sampleRate) {

@@ -41,7 +41,7 @@ int RunGenerate(Arguments& arguments)
     const auto total = static_cast<int64_t>(seconds * static_cast<double>(rate) + 0.5);
     std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(path, info, &error);
     if (!sink)
-        return UsageError(error);
+        return RunFailure(error);
     TestSignal signal(info.channels, info.sampleRate, total);
     std::vector<double> block(static_cast<size_t>(kGenerateBlock * channels));
     bool ok = true;

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host/cli/process_options.h"
@@ -12,9 +13,11 @@ namespace {
 // Files shorter than this finish before a bar would be read.
 constexpr double kProgressMinimumSeconds = 10.0;
 
-const char* AlgorithmName(const EffectSettings& settings)
+std::string AlgorithmText(const EffectSettings& settings)
 {
-    return settings.algorithm == kAlgorithmFir ? "FIR" : "biquad";
+    if (settings.algorithm == kAlgorithmBiquad)
+        return "biquad";
+    return "FIR " + std::to_string(EffectiveFirLength(settings.firLength));
 }
 
 }  // namespace
@@ -28,21 +31,24 @@ int RunProcess(Arguments& arguments)
 
     std::unique_ptr<audio::AudioSource> source = audio::OpenAudioSource(options.input, &error);
     if (!source)
-        return UsageError(error);
+        return RunFailure(error);
     const audio::AudioFileInfo inputInfo = source->Info();
     if (inputInfo.channels > kEffectChannels)
-        return UsageError(options.input + ": " + std::to_string(inputInfo.channels) +
+        return RunFailure(options.input + ": " + std::to_string(inputInfo.channels) +
                           " channels; the equalizer takes 1 to 6");
 
+    PluginModule module;
+    if (!module.Open(options.plugin, &error))
+        return RunFailure(error);
     EffectRunner runner;
-    if (!runner.Begin(options.plugin, options.settings, inputInfo.sampleRate, inputInfo.channels, &error))
-        return UsageError(error);
+    if (!runner.Begin(module, options.settings, inputInfo.sampleRate, inputInfo.channels, &error))
+        return RunFailure(error);
 
     audio::AudioFileInfo outputInfo = inputInfo;
     outputInfo.format = options.outputFormat.value_or(inputInfo.format);
     std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(options.output, outputInfo, &error);
     if (!sink)
-        return UsageError(error);
+        return RunFailure(error);
 
     const auto block = static_cast<size_t>(options.settings.blockLength);
     const auto channels = static_cast<size_t>(inputInfo.channels);
@@ -79,7 +85,7 @@ int RunProcess(Arguments& arguments)
     std::printf("%s -> %s: %d channels, %d Hz, %lld frames (%.3f s); %s, block %d, pin %s; latency %lld samples; "
                 "%.3f s, real-time factor %.1f\n",
                 options.input.c_str(), options.output.c_str(), inputInfo.channels, inputInfo.sampleRate,
-                static_cast<long long>(frames), audioSeconds, AlgorithmName(options.settings),
+                static_cast<long long>(frames), audioSeconds, AlgorithmText(options.settings).c_str(),
                 options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
                 static_cast<long long>(runner.Latency()), seconds, seconds > 0 ? audioSeconds / seconds : 0.0);
     return 0;
