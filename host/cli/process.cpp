@@ -1,8 +1,8 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "host/cli/block_pipeline.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
 
@@ -50,31 +50,16 @@ int RunProcess(Arguments& arguments)
     if (!sink)
         return RunFailure(error);
 
-    const auto block = static_cast<size_t>(options.settings.blockLength);
-    const auto channels = static_cast<size_t>(inputInfo.channels);
-    std::vector<double> input(block * channels);
-    std::vector<double> output(block * channels);
     ProgressBar progress(inputInfo.frames,
                          !options.quiet && inputInfo.frames > kProgressMinimumSeconds * inputInfo.sampleRate);
-
+    BlockPipeline pipeline(*source, *sink, options.settings.blockLength, inputInfo.channels);
     const auto started = std::chrono::steady_clock::now();
-    int64_t frames = 0;
-    bool written = true;
-    for (;;) {
-        const int64_t got = source->Read(input.data(), static_cast<int64_t>(block));
-        if (got <= 0)
-            break;
-        runner.Run(input.data(), output.data(), static_cast<int>(got));
-        if (!sink->Write(output.data(), got)) {
-            written = false;
-            break;
-        }
-        frames += got;
-        progress.Update(frames);
-    }
+    bool written = pipeline.Run([&](const double* in, double* out, int frames) { runner.Run(in, out, frames); },
+                                [&](int64_t done) { progress.Update(done); });
     runner.End();
     written = sink->Finish() && written;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const int64_t frames = pipeline.FramesWritten();
     progress.Finish();
     if (!written) {
         std::fprintf(stderr, "velmora-host: cannot write %s\n", options.output.c_str());
