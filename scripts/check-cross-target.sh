@@ -34,12 +34,14 @@ curves=(
   --curve-5 "$(gains -18 -18 -18 -18 -15 -12 -9 -6 -3 0 0 0 0 0 0 0 0 0 0 0 0 -3 -6 -9 -12 -15 -18 -18 -18 -18)"
   --curve-6 "$(gains 0 0 0 0 0 0 0 0 0 0 0 0 0 0 -3 -9 -18 -9 -3 0 0 0 0 0 0 0 0 0 0 0)"
 )
-# name: options of one run
+# name: options of one run. The pins stay float64: rounding to an integer or
+# float32 pin could turn a last-bit difference into a whole step.
 runs=(
   "fir-unaligned:--algorithm fir --fir-length 2048 --block 1000"
   "fir-aligned:--algorithm fir --fir-length 1024 --block 2048 --gain 4.5"
   "biquad-cut:--algorithm biquad --block 512 --high-cut --low-cut --gain -3"
-  "biquad-int32-pins:--algorithm biquad --block 777 --pin-format int32"
+  "fir-longest:--algorithm fir --fir-length 16384 --block 16384"
+  "biquad-odd-block:--algorithm biquad --block 777 --gain 12"
 )
 
 failures=0
@@ -61,6 +63,7 @@ for run in "${runs[@]}"; do
     continue
   fi
   if verdict=$("$native" compare "$native_out" "$win32_out" --tolerance 1e-9); then
+    [[ $verdict == *"peak 0,"* ]] && verdict+=" (both outputs silent)"
     echo "  $name: $verdict"
   else
     echo "  $name: $verdict"
