@@ -18,6 +18,10 @@ step "build native"
 cmake --preset native >/dev/null || fail "native configure failed"
 cmake --build --preset native -j "$jobs" || fail "native build failed"
 
+step "build native-asan"
+cmake --preset native-asan >/dev/null || fail "native-asan configure failed"
+cmake --build --preset native-asan -j "$jobs" || fail "native-asan build failed"
+
 step "build win32"
 cmake --preset win32 >/dev/null || fail "win32 configure failed"
 cmake --build --preset win32 -j "$jobs" || fail "win32 build failed"
@@ -27,6 +31,10 @@ logs=$(mktemp -d)
 
 step "native suite"
 ctest --preset native -j "$jobs" 2>&1 | tee "$logs/native.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
+step "native suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+ctest --preset native-asan -j "$jobs" 2>&1 | tee "$logs/native-asan.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 step "win32 suite under Wine"
@@ -40,7 +48,7 @@ cross_status=${PIPESTATUS[0]}
 step "summary"
 passed=0
 failed=0
-for suite in native win32; do
+for suite in native native-asan win32; do
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$suite.txt" | tail -n 1)
   echo "$suite: ${line:-no summary (suite did not run)}"
   [ -n "$line" ] || status=1

@@ -1,5 +1,9 @@
 #include "shell/plugin.h"
 
+#include "engine/design.h"
+#include "engine/filter_resources.h"
+#include "engine/process.h"
+#include "shell/editor_seam.h"
 #include "shell/exports.h"
 
 #include <cstdio>
@@ -30,7 +34,9 @@ PlugIn::PlugIn(HostCallback hostCallback, intptr_t hostArgument, NativeWindow pa
     // TODO(#5): resolve presetFolder before the channels are set up.
     bandFrequency = kBandCentreHz;
     // TODO(#5): build the preset list into the empty table.
-    // TODO(#4): cut filters, band filters, FIR resources and the first design.
+    CreateCutFilters(*this, sampleRate);
+    CreateBandFilters(*this);
+    CreateFirResources(*this, sampleRate, exclusive);
 }
 
 void PlugIn::FillListValues()
@@ -52,6 +58,10 @@ void PlugIn::AskHost()
 
 PlugIn::~PlugIn()
 {
+    FreeWorkBuffers(*this);
+    FreeFirResources(*this);
+    FreeBandFilters(*this);
+    FreeCutFilters(*this);
     EmptyPresetTable();
 }
 
@@ -119,8 +129,22 @@ void PlugIn::SetPinValue(int32_t value, int32_t selector)
 
 NativeWindow PlugIn::GetEditorWindow()
 {
-    // TODO(#6): the editor's window once the editor exists.
-    return nullptr;
+    return editor != nullptr ? editor->Window() : nullptr;
+}
+
+int32_t PlugIn::Process(PinBuffer** inputs, PinBuffer** outputs, int32_t)
+{
+    return ProcessBlock(*this, sampleRate, inputs, outputs);
+}
+
+void PlugIn::DesignChannels(int channel)
+{
+    DesignActive(*this, sampleRate, channel, exclusive);
+}
+
+void PlugIn::Notify(int32_t parameterIndex)
+{
+    CallHost(opcode::kParameterChanged, parameterIndex, 0);
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 // their filters and buffers, the preset table and the editor.
 
 #include "engine/equalizer_state.h"
+#include "shell/host_exclusive.h"
 #include "shell/qv_effect.h"
 
 namespace velmora {
@@ -16,15 +17,34 @@ inline constexpr int kPresetFileNameSize = 260;
 inline constexpr int kFolderPathSize = 261;
 inline constexpr int kListValueCount = 20;
 
+// Result of a parameter routine: which filters the caller must redesign.
+namespace redesign {
+inline constexpr int32_t kNone = 0;
+inline constexpr int32_t kCurrentChannel = 3;
+inline constexpr int32_t kAllChannels = 4;
+}  // namespace redesign
+
+// The parameter indices of SetParameter, GetParameter and opcode 29.
+namespace parameter {
+inline constexpr int32_t kBypass = 0;
+inline constexpr int32_t kMute = 1;
+inline constexpr int32_t kLinkBands = 2;
+inline constexpr int32_t kMasterGain = 3;
+inline constexpr int32_t kCurrentChannel = 4;
+inline constexpr int32_t kAlgorithm = 5;
+inline constexpr int32_t kPreset = 6;
+inline constexpr int32_t kCurve = 7;
+inline constexpr int32_t kFlatten = 8;
+inline constexpr int32_t kFirResolution = 9;
+inline constexpr int32_t kPinType = 10;
+inline constexpr int32_t kViewBars = 11;
+inline constexpr int32_t kFftFloor = 12;
+}  // namespace parameter
+
 struct PresetSlot {
     EqCurve* curve = nullptr;  // owned; null while the slot is empty
     char name[kPresetNameSize] = {};
     char fileName[kPresetFileNameSize] = {};  // inside presetFolder, no folder part
-};
-
-struct ChannelGroup {
-    int32_t count = 0;
-    int32_t members[kChannelCount] = {};
 };
 
 // QVEffect comes first: the host sees the object through its table.
@@ -42,6 +62,43 @@ public:
     int32_t DescribePin(int32_t unused, int32_t direction, void* out) override;
     void SetPinValue(int32_t value, int32_t selector) override;
     NativeWindow GetEditorWindow() override;
+    int32_t Process(PinBuffer** inputs, PinBuffer** outputs, int32_t unused) override;
+    void Start() override;
+    void Stop() override;
+    void SetParameter(int32_t index, void* value, int32_t unused) override;
+    int32_t GetParameter(int32_t index, void* out) override;
+    void SetSampleRate(int32_t rate, int32_t selector) override;
+    int32_t ChangePinType(int32_t unused1, int32_t unused2, PinFormat* format) override;
+    int32_t StepParameter(int32_t a, int32_t b, int32_t index, double* value) override;
+    void RegisterProperties() override;
+    void SaveState() override;
+    void LoadState() override;
+
+    // One routine per parameter: validates, stores, resets what the change
+    // invalidates, updates the editor, notifies the host, and returns which
+    // filters must be redesigned (redesign::).
+    int32_t SetBypass(int32_t value);
+    int32_t SetMute(int32_t value);
+    int32_t SetLinkBands(int32_t value);
+    int32_t SetMasterGain(double gainDb);
+    int32_t SetCurrentChannel(int32_t channel);
+    int32_t SetAlgorithm(int32_t value);
+    int32_t SetFirResolution(int32_t length);
+    int32_t ApplyPinFormat(const PinFormat* format);
+    void SetViewBars(int32_t value);
+    int32_t SetFftFloor(int32_t floorDb);
+
+    // Curve changes under the group, link and band-selection rules; the
+    // caller redesigns (redesign:: result).
+    int32_t SelectPreset(int32_t preset, int32_t channel);
+    int32_t SetCurve(const double* values, int32_t channel);
+    int32_t SetBandGain(int32_t channel, int32_t band, double gainDb);
+    int32_t FlattenCurve(int32_t channel);
+    void SetBand(int32_t channel, int32_t band, double gainDb);
+
+    // The design of the active algorithm for one channel or kAllChannels.
+    void DesignChannels(int channel);
+    void Notify(int32_t parameterIndex);
 
     // The processing fields (masterGain, mute, channels, firLength, ...) are
     // those of EqualizerState.
@@ -57,9 +114,18 @@ public:
     double masterGainDb = 0.0;
     int32_t fftFloorDb = -80;
     PresetSlot presets[kPresetSlotCount];
+    HostExclusive exclusive{*this};
 
 private:
     ~PlugIn();
+    // The host's current pin format (opcode 8, record zeroed first).
+    PinFormat AskPinFormat();
+    void UpdateChannelButtons();
+    // The channels a change made on `channel` applies to; returns the count
+    // and whether a group was used.
+    int CurveTargets(int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const;
+    void LinkShift(int32_t channel, int32_t band, double gainDb);
+    void NotifyCurveOf(int32_t channel);
 
     void FillListValues();
     void AskHost();

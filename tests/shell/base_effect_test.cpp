@@ -14,18 +14,30 @@
 
 namespace {
 std::atomic<int> globalDeletes{0};
-}  // namespace
 
-// Counts frees so that slot 0 can be seen to free, or not.
-void operator delete(void* pointer) noexcept
+void CountedFree(void* pointer)
 {
     if (pointer != nullptr)
         ++globalDeletes;
     std::free(pointer);
 }
+}  // namespace
+
+// Counts frees so that slot 0 can be seen to free, or not. New is replaced
+// too, so that both sides use the same heap.
+void* operator new(std::size_t size)
+{
+    if (void* pointer = std::malloc(size == 0 ? 1 : size))
+        return pointer;
+    throw std::bad_alloc();
+}
+void operator delete(void* pointer) noexcept
+{
+    CountedFree(pointer);
+}
 void operator delete(void* pointer, std::size_t) noexcept
 {
-    operator delete(pointer);
+    CountedFree(pointer);
 }
 
 namespace velmora {

@@ -1,0 +1,212 @@
+// Cost of ProcessBlock per sample and channel for each mode and FIR
+// resolution, against an overlap-save of the same FFT length built on FFTW
+// (r2c, complex multiply, c2r, FFTW_MEASURE); and the cost of one channel's
+// design. bench/engine/compare-engine turns the medians into a table.
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <complex>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/design.h"
+#include "engine/filter_resources.h"
+#include "engine/process.h"
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kSampleRate = 44100;
+constexpr int32_t kUnalignedBlock = 1000;
+
+class NoBracket final : public ExclusiveBracket {
+public:
+    void Enter() override {}
+    void Leave() override {}
+};
+
+std::vector<double> Noise(size_t n)
+{
+    std::mt19937 generator(1);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    std::vector<double> v(n);
+    for (double& x : v)
+        x = uniform(generator);
+    return v;
+}
+
+EqCurve BenchCurve()
+{
+    EqCurve curve;
+    for (int band = 0; band < kBandCount; ++band)
+        curve[band] = 6.0 * ((band % 5) - 2) / 2.0;
+    return curve;
+}
+
+// An equalizer as the effect builds it, with a non-flat curve on every channel.
+class BenchEqualizer {
+public:
+    BenchEqualizer(int32_t algorithm, int32_t firLength, int32_t blockLength) : state_(std::make_unique<EqualizerState>())
+    {
+        EqualizerState& s = *state_;
+        s.bandFrequency = kBandCentreHz;
+        s.algorithm = algorithm;
+        s.firLength = firLength;
+        s.firBlock = 2 * firLength;
+        for (ChannelState& channel : s.channels)
+            channel.curve = BenchCurve();
+        CreateCutFilters(s, kSampleRate);
+        CreateBandFilters(s);
+        CreateFirResources(s, kSampleRate, bracket_);
+        AllocateWorkBuffers(s, blockLength);
+    }
+    ~BenchEqualizer()
+    {
+        FreeWorkBuffers(*state_);
+        FreeFirResources(*state_);
+        FreeBandFilters(*state_);
+        FreeCutFilters(*state_);
+    }
+    EqualizerState& state() { return *state_; }
+    ExclusiveBracket& bracket() { return bracket_; }
+
+private:
+    NoBracket bracket_;
+    std::unique_ptr<EqualizerState> state_;
+};
+
+// Items are samples of one channel: 1e9 / items_per_second is the cost per
+// sample per channel in nanoseconds.
+void SetPerSampleCounter(benchmark::State& state, int64_t samplesPerIteration)
+{
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * samplesPerIteration);
+}
+
+enum class Mode { kFirAligned, kFirUnaligned, kFirBypass, kBiquad };
+
+void Process(benchmark::State& state, Mode mode, int32_t firLength)
+{
+    const bool aligned = mode == Mode::kFirAligned || mode == Mode::kFirBypass;
+    const int32_t block = mode == Mode::kFirUnaligned ? kUnalignedBlock : std::max(firLength, 4096);
+    BenchEqualizer eq(mode == Mode::kBiquad ? algorithm::kBiquad : algorithm::kFir, firLength, block);
+    if (aligned != (eq.state().blockAligned == 1) && mode != Mode::kBiquad) {
+        state.SkipWithError("unexpected alignment");
+        return;
+    }
+    eq.state().bypass = mode == Mode::kFirBypass ? 1 : 0;
+    const std::vector<double> noise = Noise(static_cast<size_t>(block));
+    std::vector<double> in[kChannelCount];
+    std::vector<double> out[kChannelCount];
+    PinBuffer inPins[kChannelCount];
+    PinBuffer outPins[kChannelCount];
+    PinBuffer* inputs[kChannelCount];
+    PinBuffer* outputs[kChannelCount];
+    for (int c = 0; c < kChannelCount; ++c) {
+        in[c] = noise;
+        out[c].assign(static_cast<size_t>(block), 0.0);
+        inPins[c] = {in[c].data(), format::kFloat64, 0, block};
+        outPins[c] = {out[c].data(), format::kFloat64, 0, block};
+        inputs[c] = &inPins[c];
+        outputs[c] = &outPins[c];
+    }
+    for (auto _ : state) {
+        ProcessBlock(eq.state(), kSampleRate, inputs, outputs);
+        benchmark::ClobberMemory();
+    }
+    SetPerSampleCounter(state, int64_t{kChannelCount} * block);
+}
+
+// Six channels of overlap-save with FFT length 2N on FFTW: the history is
+// transformed, multiplied by the kernel's spectrum, transformed back and
+// scaled; the second half is the output.
+void FftwOverlapSave(benchmark::State& state, int32_t firLength)
+{
+    const int n = firLength;
+    const int m = 2 * n;
+    const int block = std::max(n, 4096);
+    auto* history = fftw_alloc_real(static_cast<size_t>(m));
+    auto* time = fftw_alloc_real(static_cast<size_t>(m));
+    auto* spectrum = fftw_alloc_complex(static_cast<size_t>(n + 1));
+    const fftw_plan forward = fftw_plan_dft_r2c_1d(m, history, spectrum, FFTW_MEASURE);
+    const fftw_plan inverse = fftw_plan_dft_c2r_1d(m, spectrum, time, FFTW_MEASURE);
+    std::vector<std::complex<double>> kernels[kChannelCount];
+    std::vector<double> histories[kChannelCount];
+    std::vector<double> out(static_cast<size_t>(block));
+    const std::vector<double> in = Noise(static_cast<size_t>(block));
+    for (int c = 0; c < kChannelCount; ++c) {
+        kernels[c].assign(static_cast<size_t>(n + 1), std::complex<double>(0.5, 0.25));
+        histories[c].assign(static_cast<size_t>(m), 0.0);
+    }
+    const double scale = 1.0 / m;
+    for (auto _ : state) {
+        for (int c = 0; c < kChannelCount; ++c) {
+            double* h = histories[c].data();
+            for (int b = 0; b < block / n; ++b) {
+                std::memcpy(h + n, in.data() + b * n, static_cast<size_t>(n) * sizeof(double));
+                std::memcpy(history, h, static_cast<size_t>(m) * sizeof(double));
+                fftw_execute(forward);
+                auto* bins = reinterpret_cast<std::complex<double>*>(spectrum);
+                for (int k = 0; k <= n; ++k)
+                    bins[k] *= kernels[c][static_cast<size_t>(k)];
+                fftw_execute(inverse);
+                for (int i = 0; i < n; ++i)
+                    out[static_cast<size_t>(b * n + i)] = time[n + i] * scale;
+                std::memcpy(h, h + n, static_cast<size_t>(n) * sizeof(double));
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    SetPerSampleCounter(state, int64_t{kChannelCount} * block);
+    fftw_destroy_plan(forward);
+    fftw_destroy_plan(inverse);
+    fftw_free(history);
+    fftw_free(time);
+    fftw_free(spectrum);
+}
+
+void DesignOneChannel(benchmark::State& state, int32_t algorithm, int32_t firLength)
+{
+    BenchEqualizer eq(algorithm, firLength, 0);
+    for (auto _ : state) {
+        eq.state().channels[0].dirty = 1;
+        DesignActive(eq.state(), kSampleRate, 0, eq.bracket());
+        benchmark::ClobberMemory();
+    }
+}
+
+void RegisterAll()
+{
+    const struct {
+        const char* name;
+        Mode mode;
+    } modes[] = {{"fir-aligned", Mode::kFirAligned},
+                 {"fir-unaligned", Mode::kFirUnaligned},
+                 {"fir-bypass", Mode::kFirBypass}};
+    for (int32_t n = kFirLengthMin; n <= kFirLengthMax; n *= 2) {
+        const std::string size = std::to_string(n);
+        for (const auto& m : modes)
+            benchmark::RegisterBenchmark(("process/" + std::string(m.name) + "/" + size).c_str(), Process, m.mode, n);
+        benchmark::RegisterBenchmark(("process/fftw-overlap-save/" + size).c_str(), FftwOverlapSave, n);
+        benchmark::RegisterBenchmark(("design/fir/" + size).c_str(), DesignOneChannel, algorithm::kFir, n)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("process/biquad/4096", Process, Mode::kBiquad, 4096);
+    benchmark::RegisterBenchmark("design/biquad/1", DesignOneChannel, algorithm::kBiquad, 256)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    velmora::RegisterAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

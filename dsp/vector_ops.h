@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dsp/status.h"
+
+namespace velmora {
+
+int32_t VecAdd(const double* a, const double* b, double* dst, int32_t length);
+int32_t VecAddInPlace(const double* src, double* srcDst, int32_t length);
+// value 0 leaves srcDst untouched.
+int32_t VecAddConstInPlace(double value, double* srcDst, int32_t length);
+// value 1 copies, value 0 zero-fills (NaN and infinite elements included).
+int32_t VecMulConst(const double* src, double value, double* dst, int32_t length);
+int32_t VecMulConstInPlace(double value, double* srcDst, int32_t length);
+// Zero becomes -inf (warning kStsLnZeroArg), a negative element a quiet NaN
+// (kStsLnNegArg); the first one met decides the warning.
+int32_t VecLnInPlace(double* srcDst, int32_t length);
+int32_t VecSum(const double* src, int32_t length, double* sum);
+int32_t VecMinMax(const double* src, int32_t length, double* minimum, double* maximum);
+// Limits every element to [-level, +level]; NaN stays NaN.
+int32_t VecClampInPlace(double* srcDst, int32_t length, double level);
+int32_t VecZero(double* dst, int32_t length);
+int32_t VecSetInt32(int32_t value, int32_t* dst, int32_t length);
+
+}  // namespace velmora

@@ -1,0 +1,205 @@
+#include "engine/filter_resources.h"
+
+#include <cmath>
+#include <new>
+
+#include "dsp/design/biquad_design.h"
+#include "dsp/design/cut_filter_design.h"
+#include "dsp/primitives.h"
+#include "engine/design.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kBandFilterOrder = 2;
+
+double* NewZeroed(int32_t count)
+{
+    return new (std::nothrow) double[static_cast<size_t>(count)]();
+}
+
+void FreeArray(double*& values)
+{
+    delete[] values;
+    values = nullptr;
+}
+
+void FreeState(IirState*& filter)
+{
+    if (filter != nullptr)
+        IirFree(filter);
+    filter = nullptr;
+}
+
+void ZeroValues(double* values, int32_t count)
+{
+    if (values != nullptr)
+        VecZero(values, count);
+}
+
+void ResetFirPosition(ChannelState& channel)
+{
+    channel.firInPos = 0;
+    channel.firFill = 0;
+}
+
+int FftOrder(int32_t fftLength)
+{
+    return static_cast<int>(std::floor(std::log(static_cast<double>(fftLength)) / std::log(2.0) + 0.0001));
+}
+
+}  // namespace
+
+void AllocateWorkBuffers(EqualizerState& state, int32_t blockLength)
+{
+    FreeWorkBuffers(state);
+    if (blockLength > 0) {
+        state.inWork = NewZeroed(blockLength);
+        state.outWork = NewZeroed(blockLength);
+        if (state.inWork == nullptr || state.outWork == nullptr)
+            FreeWorkBuffers(state);
+        else
+            state.workLength = blockLength;
+    }
+    for (ChannelState& channel : state.channels) {
+        ResetBandFilterLines(channel);
+        ZeroValues(channel.firHistory, state.firBlock);
+        ResetFirPosition(channel);
+    }
+    state.blockAligned = blockLength > 0 && state.firLength > 0 && blockLength % state.firLength == 0 ? 1 : 0;
+}
+
+void FreeWorkBuffers(EqualizerState& state)
+{
+    FreeArray(state.inWork);
+    FreeArray(state.outWork);
+    state.workLength = 0;
+}
+
+void CreateCutFilters(EqualizerState& state, int32_t sampleRate)
+{
+    FreeCutFilters(state);
+    if (sampleRate <= 0)
+        return;
+    const design::CutFilterTaps highCut = design::HighCutTaps(sampleRate);
+    const design::CutFilterTaps lowCut = design::LowCutTaps(sampleRate);
+    for (ChannelState& channel : state.channels) {
+        BiquadInitAlloc(&channel.highCutFilter, highCut.data(), design::kCutSections, nullptr);
+        BiquadInitAlloc(&channel.lowCutFilter, lowCut.data(), design::kCutSections, nullptr);
+    }
+}
+
+void FreeCutFilters(EqualizerState& state)
+{
+    for (ChannelState& channel : state.channels) {
+        FreeState(channel.highCutFilter);
+        FreeState(channel.lowCutFilter);
+    }
+}
+
+void CreateBandFilters(EqualizerState& state)
+{
+    FreeBandFilters(state);
+    for (ChannelState& channel : state.channels) {
+        for (IirState*& filter : channel.bandFilter)
+            IirInitAlloc(&filter, design::kIdentityTaps.data(), kBandFilterOrder, nullptr);
+    }
+}
+
+void FreeBandFilters(EqualizerState& state)
+{
+    for (ChannelState& channel : state.channels) {
+        for (IirState*& filter : channel.bandFilter)
+            FreeState(filter);
+    }
+}
+
+void CreateFirResources(EqualizerState& state, int32_t sampleRate, ExclusiveBracket& bracket)
+{
+    FreeFirResources(state);
+    state.firScratch = NewZeroed(state.firBlock);
+    FftInitAlloc(&state.fftSpec, FftOrder(state.firBlock), kFftDivInvByN, 0);
+    int bufferBytes = 0;
+    FftGetBufSize(state.fftSpec, &bufferBytes);
+    if (bufferBytes > 0)
+        state.fftBuffer = new (std::nothrow) uint8_t[static_cast<size_t>(bufferBytes)];
+    for (int c = 0; c < kChannelCount; ++c) {
+        ChannelState& channel = state.channels[c];
+        channel.firHistory = NewZeroed(state.firBlock);
+        channel.firKernel = NewZeroed(state.firBlock);
+        channel.firOutput = NewZeroed(state.firLength);
+        ResetFirPosition(channel);
+        channel.dirty = 1;
+        DesignActive(state, sampleRate, c, bracket);
+    }
+}
+
+void FreeFirResources(EqualizerState& state)
+{
+    FreeArray(state.firScratch);
+    if (state.fftSpec != nullptr)
+        FftFree(state.fftSpec);
+    state.fftSpec = nullptr;
+    delete[] state.fftBuffer;
+    state.fftBuffer = nullptr;
+    for (ChannelState& channel : state.channels) {
+        FreeArray(channel.firHistory);
+        FreeArray(channel.firKernel);
+        FreeArray(channel.firOutput);
+    }
+}
+
+void ResetBypassLines(EqualizerState& state)
+{
+    for (ChannelState& channel : state.channels) {
+        VecZero(channel.cutDelay, kCutDelayLength);
+        ZeroValues(channel.firHistory, kBiquadBypassDelay);
+    }
+}
+
+void ResetAfterUnmute(EqualizerState& state)
+{
+    for (ChannelState& channel : state.channels) {
+        ResetBandFilterLines(channel);
+        ZeroValues(channel.firHistory, state.firBlock);
+        ZeroValues(channel.firOutput, state.firLength);
+        ResetFirPosition(channel);
+    }
+}
+
+void ResetForFirAlgorithm(EqualizerState& state)
+{
+    for (ChannelState& channel : state.channels) {
+        ResetFirPosition(channel);
+        ZeroValues(channel.firHistory, state.firBlock);
+        ZeroValues(channel.firOutput, state.firLength);
+    }
+}
+
+void ResetForBiquadAlgorithm(EqualizerState& state)
+{
+    for (ChannelState& channel : state.channels) {
+        ZeroValues(channel.firHistory, state.firLength);
+        ResetBandFilterLines(channel);
+    }
+}
+
+void ResetBandFilterLines(ChannelState& channel)
+{
+    for (IirState* filter : channel.bandFilter) {
+        if (filter != nullptr)
+            IirSetDelayLine(filter, nullptr);
+    }
+}
+
+void ResetForStart(ChannelState& channel)
+{
+    VecZero(channel.analyserHistory, kAnalyserLength);
+    if (channel.highCutFilter != nullptr)
+        IirSetDelayLine(channel.highCutFilter, nullptr);
+    if (channel.lowCutFilter != nullptr)
+        IirSetDelayLine(channel.lowCutFilter, nullptr);
+    VecZero(channel.cutDelay, kCutDelayLength);
+}
+
+}  // namespace velmora

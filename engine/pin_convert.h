@@ -1,0 +1,29 @@
+#pragma once
+
+// Conversions between a pin's samples and the doubles the path works on.
+// Integer samples keep their scale (a 16-bit 1000 is 1000.0).
+
+#include <cstdint>
+
+#include "engine/pin_buffer.h"
+
+namespace velmora {
+
+enum class SampleKind { kUnknown, kFloat64, kInt32, kInt16, kInt8, kFloat32 };
+
+// The first known bit of the format word decides.
+SampleKind SampleKindOf(int32_t format);
+
+// Samples [first, first + count) of the pin's data into dst. A pin of unknown
+// kind is not read.
+void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst);
+// src into samples [first, first + count) of the pin's data. Integer kinds
+// truncate toward zero and saturate at the pin's range; NaN becomes 0.
+void WritePinSamples(const double* src, SampleKind kind, int32_t first, int32_t count, PinBuffer& pin);
+// Silence into samples [first, first + count).
+void ZeroPinSamples(SampleKind kind, int32_t first, int32_t count, PinBuffer& pin);
+
+template <typename Integer>
+Integer SaturatedSample(double value);
+
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#include "engine/process.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dsp/primitives.h"
+#include "engine/delay_line.h"
+#include "engine/fir_path.h"
+#include "engine/pin_convert.h"
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kCutDelayPerFilter = 8;
+
+bool WorkBuffersPresent(const EqualizerState& state)
+{
+    return state.inWork != nullptr && state.outWork != nullptr && state.workLength > 0;
+}
+
+// A host block longer than the work buffers runs in pieces that fit them. In
+// aligned FIR mode a piece stays a whole number of FIR blocks.
+int32_t PieceLength(const EqualizerState& state)
+{
+    const int32_t n = state.firLength;
+    if (state.algorithm == algorithm::kFir && state.blockAligned == 1 && n > 0 && state.workLength >= n)
+        return state.workLength - state.workLength % n;
+    return state.workLength;
+}
+
+// inWork = samples [first, first + count) of the pin; true when they are silent.
+bool ReadInput(EqualizerState& state, const PinBuffer& in, int32_t first, int32_t count)
+{
+    if (in.data == nullptr) {
+        VecZero(state.inWork, count);
+        return true;
+    }
+    ReadPinSamples(in, SampleKindOf(in.format), first, count, state.inWork);
+    double minimum = 0.0;
+    double maximum = 0.0;
+    VecMinMax(state.inWork, count, &minimum, &maximum);
+    return minimum == 0.0 && maximum == 0.0;
+}
+
+void RunCutStage(EqualizerState& state, ChannelState& channel, int32_t count)
+{
+    if (state.bypass == 0) {
+        if (state.highCut != 0 && channel.highCutFilter != nullptr)
+            IirFilterInPlace(state.inWork, count, channel.highCutFilter);
+        if (state.lowCut != 0 && channel.lowCutFilter != nullptr)
+            IirFilterInPlace(state.inWork, count, channel.lowCutFilter);
+        return;
+    }
+    // The bypassed cascades are replaced by their nominal group delay.
+    const int32_t delay = kCutDelayPerFilter * ((state.highCut != 0 ? 1 : 0) + (state.lowCut != 0 ? 1 : 0));
+    DelayThroughLine(state.inWork, count, channel.cutDelay, delay, state.cutDelayScratch);
+}
+
+void RunBiquadPath(EqualizerState& state, ChannelState& channel, int32_t count)
+{
+    if (state.bypass == 0 && channel.channelBypass == 0)
+        IirFilterCascadeInPlace(state.inWork, count, channel.bandFilter, kBandCount);
+    else if (channel.firHistory != nullptr)
+        DelayThroughLine(state.inWork, count, channel.firHistory, kBiquadBypassDelay, state.eqDelayScratch);
+    std::memcpy(state.outWork, state.inWork, static_cast<size_t>(count) * sizeof(double));
+}
+
+void FeedAnalyser(const EqualizerState& state, ChannelState& channel, int32_t count)
+{
+    double* history = channel.analyserHistory;
+    if (count >= kAnalyserLength) {
+        VecMulConst(state.outWork + (count - kAnalyserLength), state.fullScaleInv, history, kAnalyserLength);
+        return;
+    }
+    std::memmove(history, history + count, static_cast<size_t>(kAnalyserLength - count) * sizeof(double));
+    VecMulConst(state.outWork, state.fullScaleInv, history + (kAnalyserLength - count), count);
+}
+
+// One piece of a channel's block, from the input pin to outWork.
+void RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count)
+{
+    const bool silent = ReadInput(state, in, first, count);
+    if (state.mute != 0 || silent) {
+        // Tails are cut and no filter state advances.
+        VecZero(state.outWork, count);
+        VecZero(channel.analyserHistory, kAnalyserLength);
+        return;
+    }
+    RunCutStage(state, channel, count);
+    if (state.algorithm == algorithm::kFir)
+        RunFirPath(state, channel, count);
+    else
+        RunBiquadPath(state, channel, count);
+    VecMulConstInPlace(state.masterGain, state.outWork, count);
+    FeedAnalyser(state, channel, count);
+}
+
+void WriteOutput(const EqualizerState& state, PinBuffer* out, int32_t first, int32_t count)
+{
+    if (out == nullptr || out->data == nullptr || first >= out->count)
+        return;
+    WritePinSamples(state.outWork, SampleKindOf(out->format), first, std::min(count, out->count - first), *out);
+}
+
+void ProcessChannel(EqualizerState& state, ChannelState& channel, const PinBuffer* in, PinBuffer* out)
+{
+    if (in == nullptr || in->count <= 0)
+        return;
+    const int32_t blockLength = in->count;
+    const int32_t pieceLength = PieceLength(state);
+    for (int32_t first = 0; first < blockLength; first += pieceLength) {
+        const int32_t count = std::min(pieceLength, blockLength - first);
+        RunPiece(state, channel, *in, first, count);
+        WriteOutput(state, out, first, count);
+    }
+    // Output samples the input block did not cover get silence, not whatever
+    // an earlier channel left in outWork.
+    if (out != nullptr && out->data != nullptr && out->count > blockLength)
+        ZeroPinSamples(SampleKindOf(out->format), blockLength, out->count - blockLength, *out);
+}
+
+}  // namespace
+
+int32_t ProcessBlock(EqualizerState& state, int32_t sampleRate, PinBuffer* const* inputs,
+                     PinBuffer* const* outputs)
+{
+    if (sampleRate == 0 || !WorkBuffersPresent(state) || inputs == nullptr || outputs == nullptr)
+        return 1;
+    const ScopedDenormalsOff denormalsOff;
+    for (int c = 0; c < kChannelCount; ++c)
+        ProcessChannel(state, state.channels[c], inputs[c], outputs[c]);
+    return 1;
+}
+
+}  // namespace velmora

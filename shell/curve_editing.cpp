@@ -1,0 +1,191 @@
+// Curve changes: presets, whole curves, single bands and flattening, under
+// the channel groups, band linking and the editor's band selection. These
+// routines only edit curves and mark channels dirty; callers redesign.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "dsp/primitives.h"
+#include "shell/editor_seam.h"
+#include "shell/plugin.h"
+
+namespace velmora {
+
+namespace {
+constexpr double kGainLimitDb = 18.0;
+
+// A stored gain: within the limits, and neither NaN nor a positive denormal.
+double StoredGain(double gainDb)
+{
+    const double clamped = std::clamp(gainDb, -kGainLimitDb, kGainLimitDb);
+    if (std::isnan(clamped) || (clamped > 0 && clamped < DBL_MIN))
+        return 0.0;
+    return clamped;
+}
+
+bool IsChannel(int32_t channel)
+{
+    return channel >= 0 && channel < kChannelCount;
+}
+
+bool IsMember(const ChannelGroup& group, int32_t channel)
+{
+    const int32_t count = std::clamp(group.count, 0, kChannelCount);
+    return std::find(group.members, group.members + count, channel) != group.members + count;
+}
+}  // namespace
+
+int PlugIn::CurveTargets(int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const
+{
+    const ChannelGroup* group = nullptr;
+    if (editor != nullptr) {
+        const EditorState& state = editor->State();
+        if (IsMember(state.groupA, channel))
+            group = &state.groupA;
+        else if (IsMember(state.groupB, channel))
+            group = &state.groupB;
+    }
+    *grouped = group != nullptr;
+    if (group == nullptr) {
+        targets[0] = channel;
+        return 1;
+    }
+    int count = 0;
+    for (int32_t i = 0; i < std::clamp(group->count, 0, kChannelCount); ++i)
+        if (IsChannel(group->members[i]))
+            targets[count++] = group->members[i];
+    return count;
+}
+
+void PlugIn::NotifyCurveOf(int32_t channel)
+{
+    if (channel != currentIndex)
+        return;
+    Notify(parameter::kPreset);
+    Notify(parameter::kCurve);
+}
+
+// Moves the whole curve so that `band` reaches gainDb, then clamps; a NaN
+// target would poison every band, so NaN results are stored as 0.
+void PlugIn::LinkShift(int32_t channel, int32_t band, double gainDb)
+{
+    EqCurve& curve = channels[channel].curve;
+    const double shift = gainDb - curve[static_cast<size_t>(band)];
+    VecAddConstInPlace(shift, curve.data(), kBandCount);
+    VecClampInPlace(curve.data(), kBandCount, kGainLimitDb);
+    for (double& gain : curve)
+        if (std::isnan(gain))
+            gain = 0.0;
+}
+
+void PlugIn::SetBand(int32_t channel, int32_t band, double gainDb)
+{
+    EqCurve& curve = channels[channel].curve;
+    const BandSelection* selection = editor != nullptr ? &editor->State().selection : nullptr;
+    if (selection == nullptr || selection->count <= 1) {
+        curve[static_cast<size_t>(band)] = StoredGain(gainDb);
+        return;
+    }
+    const double shift = gainDb - curve[static_cast<size_t>(band)];
+    for (int32_t i = 0; i < std::min(selection->count, kBandCount); ++i) {
+        const int32_t selected = selection->bands[i];
+        if (selected >= 0 && selected < kBandCount)
+            curve[static_cast<size_t>(selected)] = StoredGain(curve[static_cast<size_t>(selected)] + shift);
+    }
+}
+
+int32_t PlugIn::SelectPreset(int32_t preset, int32_t channel)
+{
+    if (!IsChannel(channel) || preset == channels[channel].presetIndex)
+        return redesign::kNone;
+    if (preset == kNoPreset) {
+        channels[channel].presetIndex = kNoPreset;
+        NotifyCurveOf(channel);
+        return redesign::kNone;
+    }
+    // With an empty table there is nothing to select.
+    if (presetCount <= 0)
+        return redesign::kNone;
+    const int32_t slot = std::clamp(preset, 0, presetCount - 1);
+    channels[channel].presetIndex = slot;
+    int32_t targets[kChannelCount];
+    bool grouped = false;
+    const int count = CurveTargets(channel, targets, &grouped);
+    const EqCurve* source = presets[slot].curve;
+    for (int t = 0; t < count; ++t) {
+        ChannelState& target = channels[targets[t]];
+        target.dirty = 1;
+        for (int band = 0; band < kBandCount; ++band)
+            target.curve[static_cast<size_t>(band)] =
+                source != nullptr ? StoredGain((*source)[static_cast<size_t>(band)]) : 0.0;
+    }
+    NotifyCurveOf(channel);
+    return grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
+}
+
+int32_t PlugIn::SetCurve(const double* values, int32_t channel)
+{
+    if (values == nullptr || !IsChannel(channel))
+        return redesign::kNone;
+    int32_t targets[kChannelCount];
+    bool grouped = false;
+    const int count = CurveTargets(channel, targets, &grouped);
+    int32_t result = redesign::kNone;
+    for (int band = 0; band < kBandCount; ++band) {
+        if (values[band] == channels[channel].curve[static_cast<size_t>(band)])
+            continue;
+        channels[channel].presetIndex = kNoPreset;
+        for (int t = 0; t < count; ++t) {
+            channels[targets[t]].dirty = 1;
+            if (linkBands == 1)
+                LinkShift(targets[t], band, values[band]);
+            else
+                SetBand(targets[t], band, values[band]);
+        }
+        result = grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
+        if (linkBands == 1)
+            break;
+    }
+    if (result != redesign::kNone)
+        NotifyCurveOf(channel);
+    return result;
+}
+
+int32_t PlugIn::SetBandGain(int32_t channel, int32_t band, double gainDb)
+{
+    if (!IsChannel(channel) || band < 0 || band >= kBandCount ||
+        gainDb == channels[channel].curve[static_cast<size_t>(band)])
+        return redesign::kNone;
+    channels[channel].presetIndex = kNoPreset;
+    int32_t targets[kChannelCount];
+    bool grouped = false;
+    const int count = CurveTargets(channel, targets, &grouped);
+    for (int t = 0; t < count; ++t) {
+        channels[targets[t]].dirty = 1;
+        if (linkBands == 1)
+            LinkShift(targets[t], band, gainDb);
+        else
+            SetBand(targets[t], band, gainDb);
+    }
+    return grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
+}
+
+int32_t PlugIn::FlattenCurve(int32_t channel)
+{
+    if (!IsChannel(channel))
+        return redesign::kNone;
+    int32_t targets[kChannelCount];
+    bool grouped = false;
+    const int count = CurveTargets(channel, targets, &grouped);
+    for (int t = 0; t < count; ++t) {
+        ChannelState& target = channels[targets[t]];
+        target.dirty = 1;
+        target.presetIndex = kNoPreset;
+        target.curve.fill(0.0);
+    }
+    NotifyCurveOf(channel);
+    return grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
+}
+
+}  // namespace velmora

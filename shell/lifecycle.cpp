@@ -1,0 +1,91 @@
+// Start, Stop, the host's stream settings and its step requests.
+
+#include <cmath>
+
+#include "engine/filter_resources.h"
+#include "engine/design.h"
+#include "shell/editor_seam.h"
+#include "shell/plugin.h"
+
+namespace velmora {
+
+namespace {
+constexpr double kGainStepDb = 0.5;
+constexpr int32_t kStepRequestA = 2;
+constexpr int32_t kStepRequestB = 1;
+}  // namespace
+
+PinFormat PlugIn::AskPinFormat()
+{
+    PinFormat format{};
+    CallHost(opcode::kGetPinFormat, 0, reinterpret_cast<intptr_t>(&format));
+    return format;
+}
+
+void PlugIn::Start()
+{
+    running = 1;
+    const PinFormat format = AskPinFormat();
+    {
+        ScopedExclusive section(exclusive);
+        // A Start without a Stop must not leak the earlier buffers.
+        FreeWorkBuffers(*this);
+        AllocateWorkBuffers(*this, format.BlockLength());
+        for (int c = 0; c < kChannelCount; ++c) {
+            DesignChannels(c);
+            ResetForStart(channels[c]);
+        }
+    }
+    if (editor != nullptr)
+        editor->StartAnalyser();
+}
+
+void PlugIn::Stop()
+{
+    {
+        ScopedExclusive section(exclusive);
+        running = 0;
+        FreeWorkBuffers(*this);
+    }
+    if (editor != nullptr)
+        editor->StopAnalyser();
+}
+
+void PlugIn::SetSampleRate(int32_t rate, int32_t selector)
+{
+    if (selector != kSelectSampleRate || rate == sampleRate)
+        return;
+    {
+        ScopedExclusive section(exclusive);
+        sampleRate = rate;
+        CreateCutFilters(*this, sampleRate);
+        for (ChannelState& channel : channels)
+            channel.dirty = 1;
+        DesignChannels(kAllChannels);
+    }
+    if (editor != nullptr) {
+        editor->SampleRateChanged(static_cast<double>(rate));
+        editor->RefreshResponse(currentIndex);
+    }
+}
+
+int32_t PlugIn::ChangePinType(int32_t, int32_t, PinFormat* format)
+{
+    ApplyPinFormat(format);
+    return 0;
+}
+
+int32_t PlugIn::StepParameter(int32_t a, int32_t b, int32_t index, double* value)
+{
+    if (a != kStepRequestA || b != kStepRequestB || index != parameter::kMasterGain || value == nullptr)
+        return 0;
+    if (*value > 0)
+        *value = masterGainDb + kGainStepDb;
+    else if (*value < 0)
+        *value = masterGainDb - kGainStepDb;
+    if (std::fabs(masterGainDb) < 1e-6)
+        masterGainDb = 0.0;
+    return 1;
+}
+
+}  // namespace velmora

@@ -1,0 +1,193 @@
+// The parameter routines. Each returns at once, with nothing done, when the
+// new value equals the stored one (compared before any clamping). Everything
+// a running Process reads is changed inside the host's exclusive section.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/filter_resources.h"
+#include "shell/editor_seam.h"
+#include "shell/plugin.h"
+
+namespace velmora {
+
+namespace {
+constexpr double kMasterGainLimitDb = 12.0;
+constexpr int32_t kFftFloorHighest = -20;
+constexpr int32_t kFftFloorLowest = -200;
+
+int32_t SmallestPowerOfTwoAtLeast(int32_t value)
+{
+    int32_t power = kFirLengthMin;
+    while (power < value)
+        power *= 2;
+    return power;
+}
+}  // namespace
+
+int32_t PlugIn::SetBypass(int32_t value)
+{
+    if (value == bypass)
+        return redesign::kNone;
+    {
+        ScopedExclusive section(exclusive);
+        bypass = std::clamp(value, 0, 1);
+        ResetBypassLines(*this);
+    }
+    if (editor != nullptr)
+        editor->ShowBypass(bypass);
+    Notify(parameter::kBypass);
+    return redesign::kNone;
+}
+
+int32_t PlugIn::SetMute(int32_t value)
+{
+    if (value == mute)
+        return redesign::kNone;
+    mute = value;
+    Notify(parameter::kMute);
+    if (value == 0) {
+        ScopedExclusive section(exclusive);
+        ResetAfterUnmute(*this);
+    }
+    return redesign::kNone;
+}
+
+int32_t PlugIn::SetLinkBands(int32_t value)
+{
+    if (value == linkBands)
+        return redesign::kNone;
+    linkBands = std::clamp(value, 0, 1);
+    if (editor != nullptr)
+        editor->ShowLinkBands(linkBands);
+    Notify(parameter::kLinkBands);
+    return redesign::kNone;
+}
+
+int32_t PlugIn::SetMasterGain(double gainDb)
+{
+    // NaN would otherwise pass the clamp and silence every output with NaN.
+    if (std::isnan(gainDb) || gainDb == masterGainDb)
+        return redesign::kNone;
+    masterGainDb = std::clamp(gainDb, -kMasterGainLimitDb, kMasterGainLimitDb);
+    masterGain = std::pow(10.0, masterGainDb / 20.0);
+    if (editor != nullptr)
+        editor->ShowMasterGain(masterGainDb);
+    Notify(parameter::kMasterGain);
+    return redesign::kNone;
+}
+
+int32_t PlugIn::SetCurrentChannel(int32_t channel)
+{
+    if (channel == currentChannel)
+        return redesign::kNone;
+    currentChannel = std::clamp(channel, 1, kChannelCount);
+    currentIndex = currentChannel - 1;
+    Notify(parameter::kCurrentChannel);
+    Notify(parameter::kPreset);
+    Notify(parameter::kCurve);
+    if (editor != nullptr) {
+        if (running == 0)
+            editor->AnalyserFrame(false);
+        if (!editor->IsGroupEditing())
+            UpdateChannelButtons();
+    }
+    return redesign::kNone;
+}
+
+void PlugIn::UpdateChannelButtons()
+{
+    for (int c = 0; c < kChannelCount; ++c) {
+        const bool bypassed = channels[c].channelBypass == 1;
+        const int32_t state = c == currentIndex ? (bypassed ? 4 : 3) : (bypassed ? 5 : 0);
+        if (editor->ChannelButtonStateCount(c) > state)
+            editor->SetChannelButtonState(c, state);
+    }
+}
+
+int32_t PlugIn::SetAlgorithm(int32_t value)
+{
+    if (value == algorithm)
+        return redesign::kNone;
+    {
+        ScopedExclusive section(exclusive);
+        algorithm = value == algorithm::kBiquad ? algorithm::kBiquad : algorithm::kFir;
+
+        PropertyRecord availability{};
+        availability.index = parameter::kFirResolution;
+        availability.enabled = algorithm == algorithm::kFir ? 1 : 0;
+        CallHost(opcode::kUpdateProperty, 2, reinterpret_cast<intptr_t>(&availability));
+
+        if (algorithm == algorithm::kFir)
+            ResetForFirAlgorithm(*this);
+        else
+            ResetForBiquadAlgorithm(*this);
+        for (int c = 0; c < kChannelCount; ++c)
+            DesignChannels(c);
+    }
+    Notify(parameter::kAlgorithm);
+    if (editor != nullptr)
+        editor->AlgorithmChanged();
+    for (ChannelState& channel : channels)
+        channel.dirty = 1;
+    return redesign::kAllChannels;
+}
+
+int32_t PlugIn::SetFirResolution(int32_t length)
+{
+    {
+        ScopedExclusive section(exclusive);
+        FreeFirResources(*this);
+        firLength = SmallestPowerOfTwoAtLeast(std::clamp(length, kFirLengthMin, kFirLengthMax));
+        firBlock = 2 * firLength;
+        CreateFirResources(*this, sampleRate, exclusive);
+    }
+    const PinFormat format = AskPinFormat();
+    blockAligned = format.BlockLength() % firLength == 0 ? 1 : 0;
+    Notify(parameter::kFirResolution);
+    if (editor != nullptr)
+        editor->FirResolutionChanged();
+    return redesign::kAllChannels;
+}
+
+int32_t PlugIn::ApplyPinFormat(const PinFormat* format)
+{
+    constexpr int32_t kFloatPinBits = 0x01 | 0x02;
+    if (format == nullptr || (format->Format() & kFloatPinBits) == 0)
+        return redesign::kNone;
+    {
+        ScopedExclusive section(exclusive);
+        const auto record = reinterpret_cast<intptr_t>(format);
+        for (int pin = 0; pin < kChannelCount; ++pin)
+            CallHost(opcode::kSetInputPinFormat, pin, record);
+        for (int pin = 0; pin < kChannelCount; ++pin)
+            CallHost(opcode::kSetOutputPinFormat, pin, record);
+        if (running != 0) {
+            FreeWorkBuffers(*this);
+            AllocateWorkBuffers(*this, format->BlockLength());
+        }
+    }
+    Notify(parameter::kPinType);
+    return redesign::kNone;
+}
+
+void PlugIn::SetViewBars(int32_t value)
+{
+    viewBars = value;
+    if (editor != nullptr)
+        editor->ShowBandBars(value != 0, currentIndex);
+    Notify(parameter::kViewBars);
+}
+
+int32_t PlugIn::SetFftFloor(int32_t floorDb)
+{
+    if (floorDb == fftFloorDb)
+        return redesign::kNone;
+    fftFloorDb = std::clamp(floorDb, kFftFloorLowest, kFftFloorHighest);
+    if (running == 0 && editor != nullptr)
+        editor->AnalyserFrame(false);
+    Notify(parameter::kFftFloor);
+    return redesign::kNone;
+}
+
+}  // namespace velmora

@@ -1,0 +1,96 @@
+// Host writes and reads of the parameters by index.
+
+#include <cstring>
+
+#include "engine/design.h"
+#include "shell/editor_seam.h"
+#include "shell/plugin.h"
+
+namespace velmora {
+
+namespace {
+int32_t ReadInt32(const void* value)
+{
+    int32_t v;
+    std::memcpy(&v, value, sizeof v);
+    return v;
+}
+}  // namespace
+
+void PlugIn::SetParameter(int32_t index, void* value, int32_t)
+{
+    if (value == nullptr && index != parameter::kFlatten)
+        return;
+    int32_t result = redesign::kNone;
+    switch (index) {
+    case parameter::kBypass: result = SetBypass(ReadInt32(value)); break;
+    case parameter::kMute: result = SetMute(ReadInt32(value)); break;
+    case parameter::kLinkBands: result = SetLinkBands(ReadInt32(value)); break;
+    case parameter::kMasterGain: {
+        double gainDb;
+        std::memcpy(&gainDb, value, sizeof gainDb);
+        result = SetMasterGain(gainDb);
+        break;
+    }
+    case parameter::kCurrentChannel:
+        result = SetCurrentChannel(ReadInt32(value));
+        if (editor != nullptr)
+            editor->ShowCurrentCurve();
+        break;
+    case parameter::kAlgorithm: result = SetAlgorithm(ReadInt32(value)); break;
+    case parameter::kPreset:
+        result = SelectPreset(ReadInt32(value), currentIndex);
+        if (editor != nullptr)
+            editor->ShowCurrentCurve();
+        break;
+    case parameter::kCurve:
+        result = SetCurve(static_cast<const double*>(value), currentIndex);
+        if (editor != nullptr)
+            editor->ShowCurrentCurve();
+        break;
+    case parameter::kFlatten:
+        result = FlattenCurve(currentIndex);
+        if (editor != nullptr)
+            editor->ShowCurrentCurve();
+        break;
+    case parameter::kFirResolution: result = SetFirResolution(ReadInt32(value)); break;
+    case parameter::kPinType: result = ApplyPinFormat(static_cast<const PinFormat*>(value)); break;
+    case parameter::kViewBars: SetViewBars(ReadInt32(value)); return;
+    case parameter::kFftFloor: SetFftFloor(ReadInt32(value)); return;
+    default: return;
+    }
+    if (result > redesign::kNone) {
+        DesignChannels(result == redesign::kAllChannels ? kAllChannels : currentIndex);
+        if (editor != nullptr)
+            editor->RefreshResponse(currentIndex);
+    }
+}
+
+int32_t PlugIn::GetParameter(int32_t index, void* out)
+{
+    if (out == nullptr)
+        return 0;
+    auto put = [out](const void* source, size_t size) { std::memcpy(out, source, size); };
+    switch (index) {
+    case parameter::kBypass: put(&bypass, 4); return 1;
+    case parameter::kMute: put(&mute, 4); return 1;
+    case parameter::kLinkBands: put(&linkBands, 4); return 1;
+    case parameter::kMasterGain: put(&masterGainDb, 8); return 1;
+    case parameter::kCurrentChannel: put(&currentChannel, 4); return 1;
+    case parameter::kAlgorithm: put(&algorithm, 4); return 1;
+    case parameter::kPreset: put(&channels[currentIndex].presetIndex, 4); return 1;
+    case parameter::kCurve: put(channels[currentIndex].curve.data(), sizeof(EqCurve)); return 1;
+    case parameter::kFirResolution: put(&firLength, 4); return 1;
+    case parameter::kPinType: {
+        const PinFormat format = AskPinFormat();
+        put(format.bytes, PinFormat::kSize);
+        return 1;
+    }
+    // The host takes these two from the out value; the result stays 0.
+    case parameter::kViewBars: put(&viewBars, 4); return 0;
+    case parameter::kFftFloor: put(&fftFloorDb, 4); return 0;
+    default: return 0;
+    }
+}
+
+}  // namespace velmora

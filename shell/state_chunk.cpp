@@ -1,0 +1,132 @@
+// The effect's saved chunk: 1592 bytes written and read through the host one
+// field per call, in one fixed order. No header, no version.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/design.h"
+#include "shell/editor_seam.h"
+#include "shell/plugin.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double kGainLimitDb = 18.0;
+
+class ChunkWriter {
+public:
+    explicit ChunkWriter(QVEffect& effect) : effect_(effect) {}
+    template <typename T>
+    void Field(const T& value, size_t size = sizeof(T))
+    {
+        effect_.CallHost(opcode::kWriteChunk, static_cast<intptr_t>(size), reinterpret_cast<intptr_t>(&value));
+    }
+
+private:
+    QVEffect& effect_;
+};
+
+// The host copies the next bytes into the destination; what it does not
+// deliver keeps the destination's present value.
+class ChunkReader {
+public:
+    explicit ChunkReader(QVEffect& effect) : effect_(effect) {}
+    template <typename T>
+    void Field(T& destination, size_t size = sizeof(T))
+    {
+        effect_.CallHost(opcode::kReadChunk, static_cast<intptr_t>(size), reinterpret_cast<intptr_t>(&destination));
+    }
+
+private:
+    QVEffect& effect_;
+};
+
+// The limits the curve routines and the editor rely on: gains finite and
+// within ±18 dB (NaN becomes 0), a group of at most six distinct channels.
+void SanitizeCurve(EqCurve& curve)
+{
+    for (double& gain : curve)
+        gain = std::isnan(gain) ? 0.0 : std::clamp(gain, -kGainLimitDb, kGainLimitDb);
+}
+
+void SanitizeGroup(ChannelGroup& group)
+{
+    const int32_t count = std::clamp(group.count, 0, kChannelCount);
+    ChannelGroup valid;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t member = group.members[i];
+        const bool listed = std::find(valid.members, valid.members + valid.count, member) != valid.members + valid.count;
+        if (member >= 0 && member < kChannelCount && !listed)
+            valid.members[valid.count++] = member;
+    }
+    group = valid;
+}
+
+}  // namespace
+
+void PlugIn::SaveState()
+{
+    ChunkWriter chunk(*this);
+    for (const ChannelState& channel : channels) {
+        chunk.Field(channel.presetIndex);
+        chunk.Field(channel.curve);
+        chunk.Field(channel.channelBypass);
+        chunk.Field(channel.presetIndex);
+    }
+    const EditorState empty;
+    const EditorState& state = editor != nullptr ? editor->State() : empty;
+    chunk.Field(state.groupA.count);
+    chunk.Field(state.groupA.members);
+    chunk.Field(state.groupB.count);
+    chunk.Field(state.groupB.members);
+    chunk.Field(highCut);
+    chunk.Field(lowCut);
+    for (int i = 0; i < kDisplaySwitchCount; ++i) {
+        const int32_t on = editor != nullptr ? editor->DisplaySwitch(i) & 1 : 0;
+        chunk.Field(on);
+    }
+}
+
+void PlugIn::LoadState()
+{
+    ChunkReader chunk(*this);
+    for (ChannelState& channel : channels) {
+        EqCurve curve = channel.curve;
+        chunk.Field(channel.presetIndex);
+        chunk.Field(curve);
+        chunk.Field(channel.channelBypass);
+        channel.dirty = 1;
+        chunk.Field(channel.presetIndex);
+        SanitizeCurve(curve);
+        channel.curve = curve;
+    }
+    if (editor != nullptr)
+        editor->RefreshChannelButtons();
+    DesignChannels(kAllChannels);
+
+    EditorState scratch;
+    EditorState& state = editor != nullptr ? editor->State() : scratch;
+    for (ChannelGroup* group : {&state.groupA, &state.groupB}) {
+        ChannelGroup read = *group;
+        chunk.Field(read.count);
+        chunk.Field(read.members);
+        SanitizeGroup(read);
+        *group = read;
+    }
+
+    chunk.Field(highCut);
+    chunk.Field(lowCut);
+    if (editor != nullptr)
+        editor->ShowCutSwitches(highCut, lowCut);
+
+    int32_t switches[kDisplaySwitchCount];
+    for (int i = 0; i < kDisplaySwitchCount; ++i) {
+        switches[i] = editor != nullptr ? editor->DisplaySwitch(i) : 0;
+        chunk.Field(switches[i]);
+    }
+    if (editor != nullptr)
+        editor->SetDisplaySwitches(switches);
+}
+
+}  // namespace velmora

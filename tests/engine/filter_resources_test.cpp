@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dsp/design/fir_design.h"
+#include "dsp/primitives.h"
+#include "engine/filter_resources.h"
+#include "engine_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+bool AllZero(const double* values, int32_t count)
+{
+    return std::all_of(values, values + count, [](double v) { return v == 0.0; });
+}
+
+bool AllEqual(const double* values, int32_t count, double expected)
+{
+    return std::all_of(values, values + count, [&](double v) { return v == expected; });
+}
+
+// Fills every delay line and position a reset may clear.
+void Dirty(TestEqualizer& eq)
+{
+    EqualizerState& s = eq.state();
+    for (ChannelState& channel : s.channels) {
+        std::fill(channel.firHistory, channel.firHistory + s.firBlock, 5.0);
+        std::fill(channel.firOutput, channel.firOutput + s.firLength, 5.0);
+        std::fill(std::begin(channel.cutDelay), std::end(channel.cutDelay), 5.0);
+        std::fill(std::begin(channel.analyserHistory), std::end(channel.analyserHistory), 5.0);
+        channel.firInPos = 3;
+        channel.firFill = 7;
+        for (IirState* filter : channel.bandFilter) {
+            const double line[2] = {5.0, 5.0};
+            IirSetDelayLine(filter, line);
+        }
+        const double cutLine[8] = {5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0};
+        IirSetDelayLine(channel.highCutFilter, cutLine);
+        IirSetDelayLine(channel.lowCutFilter, cutLine);
+    }
+}
+
+bool BandLinesZero(const ChannelState& channel)
+{
+    for (const IirState* filter : channel.bandFilter) {
+        double line[2];
+        IirGetDelayLine(filter, line);
+        if (line[0] != 0.0 || line[1] != 0.0)
+            return false;
+    }
+    return true;
+}
+
+bool CutLinesZero(const IirState* filter)
+{
+    double line[8];
+    IirGetDelayLine(filter, line);
+    return AllZero(line, 8);
+}
+
+struct WorkBufferCase {
+    int32_t blockLength;
+    int32_t expectedLength;
+    int32_t expectedAligned;
+};
+
+class WorkBuffers : public ::testing::TestWithParam<WorkBufferCase> {};
+
+TEST_P(WorkBuffers, SizeAlignmentAndResets)
+{
+    const WorkBufferCase& c = GetParam();
+    TestEqualizer eq({.firLength = 1024, .blockLength = 512});
+    Dirty(eq);
+    AllocateWorkBuffers(eq.state(), c.blockLength);
+    EqualizerState& s = eq.state();
+    EXPECT_EQ(s.workLength, c.expectedLength);
+    EXPECT_EQ(s.blockAligned, c.expectedAligned);
+    EXPECT_EQ(s.inWork == nullptr, c.expectedLength == 0);
+    EXPECT_EQ(s.outWork == nullptr, c.expectedLength == 0);
+    if (c.expectedLength > 0) {
+        EXPECT_TRUE(AllZero(s.inWork, c.expectedLength));
+        EXPECT_TRUE(AllZero(s.outWork, c.expectedLength));
+    }
+    for (const ChannelState& channel : s.channels) {
+        EXPECT_TRUE(BandLinesZero(channel));
+        EXPECT_TRUE(AllZero(channel.firHistory, s.firBlock));
+        EXPECT_EQ(channel.firInPos, 0);
+        EXPECT_EQ(channel.firFill, 0);
+        // Not a work-buffer matter: the bypass line of the cut stage stays.
+        EXPECT_TRUE(AllEqual(channel.cutDelay, kCutDelayLength, 5.0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, WorkBuffers,
+                         ::testing::Values(WorkBufferCase{1024, 1024, 1}, WorkBufferCase{4096, 4096, 1},
+                                           WorkBufferCase{1000, 1000, 0}, WorkBufferCase{512, 512, 0},
+                                           WorkBufferCase{0, 0, 0}, WorkBufferCase{-64, 0, 0}));
+
+TEST(FilterResources, FreeWorkBuffersLeavesNoBuffer)
+{
+    TestEqualizer eq({.firLength = 256, .blockLength = 256});
+    FreeWorkBuffers(eq.state());
+    EXPECT_EQ(eq.state().inWork, nullptr);
+    EXPECT_EQ(eq.state().outWork, nullptr);
+    EXPECT_EQ(eq.state().workLength, 0);
+}
+
+TEST(FilterResources, FirResourcesFollowTheResolution)
+{
+    TestEqualizer eq({.firLength = 256, .blockLength = 0});
+    EqualizerState& s = eq.state();
+    FreeFirResources(s);
+    EXPECT_EQ(s.fftSpec, nullptr);
+    EXPECT_EQ(s.firScratch, nullptr);
+    for (const ChannelState& channel : s.channels) {
+        EXPECT_EQ(channel.firHistory, nullptr);
+        EXPECT_EQ(channel.firKernel, nullptr);
+        EXPECT_EQ(channel.firOutput, nullptr);
+    }
+    EqCurve curve{};
+    curve[12] = 8.0;
+    curve[25] = -5.0;
+    s.channels[3].curve = curve;
+    s.firLength = 2048;
+    s.firBlock = 4096;
+    eq.bracket.events.clear();
+    CreateFirResources(s, eq.sampleRate, eq.bracket);
+    EXPECT_EQ(eq.bracket.events, "()()()()()()");
+    int bytes = -1;
+    FftGetBufSize(s.fftSpec, &bytes);
+    EXPECT_EQ(bytes > 0, s.fftBuffer != nullptr);
+    // The plan is of length firBlock: a transform of a constant puts
+    // firBlock times it into X0.
+    std::vector<double> constant(4096, 1.0);
+    FftFwdRealToPackInPlace(constant.data(), s.fftSpec, s.fftBuffer);
+    EXPECT_DOUBLE_EQ(constant[0], 4096.0);
+    for (const ChannelState& channel : s.channels) {
+        EXPECT_EQ(channel.dirty, 0);
+        EXPECT_TRUE(AllZero(channel.firHistory, 4096));
+        EXPECT_TRUE(AllZero(channel.firOutput, 2048));
+    }
+    // Every kernel matches its curve at the new resolution at once.
+    std::vector<double> expected(4096);
+    std::vector<double> scratch(2048);
+    design::DesignFirKernel(expected.data(), 2048, eq.sampleRate, kBandCentreHz.data(), curve.data(),
+                            scratch.data(), s.fftSpec, s.fftBuffer);
+    EXPECT_EQ(std::vector<double>(s.channels[3].firKernel, s.channels[3].firKernel + 4096), expected);
+    EXPECT_NE(std::vector<double>(s.channels[2].firKernel, s.channels[2].firKernel + 4096), expected);
+}
+
+TEST(FilterResources, BiquadDesignAtCreationKeepsChannelsDirtyWithoutRate)
+{
+    TestEqualizer eq({.sampleRate = 0, .firLength = 256, .algorithm = algorithm::kBiquad, .blockLength = 0});
+    for (const ChannelState& channel : eq.state().channels)
+        EXPECT_EQ(channel.dirty, 1);
+    EXPECT_EQ(eq.bracket.events, "");
+}
+
+TEST(FilterResources, BandFiltersStartAsIdentity)
+{
+    TestEqualizer eq({.sampleRate = 0, .firLength = 256, .algorithm = algorithm::kBiquad, .blockLength = 0});
+    for (ChannelState& channel : eq.state().channels) {
+        std::vector<double> x = Noise(256);
+        const std::vector<double> original = x;
+        IirFilterCascadeInPlace(x.data(), 256, channel.bandFilter, kBandCount);
+        EXPECT_EQ(x, original);
+    }
+    FreeBandFilters(eq.state());
+    for (const ChannelState& channel : eq.state().channels)
+        EXPECT_TRUE(std::all_of(std::begin(channel.bandFilter), std::end(channel.bandFilter),
+                                [](const IirState* f) { return f == nullptr; }));
+}
+
+TEST(ResetTable, BypassSwitchClearsCutDelayAndTheBiquadLine)
+{
+    TestEqualizer eq({.firLength = 256, .blockLength = 256});
+    Dirty(eq);
+    ResetBypassLines(eq.state());
+    for (const ChannelState& channel : eq.state().channels) {
+        EXPECT_TRUE(AllZero(channel.cutDelay, kCutDelayLength));
+        EXPECT_TRUE(AllZero(channel.firHistory, kBiquadBypassDelay));
+        EXPECT_TRUE(AllEqual(channel.firHistory + kBiquadBypassDelay, 512 - kBiquadBypassDelay, 5.0));
+        EXPECT_FALSE(BandLinesZero(channel));
+    }
+}
+
+TEST(ResetTable, UnmuteRestartsFirAndBandFilters)
+{
+    TestEqualizer eq({.firLength = 256, .blockLength = 256});
+    Dirty(eq);
+    ResetAfterUnmute(eq.state());
+    for (const ChannelState& channel : eq.state().channels) {
+        EXPECT_TRUE(BandLinesZero(channel));
+        EXPECT_TRUE(AllZero(channel.firHistory, 512));
+        EXPECT_TRUE(AllZero(channel.firOutput, 256));
+        EXPECT_EQ(channel.firInPos, 0);
+        EXPECT_EQ(channel.firFill, 0);
+        EXPECT_TRUE(AllEqual(channel.cutDelay, kCutDelayLength, 5.0));
+    }
+}
+
+TEST(ResetTable, SwitchToFirClearsTheFirPath)
+{
+    TestEqualizer eq({.firLength = 256, .blockLength = 256});
+    Dirty(eq);
+    ResetForFirAlgorithm(eq.state());
+    for (const ChannelState& channel : eq.state().channels) {
+        EXPECT_TRUE(AllZero(channel.firHistory, 512));
+        EXPECT_TRUE(AllZero(channel.firOutput, 256));
+        EXPECT_EQ(channel.firFill, 0);
+        EXPECT_EQ(channel.firInPos, 0);
+        EXPECT_FALSE(BandLinesZero(channel));
+    }
+}
+
+TEST(ResetTable, SwitchToBiquadClearsBandFiltersAndFirstHalfOfHistory)
+{
+    TestEqualizer eq({.firLength = 256, .blockLength = 256});
+    Dirty(eq);
+    ResetForBiquadAlgorithm(eq.state());
+    for (const ChannelState& channel : eq.state().channels) {
+        EXPECT_TRUE(BandLinesZero(channel));
+        EXPECT_TRUE(AllZero(channel.firHistory, 256));
+        EXPECT_TRUE(AllEqual(channel.firHistory + 256, 256, 5.0));
+        EXPECT_TRUE(AllEqual(channel.firOutput, 256, 5.0));
+    }
+}
+
+TEST(ResetTable, StartClearsAnalyserCutLinesAndCutDelay)
+{
+    TestEqualizer eq({.firLength = 256, .blockLength = 256});
+    Dirty(eq);
+    ResetForStart(eq.channel(2));
+    const ChannelState& channel = eq.channel(2);
+    EXPECT_TRUE(AllZero(channel.analyserHistory, kAnalyserLength));
+    EXPECT_TRUE(CutLinesZero(channel.highCutFilter));
+    EXPECT_TRUE(CutLinesZero(channel.lowCutFilter));
+    EXPECT_TRUE(AllZero(channel.cutDelay, kCutDelayLength));
+    EXPECT_FALSE(BandLinesZero(channel));
+    EXPECT_FALSE(CutLinesZero(eq.channel(1).lowCutFilter));
+}
+
+}  // namespace
+}  // namespace velmora::testing

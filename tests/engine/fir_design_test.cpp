@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dsp/design/fir_design.h"
+#include "dsp/primitives.h"
+#include "engine/filter_resources.h"
+#include "engine_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+using design::kStepRatio;
+
+// Taps of the channel's kernel: the inverse transform of its packed spectrum.
+std::vector<double> KernelTaps(TestEqualizer& eq, int c)
+{
+    EqualizerState& s = eq.state();
+    std::vector<double> taps(eq.channel(c).firKernel, eq.channel(c).firKernel + s.firBlock);
+    FftInvPackToRealInPlace(taps.data(), s.fftSpec, s.fftBuffer);
+    return taps;
+}
+
+void ExpectPureDelay(const std::vector<double>& taps, int32_t firLength, const std::string& label)
+{
+    // Two FFTs of up to 32768 points over unit magnitudes: rounding stays
+    // far below 1e-9.
+    constexpr double kRounding = 1e-9;
+    for (size_t n = 0; n < taps.size(); ++n)
+        ASSERT_NEAR(taps[n], n == static_cast<size_t>(firLength / 2) ? 1.0 : 0.0, kRounding) << label << " tap " << n;
+}
+
+class FirFlatKernel : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(FirFlatKernel, IsADelayOfHalfTheLength)
+{
+    const int32_t n = GetParam();
+    TestEqualizer eq({.firLength = n, .blockLength = 0});
+    for (int c = 0; c < kChannelCount; ++c)
+        ExpectPureDelay(KernelTaps(eq, c), n, "channel " + std::to_string(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FirFlatKernel, ::testing::Values(256, 512, 1024, 2048, 4096, 8192, 16384));
+
+TEST(FirDesign, NoSampleRateGivesTheDelayWhateverTheCurve)
+{
+    for (const int32_t rate : {0, -48000}) {
+        TestEqualizer eq({.sampleRate = rate, .firLength = 1024, .blockLength = 0});
+        eq.SetCurve(0, FlatCurve(12.0));
+        EXPECT_EQ(eq.channel(0).dirty, 0);
+        ExpectPureDelay(KernelTaps(eq, 0), 1024, "rate " + std::to_string(rate));
+    }
+}
+
+TEST(FirDesign, AllBandsAt6dBGiveA6dBTargetUpTo20kHz)
+{
+    constexpr int32_t n = 4096;
+    std::vector<double> target(n);
+    const EqCurve curve = FlatCurve(6.0);
+    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data());
+    for (int32_t k = 0; k < n; ++k) {
+        if (k * 44100.0 / (2.0 * n) <= 20000.0) {
+            ASSERT_NEAR(target[k], 6.0, 0.005) << "bin " << k;
+        }
+    }
+    EXPECT_GT(target[n - 1], 0.0);
+    EXPECT_EQ(target[0], 6.0);
+}
+
+// The three bumps of a band add up to its gain within one step of its centre
+// and fall as a raised cosine over the next step.
+double SingleBandShape(double distanceSteps, double gainDb)
+{
+    const double d = std::fabs(distanceSteps);
+    if (d <= 1.0)
+        return gainDb;
+    if (d < 2.0)
+        return gainDb * (0.5 + 0.5 * std::cos(3.141592653589793 * (d - 1.0)));
+    return 0.0;
+}
+
+TEST(FirDesign, SingleBandIsAPlateauWithRaisedCosineFlanks)
+{
+    constexpr int32_t n = 16384;
+    std::vector<double> target(n);
+    EqCurve curve = FlatCurve();
+    curve[16] = 12.0;
+    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data());
+    const double centre = design::LogPosition(1000.0, kStepRatio);
+    int32_t atHalf = 0;
+    for (int32_t k = 1; k < n; ++k) {
+        const double d = design::BinPosition(k, n, 44100, kStepRatio) - centre;
+        // Sums of three cosines: a few ulps.
+        ASSERT_NEAR(target[k], SingleBandShape(d, 12.0), 1e-12) << "bin " << k;
+        if (std::fabs(std::fabs(d) - 1.5) < 0.01)
+            ++atHalf;
+    }
+    EXPECT_GT(atHalf, 0) << "no bin near 1000·B^±1.5 was checked";
+}
+
+TEST(FirDesign, Band0ReachesDownToDc)
+{
+    constexpr int32_t n = 256;
+    std::vector<double> target(n);
+    for (const double gain : {-18.0, -3.5, 0.0, 7.25, 18.0}) {
+        EqCurve curve = FlatCurve(1.0);
+        curve[0] = gain;
+        design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data());
+        EXPECT_EQ(target[0], gain);
+    }
+}
+
+TEST(FirDesign, FullFormsMatchTheAccumulatedForms)
+{
+    constexpr int32_t n = 2048;
+    std::vector<double> full(n);
+    std::vector<double> added(n, 0.0);
+    design::RaisedCosineBump(full.data(), n, 48000, 3174.8, kStepRatio, 4.5);
+    design::AddRaisedCosineBump(added.data(), n, 48000, 3174.8, kStepRatio, 4.5);
+    EXPECT_EQ(full, added);
+    int32_t nonZero = 0;
+    for (const double v : full)
+        nonZero += v != 0.0 ? 1 : 0;
+    EXPECT_GT(nonZero, 0);
+    std::fill(added.begin(), added.end(), 0.0);
+    design::RaisedCosineShelf(full.data(), n, 48000, 24.803 * kStepRatio, kStepRatio, -6.0);
+    design::AddRaisedCosineShelf(added.data(), n, 48000, 24.803 * kStepRatio, kStepRatio, -6.0);
+    EXPECT_EQ(full, added);
+    EXPECT_EQ(full[0], -6.0);
+}
+
+TEST(FirDesign, EmptyShapesWithoutSampleRate)
+{
+    constexpr int32_t n = 512;
+    std::vector<double> dst(n, 3.0);
+    design::RaisedCosineBump(dst.data(), n, 0.0, 1000.0, kStepRatio, 6.0);
+    EXPECT_EQ(dst, std::vector<double>(n, 0.0));
+    std::fill(dst.begin(), dst.end(), 3.0);
+    design::RaisedCosineShelf(dst.data(), n, -1.0, 26.0, kStepRatio, 6.0);
+    EXPECT_EQ(dst, std::vector<double>(n, 0.0));
+}
+
+TEST(FirDesign, KernelFollowsTheTarget)
+{
+    // Bin k of the 2N-point kernel spectrum lies at the frequency of target
+    // bin k; truncation to N taps smooths the target, which here stays within
+    // 0.2 dB away from DC and Nyquist.
+    constexpr int32_t n = 4096;
+    TestEqualizer eq({.firLength = n, .blockLength = 0});
+    EqCurve curve = FlatCurve();
+    for (int band = 0; band < kBandCount; ++band)
+        curve[band] = 6.0 * std::sin(band * 0.7);
+    eq.SetCurve(2, curve);
+    std::vector<double> target(n);
+    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data());
+    const double* kernel = eq.channel(2).firKernel;
+    for (int32_t k = 40; k < 3700; ++k) {
+        const double re = kernel[2 * k - 1];
+        const double im = kernel[2 * k];
+        ASSERT_NEAR(10.0 * std::log10(re * re + im * im), target[k], 0.2) << "bin " << k;
+    }
+}
+
+TEST(FirDesign, BracketAndDirtyFlags)
+{
+    TestEqualizer eq({.firLength = 512, .blockLength = 0});
+    EXPECT_EQ(eq.bracket.events, "()()()()()()");
+    eq.bracket.events.clear();
+    const std::vector<double> before = KernelTaps(eq, 4);
+    eq.channel(4).curve = FlatCurve(-9.0);
+    DesignFirEq(eq.state(), eq.sampleRate, kAllChannels, eq.bracket);
+    EXPECT_EQ(eq.bracket.events, "()");
+    EXPECT_EQ(KernelTaps(eq, 4), before);
+    eq.channel(4).dirty = 1;
+    DesignFirEq(eq.state(), 0, 4, eq.bracket);
+    EXPECT_EQ(eq.bracket.events, "()()");
+    EXPECT_EQ(eq.channel(4).dirty, 0);
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,163 @@
+// The saved chunk: its byte layout, the round trip, and what a damaged chunk
+// may not do to the effect.
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "tests/shell/effect_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+class StateChunk : public EffectFixture {
+protected:
+    template <typename T>
+    T At(size_t offset) const
+    {
+        T value;
+        std::memcpy(&value, chunk.data() + offset, sizeof value);
+        return value;
+    }
+    template <typename T>
+    void Put(size_t offset, T value)
+    {
+        std::memcpy(chunk.data() + offset, &value, sizeof value);
+    }
+    void LoadIntoFreshEffect()
+    {
+        Remake();
+        chunkRead = 0;
+        effect->LoadState();
+    }
+};
+
+TEST_F(StateChunk, LayoutFieldByField)
+{
+    for (int c = 0; c < 6; ++c) {
+        effect->channels[c].presetIndex = c == 4 ? -99 : c;
+        effect->channels[c].curve[0] = c + 0.5;
+        effect->channels[c].curve[29] = -c - 0.25;
+        effect->channels[c].channelBypass = c % 2;
+    }
+    editor.editorState.groupA.count = 2;
+    editor.editorState.groupA.members[0] = 1;
+    editor.editorState.groupA.members[1] = 3;
+    editor.editorState.groupB.count = 1;
+    editor.editorState.groupB.members[0] = 5;
+    effect->highCut = 1;
+    editor.displaySwitches[0] = 1;
+    editor.displaySwitches[1] = 3;  // a disabled switch that is on
+    editor.displaySwitches[2] = 2;  // a disabled switch that is off
+    editor.displaySwitches[3] = 0;
+
+    effect->SaveState();
+    ASSERT_EQ(chunk.size(), 1592u);
+    for (const HostCall& call : calls)
+        EXPECT_EQ(call.opcode, opcode::kWriteChunk);
+    EXPECT_EQ(calls.size(), 6u * 4 + 4 + 2 + 4) << "one call per field";
+
+    for (size_t c = 0; c < 6; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(At<int32_t>(252 * c), c == 4 ? -99 : static_cast<int32_t>(c));
+        EXPECT_EQ(At<double>(252 * c + 4), c + 0.5);
+        EXPECT_EQ(At<double>(252 * c + 4 + 29 * 8), -static_cast<double>(c) - 0.25);
+        EXPECT_EQ(At<int32_t>(252 * c + 244), static_cast<int32_t>(c % 2));
+        EXPECT_EQ(At<int32_t>(252 * c + 248), At<int32_t>(252 * c));
+    }
+    EXPECT_EQ(At<int32_t>(1512), 2);
+    EXPECT_EQ(At<int32_t>(1516), 1);
+    EXPECT_EQ(At<int32_t>(1520), 3);
+    EXPECT_EQ(At<int32_t>(1524), -1) << "entries beyond the count as the editor holds them";
+    EXPECT_EQ(At<int32_t>(1540), 1);
+    EXPECT_EQ(At<int32_t>(1544), 5);
+    EXPECT_EQ(At<int32_t>(1568), 1);
+    EXPECT_EQ(At<int32_t>(1572), 0);
+    EXPECT_EQ(At<int32_t>(1576), 1);
+    EXPECT_EQ(At<int32_t>(1580), 1) << "state 3 is written as 1";
+    EXPECT_EQ(At<int32_t>(1584), 0) << "state 2 is written as 0";
+    EXPECT_EQ(At<int32_t>(1588), 0);
+}
+
+TEST_F(StateChunk, RoundTripRestoresEverythingAndDesigns)
+{
+    effect->channels[2].curve[16] = 12.0;
+    effect->channels[2].presetIndex = 3;
+    effect->channels[5].channelBypass = 1;
+    editor.editorState.groupB.count = 2;
+    editor.editorState.groupB.members[0] = 0;
+    editor.editorState.groupB.members[1] = 4;
+    effect->lowCut = 1;
+    editor.displaySwitches[3] = 1;
+    effect->SaveState();
+    const std::vector<uint8_t> saved = chunk;
+
+    editor.editorState = EditorState{};
+    editor.displaySwitches[3] = 0;
+    LoadIntoFreshEffect();
+    EXPECT_EQ(effect->channels[2].curve[16], 12.0);
+    EXPECT_EQ(effect->channels[2].presetIndex, 3);
+    EXPECT_EQ(effect->channels[5].channelBypass, 1);
+    EXPECT_EQ(editor.editorState.groupB.count, 2);
+    EXPECT_EQ(editor.editorState.groupB.members[1], 4);
+    EXPECT_EQ(effect->lowCut, 1);
+    EXPECT_EQ(editor.displaySwitches[3], 1);
+    for (const ChannelState& channel : effect->channels)
+        EXPECT_EQ(channel.dirty, 0) << "filters match the restored curves before the next block";
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"buttons", "cuts 0 1", "switches"}));
+
+    // Saved again, the chunk is byte for byte what was loaded.
+    chunk.clear();
+    effect->SaveState();
+    EXPECT_EQ(chunk, saved);
+}
+
+TEST_F(StateChunk, TheSecondPresetIndexWins)
+{
+    effect->SaveState();
+    Put<int32_t>(252 * 1, 7);
+    Put<int32_t>(252 * 1 + 248, 2);
+    LoadIntoFreshEffect();
+    EXPECT_EQ(effect->channels[1].presetIndex, 2);
+}
+
+TEST_F(StateChunk, DamagedValuesAreBroughtWithinTheLimits)
+{
+    effect->SaveState();
+    Put<double>(4, std::numeric_limits<double>::quiet_NaN());
+    Put<double>(12, 40.0);
+    Put<double>(20, -1e300);
+    Put<int32_t>(1512, 9);
+    const int32_t members[6] = {2, 2, 7, -3, 5, 0};
+    std::memcpy(chunk.data() + 1516, members, sizeof members);
+    Put<int32_t>(1540, -4);
+    LoadIntoFreshEffect();
+    EXPECT_EQ(effect->channels[0].curve[0], 0.0);
+    EXPECT_EQ(effect->channels[0].curve[1], 18.0);
+    EXPECT_EQ(effect->channels[0].curve[2], -18.0);
+    const ChannelGroup& a = editor.editorState.groupA;
+    EXPECT_EQ(a.count, 3) << "duplicates and channels outside 0..5 dropped";
+    EXPECT_EQ(a.members[0], 2);
+    EXPECT_EQ(a.members[1], 5);
+    EXPECT_EQ(a.members[2], 0);
+    EXPECT_EQ(a.members[3], -1);
+    EXPECT_EQ(editor.editorState.groupB.count, 0);
+}
+
+TEST_F(StateChunk, AShortChunkKeepsWhatItDoesNotHold)
+{
+    effect->SaveState();
+    chunk.resize(252);  // channel 0 only
+    effect->highCut = 1;
+    effect->channels[3].curve[3] = 3.0;
+    editor.editorState.groupA.count = 1;
+    editor.editorState.groupA.members[0] = 4;
+    chunkRead = 0;
+    effect->LoadState();
+    EXPECT_EQ(effect->highCut, 1);
+    EXPECT_EQ(effect->channels[3].curve[3], 3.0);
+    EXPECT_EQ(editor.editorState.groupA.count, 1);
+}
+
+}  // namespace
+}  // namespace velmora::testing
