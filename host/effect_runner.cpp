@@ -91,17 +91,14 @@ bool EffectRunner::Begin(const PluginModule& module, const EffectSettings& setti
         return false;
     }
 
-    const auto block = static_cast<size_t>(settings.blockLength);
     const int32_t bits = PinFormatBits(settings.pinFormat);
     for (size_t c = 0; c < kEffectChannels; ++c) {
-        const bool used = static_cast<int>(c) < channels;
-        inputData_[c].assign(used ? block * sampleBytes_ : 0, 0);
-        outputData_[c].assign(used ? block * sampleBytes_ : 0, 0);
-        inputs_[c] = {used ? inputData_[c].data() : nullptr, bits, 0, settings.blockLength};
-        outputs_[c] = {used ? outputData_[c].data() : nullptr, bits, 0, settings.blockLength};
+        inputs_[c] = {nullptr, bits, 0, settings.blockLength};
+        outputs_[c] = {nullptr, bits, 0, settings.blockLength};
         inputPointers_[c] = &inputs_[c];
         outputPointers_[c] = &outputs_[c];
     }
+    ownBlock_ = MakePinBlock();
 
     const EffectSlots slots(effect_);
     slots.RegisterProperties();
@@ -176,18 +173,50 @@ void EffectRunner::ApplyCutFilters()
     slots.LoadState();
 }
 
-void EffectRunner::Run(const double* input, double* output, int frames)
+PinBlock EffectRunner::MakePinBlock() const
+{
+    PinBlock block;
+    const size_t bytes = static_cast<size_t>(settings_.blockLength) * sampleBytes_;
+    for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
+        block.input[c].assign(bytes, 0);
+        block.output[c].assign(bytes, 0);
+    }
+    return block;
+}
+
+void EffectRunner::ToPins(const double* input, int frames, PinBlock& block) const
 {
     const auto stride = static_cast<size_t>(channels_);
     const auto count = static_cast<size_t>(std::clamp(frames, 0, settings_.blockLength));
     const auto padding = (static_cast<size_t>(settings_.blockLength) - count) * sampleBytes_;
     for (size_t c = 0; c < stride; ++c) {
-        SamplesToPin(input + c, stride, count, settings_.pinFormat, inputData_[c].data());
-        std::memset(inputData_[c].data() + count * sampleBytes_, 0, padding);
+        SamplesToPin(input + c, stride, count, settings_.pinFormat, block.input[c].data());
+        std::memset(block.input[c].data() + count * sampleBytes_, 0, padding);
+    }
+}
+
+void EffectRunner::RunBlock(PinBlock& block)
+{
+    for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
+        inputs_[c].data = block.input[c].data();
+        outputs_[c].data = block.output[c].data();
     }
     host_.RunProcess(effect_, inputPointers_.data(), outputPointers_.data());
+}
+
+void EffectRunner::FromPins(const PinBlock& block, int frames, double* output) const
+{
+    const auto stride = static_cast<size_t>(channels_);
+    const auto count = static_cast<size_t>(std::clamp(frames, 0, settings_.blockLength));
     for (size_t c = 0; c < stride; ++c)
-        PinToSamples(outputData_[c].data(), count, settings_.pinFormat, output + c, stride);
+        PinToSamples(block.output[c].data(), count, settings_.pinFormat, output + c, stride);
+}
+
+void EffectRunner::Run(const double* input, double* output, int frames)
+{
+    ToPins(input, frames, ownBlock_);
+    RunBlock(ownBlock_);
+    FromPins(ownBlock_, frames, output);
 }
 
 void EffectRunner::End()

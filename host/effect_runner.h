@@ -70,6 +70,13 @@ HostConfig HostConfigFor(const EffectSettings& settings, int32_t sampleRate);
 // groups or display switches.
 std::vector<uint8_t> BuildChunk(const EffectSettings& settings);
 
+// One block's pin samples in the pins' own representation, for the six
+// input and six output pins; unused pins hold nothing.
+struct PinBlock {
+    std::array<std::vector<uint8_t>, kEffectChannels> input;
+    std::array<std::vector<uint8_t>, kEffectChannels> output;
+};
+
 class EffectRunner {
 public:
     EffectRunner() = default;
@@ -85,6 +92,13 @@ public:
     // at full scale 1.0, channels wide, in place of the output. Allocates
     // nothing; a short block is padded with silence.
     void Run(const double* input, double* output, int frames);
+
+    // The same in three steps, so that the conversions can run on other
+    // threads than Process: ToPins and FromPins touch only the block given.
+    PinBlock MakePinBlock() const;
+    void ToPins(const double* input, int frames, PinBlock& block) const;
+    void RunBlock(PinBlock& block);
+    void FromPins(const PinBlock& block, int frames, double* output) const;
     // Stop and UnLoadEffect.
     void End();
 
@@ -105,8 +119,7 @@ private:
     int channels_ = 0;
     size_t sampleBytes_ = 0;
     int64_t latency_ = 0;
-    std::array<std::vector<uint8_t>, kEffectChannels> inputData_;
-    std::array<std::vector<uint8_t>, kEffectChannels> outputData_;
+    PinBlock ownBlock_;
     std::array<PinBuffer, kEffectChannels> inputs_{};
     std::array<PinBuffer, kEffectChannels> outputs_{};
     std::array<PinBuffer*, kEffectChannels> inputPointers_{};

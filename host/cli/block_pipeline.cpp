@@ -1,5 +1,6 @@
 #include "host/cli/block_pipeline.h"
 
+#include <functional>
 #include <thread>
 
 namespace velmora::host::cli {
@@ -30,7 +31,7 @@ void BlockPipeline::Hand(Slot& slot, SlotState state)
     changed_.notify_all();
 }
 
-void BlockPipeline::ReadBlocks()
+void BlockPipeline::ReadBlocks(const Stages& stages)
 {
     for (size_t index = 0;; index = (index + 1) % slots_.size()) {
         Slot& slot = slots_[index];
@@ -39,14 +40,18 @@ void BlockPipeline::ReadBlocks()
             if (!WaitFor(slot, SlotState::kFree, lock))
                 return;
         }
-        slot.frames = source_.Read(slot.input.data(), blockFrames_);
+        const int64_t frames = source_.Read(slot.input.data(), blockFrames_);
+        slot.frames = frames;
+        if (frames > 0 && stages.prepare)
+            stages.prepare(static_cast<int>(index), slot.input.data(), static_cast<int>(frames));
+        // Once handed on, the slot belongs to the other stages.
         Hand(slot, SlotState::kFilled);
-        if (slot.frames <= 0)
+        if (frames <= 0)
             return;
     }
 }
 
-void BlockPipeline::WriteBlocks()
+void BlockPipeline::WriteBlocks(const Stages& stages)
 {
     for (size_t index = 0;; index = (index + 1) % slots_.size()) {
         Slot& slot = slots_[index];
@@ -57,6 +62,8 @@ void BlockPipeline::WriteBlocks()
         }
         if (slot.frames <= 0)
             return;
+        if (stages.finish)
+            stages.finish(static_cast<int>(index), slot.output.data(), static_cast<int>(slot.frames));
         if (!sink_.Write(slot.output.data(), slot.frames)) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -75,10 +82,10 @@ void BlockPipeline::WriteBlocks()
     }
 }
 
-bool BlockPipeline::Run(const Process& process, const Progress& progress)
+bool BlockPipeline::Run(const Stages& stages, const Progress& progress)
 {
-    std::thread reader(&BlockPipeline::ReadBlocks, this);
-    std::thread writer(&BlockPipeline::WriteBlocks, this);
+    std::thread reader(&BlockPipeline::ReadBlocks, this, std::cref(stages));
+    std::thread writer(&BlockPipeline::WriteBlocks, this, std::cref(stages));
     for (size_t index = 0;; index = (index + 1) % slots_.size()) {
         Slot& slot = slots_[index];
         int64_t written = 0;
@@ -88,12 +95,14 @@ bool BlockPipeline::Run(const Process& process, const Progress& progress)
                 break;
             written = framesWritten_;
         }
-        if (slot.frames > 0)
-            process(slot.input.data(), slot.output.data(), static_cast<int>(slot.frames));
+        const int64_t frames = slot.frames;
+        if (frames > 0 && stages.process)
+            stages.process(static_cast<int>(index), static_cast<int>(frames));
+        // Once handed on, the slot may be written and refilled at once.
         Hand(slot, SlotState::kProcessed);
         if (progress)
             progress(written);
-        if (slot.frames <= 0)
+        if (frames <= 0)
             break;
     }
     reader.join();

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/cli/block_pipeline.h"
 #include "host/cli/process_options.h"
@@ -54,8 +55,14 @@ int RunProcess(Arguments& arguments)
                          !options.quiet && inputInfo.frames > kProgressMinimumSeconds * inputInfo.sampleRate);
     BlockPipeline pipeline(*source, *sink, options.settings.blockLength, inputInfo.channels);
     const auto started = std::chrono::steady_clock::now();
-    bool written = pipeline.Run([&](const double* in, double* out, int frames) { runner.Run(in, out, frames); },
-                                [&](int64_t done) { progress.Update(done); });
+    std::vector<PinBlock> pins;
+    for (int slot = 0; slot < pipeline.SlotCount(); ++slot)
+        pins.push_back(runner.MakePinBlock());
+    BlockPipeline::Stages stages;
+    stages.prepare = [&](int slot, const double* in, int frames) { runner.ToPins(in, frames, pins[static_cast<size_t>(slot)]); };
+    stages.process = [&](int slot, int) { runner.RunBlock(pins[static_cast<size_t>(slot)]); };
+    stages.finish = [&](int slot, double* out, int frames) { runner.FromPins(pins[static_cast<size_t>(slot)], frames, out); };
+    bool written = pipeline.Run(stages, [&](int64_t done) { progress.Update(done); });
     runner.End();
     written = sink->Finish() && written;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

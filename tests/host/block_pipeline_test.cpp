@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "host/cli/block_pipeline.h"
 
 namespace velmora::host::cli {
@@ -50,14 +53,25 @@ TEST(BlockPipeline, EveryFrameIsProcessedOnceAndWrittenInOrder)
     CountingSource source(2, 1000);
     MemorySink sink;
     BlockPipeline pipeline(source, sink, 64, 2, 3);
+    // Each stage works on the slot's own buffer: prepare negates, process
+    // adds 0.5, finish writes the result.
+    std::vector<std::vector<double>> perSlot(3, std::vector<double>(128));
     std::vector<int> blockFrames;
-    const bool ok = pipeline.Run(
-        [&](const double* in, double* out, int frames) {
-            blockFrames.push_back(frames);
-            for (int i = 0; i < 2 * frames; ++i)
-                out[i] = -in[i];
-        },
-        nullptr);
+    BlockPipeline::Stages stages;
+    stages.prepare = [&](int slot, const double* in, int frames) {
+        for (int i = 0; i < 2 * frames; ++i)
+            perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)] = -in[i];
+    };
+    stages.process = [&](int slot, int frames) {
+        blockFrames.push_back(frames);
+        for (int i = 0; i < 2 * frames; ++i)
+            perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)] += 0.5;
+    };
+    stages.finish = [&](int slot, double* out, int frames) {
+        for (int i = 0; i < 2 * frames; ++i)
+            out[i] = perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)];
+    };
+    const bool ok = pipeline.Run(stages, nullptr);
     ASSERT_TRUE(ok);
     EXPECT_EQ(pipeline.FramesWritten(), 1000);
     ASSERT_EQ(blockFrames.size(), 16u);
@@ -65,7 +79,24 @@ TEST(BlockPipeline, EveryFrameIsProcessedOnceAndWrittenInOrder)
     ASSERT_EQ(sink.samples.size(), 2000u);
     for (int64_t f = 0; f < 1000; ++f)
         for (int c = 0; c < 2; ++c)
-            ASSERT_EQ(sink.samples[static_cast<size_t>(f * 2 + c)], -static_cast<double>(f * 10 + c)) << f;
+            ASSERT_EQ(sink.samples[static_cast<size_t>(f * 2 + c)], 0.5 - static_cast<double>(f * 10 + c)) << f;
+}
+
+TEST(BlockPipeline, ASlowProgressCallbackLosesNoBlock)
+{
+    // While the calling thread is in progress, the writer and the reader go
+    // round the ring: the slot just handed on is refilled with later blocks.
+    for (int slots : {1, 2, 4}) {
+        SCOPED_TRACE(slots);
+        CountingSource source(2, 64 * 12 + 5);
+        MemorySink sink;
+        BlockPipeline pipeline(source, sink, 64, 2, slots);
+        BlockPipeline::Stages stages;
+        stages.finish = [](int, double* out, int frames) { std::fill(out, out + 2 * frames, 1.0); };
+        ASSERT_TRUE(pipeline.Run(stages, [](int64_t) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }));
+        EXPECT_EQ(pipeline.FramesWritten(), 64 * 12 + 5);
+        EXPECT_EQ(sink.samples.size(), 2u * (64 * 12 + 5));
+    }
 }
 
 TEST(BlockPipeline, AnEmptySourceRunsNothing)
@@ -74,7 +105,9 @@ TEST(BlockPipeline, AnEmptySourceRunsNothing)
     MemorySink sink;
     BlockPipeline pipeline(source, sink, 64, 2);
     int calls = 0;
-    EXPECT_TRUE(pipeline.Run([&](const double*, double*, int) { ++calls; }, nullptr));
+    BlockPipeline::Stages stages;
+    stages.process = [&](int, int) { ++calls; };
+    EXPECT_TRUE(pipeline.Run(stages, nullptr));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(pipeline.FramesWritten(), 0);
 }
@@ -85,10 +118,10 @@ TEST(BlockPipeline, AWriteFailureStopsTheRunAndIsReported)
     MemorySink sink(256);
     BlockPipeline pipeline(source, sink, 64, 2, 4);
     int calls = 0;
-    EXPECT_FALSE(pipeline.Run([&](const double*, double* out, int frames) {
-        ++calls;
-        std::fill(out, out + 2 * frames, 0.0);
-    }, nullptr));
+    BlockPipeline::Stages stages;
+    stages.process = [&](int, int) { ++calls; };
+    stages.finish = [](int, double* out, int frames) { std::fill(out, out + 2 * frames, 0.0); };
+    EXPECT_FALSE(pipeline.Run(stages, nullptr));
     EXPECT_EQ(pipeline.FramesWritten(), 256);
     // The blocks already in the ring at the failure may have run, no more.
     EXPECT_LE(calls, 256 / 64 + 1 + 4);
