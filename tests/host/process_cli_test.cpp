@@ -189,6 +189,120 @@ INSTANTIATE_TEST_SUITE_P(
                       BypassCase{"FirDefaultLengthAligned", {"--pin-format", "int16", "--block", "4096"}, "pcm16"}),
     [](const ::testing::TestParamInfo<BypassCase>& param) { return std::string(param.param.name); });
 
+std::string WriteFile(const std::string& path, const AudioFileInfo& info, const std::vector<double>& samples)
+{
+    std::string error;
+    auto sink = audio::CreateAudioSink(path, info, &error);
+    EXPECT_TRUE(sink) << error;
+    if (sink) {
+        EXPECT_TRUE(sink->Write(samples.data(), static_cast<int64_t>(samples.size()) / info.channels));
+        EXPECT_TRUE(sink->Finish());
+    }
+    return path;
+}
+
+class FlatCurve : public ProcessCommand, public ::testing::WithParamInterface<BypassCase> {};
+
+// A flat curve at -6 dB master gain: the output is half the input, moved by
+// the reported latency. The FIR's flat kernel is a unit impulse only within
+// the FFT's rounding, hence the tolerance (1e-12 of full scale, far above
+// double rounding through two FFTs of at most 2^15 points).
+TEST_P(FlatCurve, TheOutputIsTheScaledInputDelayedByTheReportedLatency)
+{
+    const std::string in = Generate("in.wav", 0.3, 3, GetParam().fileFormat);
+    const std::string out = folder.Path("out.wav");
+    const double gainDb = -6.0;
+    std::vector<std::string> words = {in, out, "--gain", "-6", "--quiet"};
+    words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
+    const CommandResult run = RunCommand(RunProcess, words);
+    ASSERT_EQ(run.exitCode, 0);
+    const int64_t latency = ReportedLatency(run.output);
+    ASSERT_GE(latency, 0) << run.output;
+
+    AudioFileInfo info;
+    const std::vector<double> input = ReadAll(in, &info);
+    const std::vector<double> output = ReadAll(out, &info);
+    ASSERT_EQ(output.size(), input.size());
+    ASSERT_LT(latency, info.frames);
+    const double gain = std::pow(10.0, gainDb / 20.0);
+    const auto channels = static_cast<size_t>(info.channels);
+    const auto delay = static_cast<size_t>(latency);
+    double largest = 0.0;
+    for (size_t frame = 0; frame < static_cast<size_t>(info.frames); ++frame)
+        for (size_t c = 0; c < channels; ++c) {
+            const double expected = frame < delay ? 0.0 : gain * input[(frame - delay) * channels + c];
+            largest = std::fmax(largest, std::fabs(output[frame * channels + c] - expected));
+        }
+    EXPECT_LT(largest, 1e-12) << "latency " << latency;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FlatCurve,
+    ::testing::Values(BypassCase{"Biquad", {"--algorithm", "biquad"}, "float64"},
+                      BypassCase{"FirAligned", {"--fir-length", "512", "--block", "1024"}, "float64"},
+                      BypassCase{"FirUnaligned", {"--fir-length", "1024", "--block", "1000"}, "float64"}),
+    [](const ::testing::TestParamInfo<BypassCase>& param) { return std::string(param.param.name); });
+
+// Power of one channel over the second half of a file.
+double TailPower(const std::vector<double>& samples, int channels, int channel)
+{
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    double sum = 0.0;
+    for (size_t f = frames / 2; f < frames; ++f) {
+        const double v = samples[f * static_cast<size_t>(channels) + static_cast<size_t>(channel)];
+        sum += v * v;
+    }
+    return sum / static_cast<double>(frames - frames / 2);
+}
+
+TEST_F(ProcessCommand, EachChannelGetsItsOwnCurve)
+{
+    // White noise on every channel (the generator's first kind, repeated).
+    AudioFileInfo info{4, 44100, 0, SampleFormat::kFloat64};
+    std::vector<double> noise(4 * 22050);
+    uint32_t state = 12345;
+    for (double& v : noise) {
+        state = state * 1664525u + 1013904223u;
+        v = (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * 0.5;
+    }
+    const std::string in = WriteFile(folder.Path("noise.wav"), info, noise);
+    std::string cut;
+    for (int band = 0; band < 30; ++band)
+        cut += band == 0 ? "-12" : ",-12";
+    const std::string out = folder.Path("out.wav");
+    ASSERT_EQ(RunCommand(RunProcess, {in, out, "--algorithm", "biquad", "--curve-3", cut, "--quiet"}).exitCode, 0);
+    const std::vector<double> output = ReadAll(out, &info);
+    for (int c = 0; c < 4; ++c) {
+        const double ratioDb = 10.0 * std::log10(TailPower(output, 4, c) / TailPower(noise, 4, c));
+        // -12 dB on every band lowers white noise by about 12 dB; the band
+        // edges and the top octave leave it within a few dB of that.
+        if (c == 2)
+            EXPECT_LT(ratioDb, -8.0) << "channel " << c + 1;
+        else
+            EXPECT_NEAR(ratioDb, 0.0, 1e-6) << "channel " << c + 1;
+    }
+}
+
+TEST_F(ProcessCommand, TheLowCutReachesTheEffectThroughItsChunk)
+{
+    // A constant offset: the 10 Hz high-pass takes it away within a second,
+    // the plain run keeps it.
+    AudioFileInfo info{1, 8000, 0, SampleFormat::kFloat64};
+    const std::vector<double> offset(16000, 0.5);
+    const std::string in = WriteFile(folder.Path("dc.wav"), info, offset);
+    const std::string plain = folder.Path("plain.wav");
+    const std::string cut = folder.Path("cut.wav");
+    ASSERT_EQ(RunCommand(RunProcess, {in, plain, "--algorithm", "biquad", "--quiet"}).exitCode, 0);
+    ASSERT_EQ(RunCommand(RunProcess, {in, cut, "--algorithm", "biquad", "--low-cut", "--quiet"}).exitCode, 0);
+    const std::vector<double> kept = ReadAll(plain, &info);
+    const std::vector<double> removed = ReadAll(cut, &info);
+    ASSERT_EQ(removed.size(), offset.size());
+    // Flat biquads pass the offset within rounding; after 1.5 s the 8th-order
+    // 10 Hz high-pass has let it decay far below 1e-3.
+    EXPECT_NEAR(kept.back(), 0.5, 1e-9);
+    EXPECT_LT(std::fabs(removed.back()), 1e-3);
+}
+
 TEST_F(ProcessCommand, CompareAcceptsAFileAgainstItselfAndFindsAOneStepChange)
 {
     const std::string a = Generate("a.wav", 0.02, 2, "float64");
