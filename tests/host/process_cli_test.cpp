@@ -303,6 +303,24 @@ TEST_F(ProcessCommand, TheLowCutReachesTheEffectThroughItsChunk)
     EXPECT_LT(std::fabs(removed.back()), 1e-3);
 }
 
+TEST(InfoCommand, ListsEveryPropertyTheEffectRegistered)
+{
+    const CommandResult info = RunCommand(RunInfo, {});
+    ASSERT_EQ(info.exitCode, 0);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(info.output, match, std::regex("properties: +([0-9]+) registered")));
+    const int registered = std::stoi(match[1].str());
+    int listed = 0;
+    for (size_t at = info.output.find("\n  \""); at != std::string::npos; at = info.output.find("\n  \"", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, registered);
+    if (registered > 0) {
+        EXPECT_TRUE(std::regex_search(info.output, std::regex("\"Master Gain \\[dB\\] \" +double +index +3 .*range -12 \\.\\. 12")))
+            << info.output;
+        EXPECT_NE(info.output.find("\"BiQuad Equalizer\"=1"), std::string::npos) << info.output;
+    }
+}
+
 TEST_F(ProcessCommand, CompareAcceptsAFileAgainstItselfAndFindsAOneStepChange)
 {
     const std::string a = Generate("a.wav", 0.02, 2, "float64");

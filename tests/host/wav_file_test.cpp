@@ -355,5 +355,40 @@ TEST(AudioSink, RefusesChannelCountsAndRatesNoFileCanHold)
     EXPECT_FALSE(CreateAudioSink(folder.Path("a.wav"), {kMaxFileChannels + 1, 48000, 0, SampleFormat::kPcm16}, &error));
 }
 
+struct ContainerCase {
+    const char* name;
+    SampleFormat format;
+};
+
+// Other containers go through libsndfile on the native build; the 32-bit
+// build says it handles WAV only.
+TEST(OtherContainers, RoundTripNativelyOrAreRefusedByName)
+{
+    for (const ContainerCase& c : {ContainerCase{"x.aiff", SampleFormat::kPcm24}, ContainerCase{"x.flac", SampleFormat::kPcm16},
+                                   ContainerCase{"x.caf", SampleFormat::kFloat64}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Path(c.name);
+        const std::vector<double> written = ExactSamples(3, 500);
+        std::string error;
+        auto sink = CreateAudioSink(path, {3, 32000, 0, c.format}, &error);
+#ifdef VELMORA_HAVE_SNDFILE
+        ASSERT_TRUE(sink) << error;
+        ASSERT_TRUE(sink->Write(written.data(), 500));
+        ASSERT_TRUE(sink->Finish());
+        auto source = OpenAudioSource(path, &error);
+        ASSERT_TRUE(source) << error;
+        EXPECT_EQ(source->Info().channels, 3);
+        EXPECT_EQ(source->Info().sampleRate, 32000);
+        EXPECT_EQ(source->Info().frames, 500);
+        EXPECT_EQ(source->Info().format, c.format);
+        EXPECT_EQ(ReadAll(*source), written);
+#else
+        EXPECT_FALSE(sink);
+        EXPECT_NE(error.find("WAV files only"), std::string::npos) << error;
+#endif
+    }
+}
+
 }  // namespace
 }  // namespace velmora::host::audio
