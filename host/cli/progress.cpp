@@ -1,5 +1,6 @@
 #include "host/cli/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -27,7 +28,7 @@ void ProgressBar::Update(int64_t done)
 {
     if (!shown_)
         return;
-    const int percent = static_cast<int>(done * 100 / total_);
+    const int percent = static_cast<int>(std::min<int64_t>(done, total_) * 100 / total_);
     if (percent == lastPercent_)
         return;
     lastPercent_ = percent;
