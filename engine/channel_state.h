@@ -24,6 +24,14 @@ inline constexpr BandTable kBandCentreHz = {
     250,    314.98, 396.85, 500,    629.96, 793.7,  1000,   1259.9, 1587.4, 2000,
     2519.8, 3174.8, 4000,   5039.7, 6349.6, 8000,   10079,  12699,  16000,  20158};
 
+// Up to six channel indices (0-based); entries beyond the count are -1. The
+// editor holds two, group A and group B: a curve change on a member applies
+// to every member.
+struct ChannelGroup {
+    int32_t count = 0;
+    int32_t members[kChannelCount] = {-1, -1, -1, -1, -1, -1};
+};
+
 struct ChannelState {
     int32_t presetIndex = kNoPreset;
     EqCurve curve{};

@@ -7,15 +7,10 @@
 #include <cstdint>
 
 #include "engine/channel_state.h"
+#include "presets/setup_file.h"
 #include "shell/qv_types.h"
 
 namespace velmora {
-
-// A list of up to six channel indices; entries beyond the count are -1.
-struct ChannelGroup {
-    int32_t count = 0;
-    int32_t members[kChannelCount] = {-1, -1, -1, -1, -1, -1};
-};
 
 // The bands marked in the editor; moving one of them moves them all.
 struct BandSelection {
@@ -36,7 +31,6 @@ struct EditorState {
     BandSelection selection;
 };
 
-inline constexpr int kDisplaySwitchCount = 4;  // "FFT", "fill", "Re", "Sm"
 
 class EditorSeam {
 public:
@@ -78,6 +72,12 @@ public:
     virtual void AnalyserFrame(bool smoothOverTime) = 0;
     virtual void StartAnalyser() = 0;
     virtual void StopAnalyser() = 0;
+
+    // The preset store's plain message box (owned by the editor window when
+    // ownedByEditor), and its list: rows follow the table, or one row renamed.
+    virtual void ShowMessage(bool ownedByEditor, const char* title, const char* text) = 0;
+    virtual void PresetListChanged() = 0;
+    virtual void PresetRowRenamed(int32_t slot) = 0;
 
 protected:
     ~EditorSeam() = default;

@@ -4,6 +4,7 @@
 #include "engine/filter_resources.h"
 #include "engine/process.h"
 #include "shell/editor_seam.h"
+#include "presets/preset_folder.h"
 #include "shell/exports.h"
 
 #include <cstdio>
@@ -29,11 +30,11 @@ PlugIn::PlugIn(HostCallback hostCallback, intptr_t hostArgument, NativeWindow pa
 {
     FillListValues();
     AskHost();
-    // Defaults, the six channel records and the empty preset table are the
-    // members' initial values.
-    // TODO(#5): resolve presetFolder before the channels are set up.
+    // Defaults and the six channel records are the members' initial values.
+    ResolvePresetFolder(SystemFileSystem(), presetFolder);
     bandFrequency = kBandCentreHz;
-    // TODO(#5): build the preset list into the empty table.
+    EmptyPresetTable(presets);
+    LoadPresetList(Presets());
     CreateCutFilters(*this, sampleRate);
     CreateBandFilters(*this);
     CreateFirResources(*this, sampleRate, exclusive);
@@ -62,15 +63,35 @@ PlugIn::~PlugIn()
     FreeFirResources(*this);
     FreeBandFilters(*this);
     FreeCutFilters(*this);
-    EmptyPresetTable();
+    EmptyPresetTable(presets);
 }
 
-void PlugIn::EmptyPresetTable()
+PresetStore PlugIn::Presets()
 {
-    for (PresetSlot& slot : presets) {
-        delete slot.curve;
-        slot = PresetSlot{};
-    }
+    return {presets, presetCount, presetFolder, channels, currentIndex, SystemFileSystem(), presetNotices_};
+}
+
+void PlugIn::PresetNotices::ShowMessage(MessageOwner owner, const char* title, const char* text)
+{
+    if (effect_.editor != nullptr)
+        effect_.editor->ShowMessage(owner == MessageOwner::kEditorWindow, title, text);
+}
+
+void PlugIn::PresetNotices::PresetListChanged()
+{
+    if (effect_.editor != nullptr)
+        effect_.editor->PresetListChanged();
+}
+
+void PlugIn::PresetNotices::PresetRowRenamed(int32_t slot)
+{
+    if (effect_.editor != nullptr)
+        effect_.editor->PresetRowRenamed(slot);
+}
+
+void PlugIn::PresetNotices::PresetSelectionChanged()
+{
+    effect_.Notify(parameter::kPreset);
 }
 
 QVEffect* PlugIn::DeletingDestructor(int32_t flags)

@@ -4,6 +4,9 @@
 // their filters and buffers, the preset table and the editor.
 
 #include "engine/equalizer_state.h"
+#include "presets/preset_store.h"
+#include "presets/preset_table.h"
+#include "presets/setup_file.h"
 #include "shell/host_exclusive.h"
 #include "shell/qv_effect.h"
 
@@ -11,10 +14,6 @@ namespace velmora {
 
 class EditorSeam;
 
-inline constexpr int kPresetSlotCount = 50;
-inline constexpr int kPresetNameSize = 100;
-inline constexpr int kPresetFileNameSize = 260;
-inline constexpr int kFolderPathSize = 261;
 inline constexpr int kListValueCount = 20;
 
 // Result of a parameter routine: which filters the caller must redesign.
@@ -40,12 +39,6 @@ inline constexpr int32_t kPinType = 10;
 inline constexpr int32_t kViewBars = 11;
 inline constexpr int32_t kFftFloor = 12;
 }  // namespace parameter
-
-struct PresetSlot {
-    EqCurve* curve = nullptr;  // owned; null while the slot is empty
-    char name[kPresetNameSize] = {};
-    char fileName[kPresetFileNameSize] = {};  // inside presetFolder, no folder part
-};
 
 // QVEffect comes first: the host sees the object through its table.
 class PlugIn final : public QVEffect, public EqualizerState {
@@ -116,8 +109,36 @@ public:
     PresetSlot presets[kPresetSlotCount];
     HostExclusive exclusive{*this};
 
+    // The preset table, folder and channels as the preset store works on them.
+    PresetStore Presets();
+
+    // Setup files by path (the editor's dialogs choose it). A save appends
+    // ".dat" to a name without extension. False when nothing was written or
+    // the file could not be read as a setup file (nothing then changes).
+    bool SaveSetupTo(const char* path);
+    bool LoadSetupFrom(const char* path);
+    // The setting as a setup file holds it, and a read record applied field
+    // by field in file order through the routines, then designed.
+    SetupRecord PresentSetup();
+    void ApplySetup(const SetupRecord& record);
+
 private:
+    // Preset messages and list changes reach the editor; the selection
+    // change reaches the host.
+    class PresetNotices final : public PresetUi {
+    public:
+        explicit PresetNotices(PlugIn& effect) : effect_(effect) {}
+        void ShowMessage(MessageOwner owner, const char* title, const char* text) override;
+        void PresetListChanged() override;
+        void PresetRowRenamed(int32_t slot) override;
+        void PresetSelectionChanged() override;
+
+    private:
+        PlugIn& effect_;
+    };
+
     ~PlugIn();
+    PresetNotices presetNotices_{*this};
     // The host's current pin format (opcode 8, record zeroed first).
     PinFormat AskPinFormat();
     void UpdateChannelButtons();
@@ -131,7 +152,6 @@ private:
     void AskHost();
     void SetDefaults();
     void ResetChannels();
-    void EmptyPresetTable();
 };
 
 }  // namespace velmora

@@ -16,7 +16,7 @@ int32_t QVEffect::CallHost(int32_t opcode, intptr_t a, intptr_t b)
 
 QVEffect* QVEffect::DeletingDestructor(int32_t flags)
 {
-    this->~QVEffect();
+    this->QVEffect::~QVEffect();
     if ((flags & 1) != 0)
         ::operator delete(this);
     return this;

@@ -1,18 +1,14 @@
 // The effect's saved chunk: 1592 bytes written and read through the host one
 // field per call, in one fixed order. No header, no version.
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/design.h"
+#include "presets/setup_file.h"
 #include "shell/editor_seam.h"
 #include "shell/plugin.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr double kGainLimitDb = 18.0;
 
 class ChunkWriter {
 public:
@@ -41,27 +37,6 @@ public:
 private:
     QVEffect& effect_;
 };
-
-// The limits the curve routines and the editor rely on: gains finite and
-// within ±18 dB (NaN becomes 0), a group of at most six distinct channels.
-void SanitizeCurve(EqCurve& curve)
-{
-    for (double& gain : curve)
-        gain = std::isnan(gain) ? 0.0 : std::clamp(gain, -kGainLimitDb, kGainLimitDb);
-}
-
-void SanitizeGroup(ChannelGroup& group)
-{
-    const int32_t count = std::clamp(group.count, 0, kChannelCount);
-    ChannelGroup valid;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t member = group.members[i];
-        const bool listed = std::find(valid.members, valid.members + valid.count, member) != valid.members + valid.count;
-        if (member >= 0 && member < kChannelCount && !listed)
-            valid.members[valid.count++] = member;
-    }
-    group = valid;
-}
 
 }  // namespace
 
@@ -107,13 +82,15 @@ void PlugIn::LoadState()
 
     EditorState scratch;
     EditorState& state = editor != nullptr ? editor->State() : scratch;
-    for (ChannelGroup* group : {&state.groupA, &state.groupB}) {
-        ChannelGroup read = *group;
-        chunk.Field(read.count);
-        chunk.Field(read.members);
-        SanitizeGroup(read);
-        *group = read;
-    }
+    ChannelGroup groupA = state.groupA;
+    ChannelGroup groupB = state.groupB;
+    chunk.Field(groupA.count);
+    chunk.Field(groupA.members);
+    chunk.Field(groupB.count);
+    chunk.Field(groupB.members);
+    SanitizeGroups(groupA, groupB);
+    state.groupA = groupA;
+    state.groupB = groupB;
 
     chunk.Field(highCut);
     chunk.Field(lowCut);

@@ -31,7 +31,15 @@ void* operator new(std::size_t size)
         return pointer;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* pointer) noexcept
+{
+    CountedFree(pointer);
+}
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
 {
     CountedFree(pointer);
 }

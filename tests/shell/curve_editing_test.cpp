@@ -25,6 +25,7 @@ protected:
     }
     void FillPresets(int count)
     {
+        EmptyPresetTable(effect->presets);
         for (int i = 0; i < count; ++i) {
             effect->presets[i].curve = new EqCurve{};
             effect->presets[i].curve->fill(static_cast<double>(i));
@@ -175,6 +176,7 @@ TEST_F(CurveEditing, NoPresetKeepsTheCurve)
 
 TEST_F(CurveEditing, PresetWithAnEmptyTableChangesNothing)
 {
+    FillPresets(0);
     EXPECT_EQ(effect->SelectPreset(3, 0), 0);
     EXPECT_EQ(effect->channels[0].presetIndex, -99);
 }

@@ -55,6 +55,12 @@ public:
     void AlgorithmChanged() override { Log("algorithm"); }
     void FirResolutionChanged() override { Log("resolution"); }
     void SampleRateChanged(double rate) override { Log("rate " + std::to_string(static_cast<int>(rate))); }
+    void ShowMessage(bool ownedByEditor, const char* title, const char* text) override
+    {
+        Log(std::string("message ") + (ownedByEditor ? "editor " : "") + title + ": " + text);
+    }
+    void PresetListChanged() override { Log("preset list"); }
+    void PresetRowRenamed(int32_t slot) override { Log("preset row " + std::to_string(slot)); }
     void AnalyserFrame(bool smooth) override { Log(smooth ? "frame smooth" : "frame"); }
     void StartAnalyser() override { Log("analyser start"); }
     void StopAnalyser() override { Log("analyser stop"); }

@@ -1,0 +1,106 @@
+// Whole settings to and from setup files. The editor's dialogs give the path;
+// a load applies the file through the same routines as the host's property
+// sheet, so the host hears of every change.
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/design.h"
+#include "presets/setup_file.h"
+#include "shell/editor_seam.h"
+#include "shell/plugin.h"
+
+namespace velmora {
+
+namespace {
+constexpr size_t kSetupPathCapacity = 260;
+}  // namespace
+
+SetupRecord PlugIn::PresentSetup()
+{
+    SetupRecord record;
+    record.currentIndex = currentIndex;
+    record.algorithm = algorithm;
+    record.firLength = firLength;
+    for (int c = 0; c < kChannelCount; ++c) {
+        record.channels[c].curve = channels[c].curve;
+        record.channels[c].presetIndex = channels[c].presetIndex;
+        record.channels[c].channelBypass = channels[c].channelBypass;
+    }
+    record.bypass = bypass;
+    record.linkBands = linkBands;
+    record.highCut = highCut;
+    record.lowCut = lowCut;
+    record.masterGainDb = masterGainDb;
+    if (editor != nullptr) {
+        for (int i = 0; i < kDisplaySwitchCount; ++i)
+            record.displaySwitches[i] = editor->DisplaySwitch(i) & 1;
+        record.groupA = editor->State().groupA;
+        record.groupB = editor->State().groupB;
+    }
+    record.fftFloorDb = fftFloorDb;
+    return record;
+}
+
+bool PlugIn::SaveSetupTo(const char* path)
+{
+    char fullPath[kSetupPathCapacity] = {};
+    if (path == nullptr || std::strlen(path) >= sizeof fullPath)
+        return false;
+    std::strcpy(fullPath, path);
+    if (!AddSetupExtension(fullPath, sizeof fullPath))
+        return false;
+    return WriteSetupFile(SystemFileSystem(), fullPath, PresentSetup());
+}
+
+bool PlugIn::LoadSetupFrom(const char* path)
+{
+    // Every field starts at its present value, so a file that ends early
+    // changes nothing it does not hold.
+    SetupRecord record = PresentSetup();
+    if (path == nullptr || path[0] == '\0' || !ReadSetupFile(SystemFileSystem(), path, record))
+        return false;
+    ApplySetup(record);
+    return true;
+}
+
+void PlugIn::ApplySetup(const SetupRecord& record)
+{
+    SetCurrentChannel(record.currentIndex + 1);
+    SetAlgorithm(record.algorithm);
+    SetFirResolution(record.firLength);
+    for (int c = 0; c < kChannelCount; ++c) {
+        const SetupChannel& read = record.channels[c];
+        SetCurve(read.curve.data(), c);
+        channels[c].presetIndex = read.presetIndex;
+        channels[c].channelBypass = read.channelBypass;
+        if (editor != nullptr) {
+            const bool bypassed = read.channelBypass == 1;
+            const int32_t state = c == currentIndex ? (bypassed ? 4 : 3) : (bypassed ? 5 : 0);
+            if (editor->ChannelButtonStateCount(c) > state)
+                editor->SetChannelButtonState(c, state);
+        }
+    }
+    Notify(parameter::kPreset);
+    SetBypass(record.bypass);
+    SetLinkBands(record.linkBands);
+    highCut = std::clamp(record.highCut, 0, 1);
+    lowCut = std::clamp(record.lowCut, 0, 1);
+    if (editor != nullptr)
+        editor->ShowCutSwitches(highCut, lowCut);
+    SetMasterGain(record.masterGainDb);
+    if (editor != nullptr) {
+        editor->SetDisplaySwitches(record.displaySwitches);
+        editor->State().groupA = record.groupA;
+        editor->State().groupB = record.groupB;
+    }
+    SetFftFloor(record.fftFloorDb);
+
+    DesignChannels(kAllChannels);
+    if (editor != nullptr) {
+        editor->ShowCurrentCurve();
+        editor->RefreshResponse(currentIndex);
+    }
+}
+
+}  // namespace velmora

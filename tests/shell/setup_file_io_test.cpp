@@ -1,0 +1,167 @@
+// Setup files written and read by the effect: the round trip, the order in
+// which a load reaches the routines, partial and foreign files.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "tests/presets/temp_folder.h"
+#include "tests/shell/effect_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+class SetupFileIo : public EffectFixture {
+protected:
+    std::vector<uint8_t> ReadAll(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void Change()
+    {
+        effect->SetCurrentChannel(3);
+        effect->SetAlgorithm(1);
+        effect->SetFirResolution(1024);
+        effect->channels[4].curve[9] = -6.5;
+        effect->channels[4].presetIndex = 2;
+        effect->channels[1].channelBypass = 1;
+        effect->SetBypass(1);
+        effect->SetLinkBands(1);
+        effect->highCut = 1;
+        effect->SetMasterGain(-4.5);
+        editor.displaySwitches[1] = 1;
+        editor.editorState.groupA.count = 2;
+        editor.editorState.groupA.members[0] = 0;
+        editor.editorState.groupA.members[1] = 5;
+        effect->SetFftFloor(-120);
+    }
+    TempFolder folder;
+};
+
+TEST_F(SetupFileIo, RoundTripRestoresTheWholeSetting)
+{
+    Change();
+    const std::string path = folder.Join("mix");
+    ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
+    const auto bytes = ReadAll(path + ".dat");
+    ASSERT_EQ(bytes.size(), 1640u) << "saved with .dat appended";
+
+    const int32_t savedSwitches[4] = {editor.displaySwitches[0], editor.displaySwitches[1],
+                                      editor.displaySwitches[2], editor.displaySwitches[3]};
+    editor.editorState = EditorState{};
+    editor.displaySwitches[1] = 0;
+    Remake();
+    ASSERT_TRUE(effect->LoadSetupFrom((path + ".dat").c_str()));
+    EXPECT_EQ(effect->currentChannel, 3);
+    EXPECT_EQ(effect->algorithm, 1);
+    EXPECT_EQ(effect->firLength, 1024);
+    EXPECT_EQ(effect->channels[4].curve[9], -6.5);
+    EXPECT_EQ(effect->channels[4].presetIndex, 2);
+    EXPECT_EQ(effect->channels[1].channelBypass, 1);
+    EXPECT_EQ(effect->bypass, 1);
+    EXPECT_EQ(effect->linkBands, 1);
+    EXPECT_EQ(effect->highCut, 1);
+    EXPECT_EQ(effect->lowCut, 0);
+    EXPECT_EQ(effect->masterGainDb, -4.5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(editor.displaySwitches[i], savedSwitches[i]) << i;
+    EXPECT_EQ(editor.editorState.groupA.count, 2);
+    EXPECT_EQ(editor.editorState.groupA.members[1], 5);
+    EXPECT_EQ(effect->fftFloorDb, -120);
+    for (const ChannelState& channel : effect->channels)
+        EXPECT_EQ(channel.dirty, 0) << "designed after the load";
+
+    // Saved again, the file is byte for byte the same.
+    const std::string again = folder.Join("again.dat");
+    ASSERT_TRUE(effect->SaveSetupTo(again.c_str()));
+    EXPECT_EQ(ReadAll(again), bytes);
+}
+
+TEST_F(SetupFileIo, ALoadNotifiesInFileOrder)
+{
+    Change();
+    const std::string path = folder.Join("order.dat");
+    ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
+    Remake();
+    ASSERT_TRUE(effect->LoadSetupFrom(path.c_str()));
+    // channel (4, 6, 7), algorithm 5, resolution 9 (the current channel's
+    // curve is unchanged, so no 6, 7 for it), the preset index once more 6,
+    // bypass 0, link 2, gain 3, analyser floor 12.
+    const std::vector<intptr_t> expected = {4, 6, 7, 5, 9, 6, 0, 2, 3, 12};
+    EXPECT_EQ(Notified(), expected);
+    const std::vector<std::string>& shown = editor.calls;
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[shown.size() - 2], "curve") << "the sliders follow the current channel";
+    EXPECT_EQ(shown.back(), "refresh 2");
+}
+
+TEST_F(SetupFileIo, APartialFileKeepsWhatItDoesNotHold)
+{
+    Change();
+    const std::string path = folder.Join("full.dat");
+    ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
+    auto bytes = ReadAll(path);
+    bytes.resize(1540);  // ends after the channel data
+    const std::string partial = folder.Join("partial.dat");
+    WriteAll(partial, bytes);
+
+    Remake();
+    effect->SetMasterGain(7.0);
+    effect->SetFftFloor(-60);
+    ASSERT_TRUE(effect->LoadSetupFrom(partial.c_str()));
+    EXPECT_EQ(effect->currentChannel, 3) << "as read";
+    EXPECT_EQ(effect->channels[4].curve[9], -6.5);
+    EXPECT_EQ(effect->bypass, 0) << "not in the file: as it was";
+    EXPECT_EQ(effect->masterGainDb, 7.0);
+    EXPECT_EQ(effect->fftFloorDb, -60);
+    EXPECT_EQ(effect->highCut, 0);
+}
+
+TEST_F(SetupFileIo, ForeignAndMissingFilesChangeNothing)
+{
+    const std::string foreign = folder.Join("foreign.dat");
+    std::vector<uint8_t> bytes(1640, 0);
+    const char magic[] = "KORALIX";
+    std::copy(magic, magic + 7, bytes.begin());
+    WriteAll(foreign, bytes);
+    EXPECT_FALSE(effect->LoadSetupFrom(foreign.c_str()));
+    EXPECT_FALSE(effect->LoadSetupFrom(folder.Join("absent.dat").c_str()));
+    EXPECT_FALSE(effect->LoadSetupFrom(""));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SetupFileIo, OutOfRangeValuesPassThroughTheRoutines)
+{
+    const std::string path = folder.Join("wild.dat");
+    ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
+    auto bytes = ReadAll(path);
+    auto put = [&](size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); };
+    put(44, 7);      // algorithm
+    put(48, 5000);   // resolution
+    put(1580, 9);    // group A count
+    for (int i = 0; i < 6; ++i)
+        put(1584 + 4 * static_cast<size_t>(i), i);
+    WriteAll(path, bytes);
+    ASSERT_TRUE(effect->LoadSetupFrom(path.c_str()));
+    EXPECT_EQ(effect->algorithm, 0);
+    EXPECT_EQ(effect->firLength, 8192);
+    EXPECT_EQ(editor.editorState.groupA.count, 6);
+}
+
+TEST_F(SetupFileIo, ConstructionFillsTheBuiltInPresets)
+{
+    ASSERT_GE(effect->presetCount, 4);
+    EXPECT_STREQ(effect->presets[0].name, "Comb Curve");
+    EXPECT_STREQ(effect->presets[3].name, "Mid Cut");
+    ASSERT_NE(effect->presets[1].curve, nullptr);
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/widgets/headless_widget_test.h"
+#include "widgets/messages.h"
+#include "widgets/text_line_fx.h"
+
+namespace velmora::testing {
+namespace {
+
+using namespace platform;
+using headless::Button;
+
+constexpr Argb kInk = 0xFF7878FF;
+
+class TextLineTest : public HeadlessWidgetTest {
+protected:
+    std::unique_ptr<TextLineFx> MakeLine(Rect rect, std::int32_t alignment, std::int32_t sizePx = 8)
+    {
+        auto line = std::make_unique<TextLineFx>(kInk, parent->window, rect, alignment);
+        std::snprintf(line->fontName, sizeof line->fontName, "%s", "Arial");
+        line->fontSize = sizePx;
+        line->Redraw(1);
+        return line;
+    }
+
+    // The columns of the line that differ from the background under it.
+    static std::pair<std::int32_t, std::int32_t> InkedColumns(const TextLineFx& line)
+    {
+        const headless::Image shot = headless::Screenshot(line.window);
+        const headless::Image face = headless::SurfacePixels(line.backgroundSurface.surface());
+        std::int32_t first = -1;
+        std::int32_t last = -1;
+        for (std::int32_t x = 0; x < shot.width; ++x) {
+            for (std::int32_t y = 0; y < shot.height; ++y) {
+                if (shot.At(x, y) != face.At(line.windowRect.left + x, line.windowRect.top + y)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        return {first, last};
+    }
+};
+
+TEST_F(TextLineTest, FormatsPrintfStyleAndCentres)
+{
+    auto line = MakeLine({100, 50, 160, 62}, 1);
+    line->SetText(1, "%.1f", -12.0);
+    EXPECT_STREQ(line->text, "-12.0");
+    const auto [first, last] = InkedColumns(*line);
+    ASSERT_GE(first, 0);
+    // Centred: the margins left and right of the ink differ by at most the
+    // one-pixel rounding of the layout plus one of anti-aliasing.
+    EXPECT_LE(std::abs(first - (59 - last)), 2) << first << " " << last;
+}
+
+TEST_F(TextLineTest, AlignmentPutsTheTextAtEitherEnd)
+{
+    auto left = MakeLine({100, 50, 200, 62}, 0);
+    auto right = MakeLine({100, 70, 200, 82}, 2);
+    left->SetText(1, "%s", "12");
+    right->SetText(1, "%s", "12");
+    EXPECT_LE(InkedColumns(*left).first, 2);
+    EXPECT_GE(InkedColumns(*right).second, 96);
+}
+
+TEST_F(TextLineTest, TextOf1023CharactersIsRefused)
+{
+    auto line = MakeLine({100, 50, 160, 62}, 0);
+    line->SetText(1, "%s", "keep");
+    const std::string accepted(1022, 'a');
+    line->SetText(1, "%s", accepted.c_str());
+    EXPECT_EQ(std::string(line->text), accepted);
+    line->SetText(1, "%s", "keep");
+    const std::string refused(1023, 'b');
+    line->SetText(1, "%s", refused.c_str());
+    EXPECT_STREQ(line->text, "keep");
+}
+
+TEST_F(TextLineTest, NeighboursShowTheBackgroundContinuously)
+{
+    auto first = MakeLine({14, 146, 36, 154}, 1, 6);
+    auto second = MakeLine({36, 146, 58, 154}, 1, 6);
+    const headless::Image face = headless::SurfacePixels(first->backgroundSurface.surface());
+    const headless::Image screen = headless::Screenshot(parent->window);
+    for (std::int32_t y = 146; y < 154; ++y) {
+        for (std::int32_t x = 14; x < 58; ++x)
+            EXPECT_EQ(screen.At(x, y), face.At(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(TextLineTest, ShiftWhileFocusedIsReported)
+{
+    auto line = MakeLine({100, 50, 160, 62}, 0);
+    GiveFocus(line->window);
+    headless::PressKey(vk::Shift);
+    headless::PressKey(vk::Up);
+    headless::ReleaseKey(vk::Shift);
+    headless::Pump();
+    EXPECT_EQ(parent->Messages(), (std::vector<unsigned>{WN_SHIFTDOWN, WN_SHIFTUP}));
+    EXPECT_EQ(parent->Of(WN_SHIFTDOWN)[0].lparam, reinterpret_cast<LParam>(line->window));
+}
+
+TEST_F(TextLineTest, ClassGoesWithTheLastLine)
+{
+    auto first = MakeLine({0, 0, 20, 8}, 0);
+    auto second = MakeLine({20, 0, 40, 8}, 0);
+    first.reset();
+    EXPECT_TRUE(FindWindowClass(nullptr, "QV_TEXTLINEFX_Velmora", nullptr));
+    second.reset();
+    EXPECT_FALSE(FindWindowClass(nullptr, "QV_TEXTLINEFX_Velmora", nullptr));
+}
+
+}  // namespace
+}  // namespace velmora::testing

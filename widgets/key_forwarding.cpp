@@ -1,0 +1,40 @@
+#include "widgets/key_forwarding.h"
+
+#include "widgets/messages.h"
+
+namespace velmora {
+
+using namespace platform;
+
+namespace {
+// The window property that keeps the control's own procedure.
+constexpr const char* kPreviousProcedure = "AN_WP";
+}  // namespace
+
+void InstallKeyForwarding(WindowHandle control)
+{
+    const LParam previous = WriteWindowLong(control, gwl::WndProc, reinterpret_cast<LParam>(&KeyForwardProc));
+    SetWindowProperty(control, kPreviousProcedure, reinterpret_cast<void*>(previous));
+}
+
+void RemoveKeyForwarding(WindowHandle control)
+{
+    void* previous = RemoveWindowProperty(control, kPreviousProcedure);
+    if (previous != nullptr)
+        WriteWindowLong(control, gwl::WndProc, reinterpret_cast<LParam>(previous));
+}
+
+LResult KeyForwardProc(WindowHandle control, unsigned message, WParam wparam, LParam lparam)
+{
+    if (message == wm::KeyDown) {
+        const WParam command = MakeWParam(LowWord(wparam), static_cast<std::uint16_t>(WN_EDITKEY));
+        SendMessageTo(ParentOf(control), wm::Command, command, lparam);
+    }
+    void* previous = WindowProperty(control, kPreviousProcedure);
+    if (previous == nullptr)
+        return DefaultProcedure(control, message, wparam, lparam);
+    return CallProcedure(reinterpret_cast<WindowProc>(reinterpret_cast<LParam>(previous)), control, message, wparam,
+                         lparam);
+}
+
+}  // namespace velmora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "widgets/platform/window.h"
+
+namespace velmora {
+
+// Subclass for a standard control inside a toolkit window (the editor's
+// in-place name field): every key pressed in the control reaches its parent
+// first as WM_COMMAND with WN_EDITKEY in the high word and the virtual key in
+// the low word (lparam the key data), then the control handles it as before.
+void InstallKeyForwarding(platform::WindowHandle control);
+// Puts the control's own procedure back; call before destroying the control.
+void RemoveKeyForwarding(platform::WindowHandle control);
+
+platform::LResult VELMORA_WINDOW_PROC KeyForwardProc(platform::WindowHandle control, unsigned message,
+                                                     platform::WParam wparam, platform::LParam lparam);
+
+}  // namespace velmora

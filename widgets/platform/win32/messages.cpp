@@ -1,0 +1,76 @@
+// Messages, the message loop, focus, capture, mouse tracking, timers, keys
+// and cursors.
+
+#include "widgets/platform/window.h"
+#include "widgets/platform/win32/native.h"
+
+namespace velmora::platform {
+
+bool PostMessageTo(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    return PostMessageA(window, message, wparam, lparam) != 0;
+}
+
+LResult SendMessageTo(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    return SendMessageA(window, message, wparam, lparam);
+}
+
+LResult DefaultProcedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+int DispatchPending()
+{
+    int dispatched = 0;
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+        // Key presses become WM_CHAR here, as in any message loop; the
+        // "EDIT" control types nothing without it.
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        ++dispatched;
+    }
+    return dispatched;
+}
+
+void DispatchFor(unsigned milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    for (;;) {
+        DispatchPending();
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+}
+
+WindowHandle FocusWindow() { return GetFocus(); }
+WindowHandle GiveFocus(WindowHandle window) { return SetFocus(window); }
+WindowHandle CaptureWindow() { return GetCapture(); }
+WindowHandle TakeCapture(WindowHandle window) { return SetCapture(window); }
+bool DropCapture() { return ReleaseCapture() != 0; }
+
+bool TrackMouse(WindowHandle window, unsigned flags, unsigned hoverMs)
+{
+    TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), flags, window, hoverMs};
+    return TrackMouseEvent(&request) != 0;
+}
+
+bool StartTimer(WindowHandle window, std::uintptr_t id, unsigned periodMs)
+{
+    return SetTimer(window, id, periodMs, nullptr) != 0;
+}
+
+bool StopTimer(WindowHandle window, std::uintptr_t id) { return KillTimer(window, id) != 0; }
+
+std::int16_t KeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
+CursorHandle SystemCursor(int cursorId) { return LoadCursorA(nullptr, win32::ResourceName(cursorId)); }
+CursorHandle CurrentCursor() { return GetCursor(); }
+CursorHandle ShowCursorShape(CursorHandle cursor) { return SetCursor(cursor); }
+IconHandle ModuleIcon(ModuleHandle module, int iconId) { return LoadIconA(module, win32::ResourceName(iconId)); }
+
+}  // namespace velmora::platform
