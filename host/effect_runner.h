@@ -88,9 +88,9 @@ public:
     // and brings it to running state; false with a reason otherwise.
     bool Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
                std::string* error);
-    // One block of frames (at most the block length) of interleaved samples
-    // at full scale 1.0, channels wide, in place of the output. Allocates
-    // nothing; a short block is padded with silence.
+    // One block: frames (at most the block length) of interleaved samples at
+    // full scale 1.0, channels wide, to the pins, through Process, and back
+    // into output. Allocates nothing; a short block is padded with silence.
     void Run(const double* input, double* output, int frames);
 
     // The same in three steps, so that the conversions can run on other

@@ -20,7 +20,8 @@ int RunCompare(Arguments& arguments)
 {
     std::string error;
     double tolerance = kDefaultTolerance;
-    if (auto text = arguments.Optional("--tolerance"); text && !ParseNumber("--tolerance", *text, 0.0, 1.0, &tolerance, &error))
+    if (auto text = arguments.Optional("--tolerance");
+        text && !ParseNumber("--tolerance", *text, 0.0, 1.0, &tolerance, &error))
         return UsageError(error);
     error = LeftoverError(arguments, 2);
     if (!error.empty())

@@ -20,7 +20,8 @@ int RunGenerate(Arguments& arguments)
     int64_t rate = 48000;
     int64_t channels = 6;
     audio::SampleFormat format = audio::SampleFormat::kFloat32;
-    if (auto text = arguments.Optional("--seconds"); text && !ParseNumber("--seconds", *text, 0.0, kMaxSeconds, &seconds, &error))
+    if (auto text = arguments.Optional("--seconds");
+        text && !ParseNumber("--seconds", *text, 0.0, kMaxSeconds, &seconds, &error))
         return UsageError(error);
     if (auto text = arguments.Optional("--rate"); text && !ParseInteger("--rate", *text, 1000, 768000, &rate, &error))
         return UsageError(error);

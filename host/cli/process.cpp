@@ -54,14 +54,15 @@ int RunProcess(Arguments& arguments)
     ProgressBar progress(inputInfo.frames,
                          !options.quiet && inputInfo.frames > kProgressMinimumSeconds * inputInfo.sampleRate);
     BlockPipeline pipeline(*source, *sink, options.settings.blockLength, inputInfo.channels);
-    const auto started = std::chrono::steady_clock::now();
     std::vector<PinBlock> pins;
     for (int slot = 0; slot < pipeline.SlotCount(); ++slot)
         pins.push_back(runner.MakePinBlock());
+    auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
     BlockPipeline::Stages stages;
-    stages.prepare = [&](int slot, const double* in, int frames) { runner.ToPins(in, frames, pins[static_cast<size_t>(slot)]); };
-    stages.process = [&](int slot, int) { runner.RunBlock(pins[static_cast<size_t>(slot)]); };
-    stages.finish = [&](int slot, double* out, int frames) { runner.FromPins(pins[static_cast<size_t>(slot)], frames, out); };
+    stages.prepare = [&](int slot, const double* in, int frames) { runner.ToPins(in, frames, slotPins(slot)); };
+    stages.process = [&](int slot, int) { runner.RunBlock(slotPins(slot)); };
+    stages.finish = [&](int slot, double* out, int frames) { runner.FromPins(slotPins(slot), frames, out); };
+    const auto started = std::chrono::steady_clock::now();
     bool written = pipeline.Run(stages, [&](int64_t done) { progress.Update(done); });
     runner.End();
     written = sink->Finish() && written;

@@ -93,7 +93,8 @@ TEST(PinSamplesInteger, RoundToNearestAndSaturateOnTheWayIn)
         int64_t low;
         int64_t high;
     };
-    for (const Case& c : {Case{PinSampleFormat::kInt8, 128.0, -128, 127}, Case{PinSampleFormat::kInt16, 32768.0, -32768, 32767},
+    for (const Case& c : {Case{PinSampleFormat::kInt8, 128.0, -128, 127},
+                          Case{PinSampleFormat::kInt16, 32768.0, -32768, 32767},
                           Case{PinSampleFormat::kInt32, 2147483648.0, INT32_MIN, INT32_MAX}}) {
         SCOPED_TRACE(PinSampleFormatName(c.format));
         const std::vector<double> samples = {2.0, -3.0, 1.0, 1.4 / c.scale, -1.6 / c.scale};

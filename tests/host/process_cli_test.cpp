@@ -181,10 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--algorithm", "biquad", "--high-cut", "--low-cut", "--pin-format", "float32"},
                                  "float32"},
                       BypassCase{"FirAlignedInt16",
-                                 {"--algorithm", "fir", "--fir-length", "256", "--block", "512", "--pin-format", "int16"},
+                                 {"--algorithm", "fir", "--fir-length", "256", "--block", "512", "--pin-format",
+                                  "int16"},
                                  "pcm16"},
                       BypassCase{"FirUnalignedInt32",
-                                 {"--algorithm", "fir", "--fir-length", "256", "--block", "300", "--pin-format", "int32"},
+                                 {"--algorithm", "fir", "--fir-length", "256", "--block", "300", "--pin-format",
+                                  "int32"},
                                  "pcm24"},
                       BypassCase{"FirDefaultLengthAligned", {"--pin-format", "int16", "--block", "4096"}, "pcm16"}),
     [](const ::testing::TestParamInfo<BypassCase>& param) { return std::string(param.param.name); });
@@ -315,8 +317,8 @@ TEST(InfoCommand, ListsEveryPropertyTheEffectRegistered)
         ++listed;
     EXPECT_EQ(listed, registered);
     if (registered > 0) {
-        EXPECT_TRUE(std::regex_search(info.output, std::regex("\"Master Gain \\[dB\\] \" +double +index +3 .*range -12 \\.\\. 12")))
-            << info.output;
+        const std::regex masterGain("\"Master Gain \\[dB\\] \" +double +index +3 .*range -12 \\.\\. 12");
+        EXPECT_TRUE(std::regex_search(info.output, masterGain)) << info.output;
         EXPECT_NE(info.output.find("\"BiQuad Equalizer\"=1"), std::string::npos) << info.output;
     }
 }

@@ -136,7 +136,8 @@ void RecordingEffect::LoadState()
 {
     operations.push_back("LoadState");
     loadedChunk.assign(host::chunk::kSize, 0xEE);
-    CallHost(opcode::kReadChunk, static_cast<intptr_t>(loadedChunk.size()), reinterpret_cast<intptr_t>(loadedChunk.data()));
+    CallHost(opcode::kReadChunk, static_cast<intptr_t>(loadedChunk.size()),
+             reinterpret_cast<intptr_t>(loadedChunk.data()));
 }
 
 void RecordingEffect::RegisterProperties()

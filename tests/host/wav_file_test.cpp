@@ -101,7 +101,8 @@ struct IntegerCase {
 
 TEST(WavIntegerSamples, RoundToNearestAndSaturateAtBothEnds)
 {
-    for (const IntegerCase& c : {IntegerCase{SampleFormat::kPcm16, 32768.0}, IntegerCase{SampleFormat::kPcm24, 8388608.0},
+    for (const IntegerCase& c : {IntegerCase{SampleFormat::kPcm16, 32768.0},
+                                 IntegerCase{SampleFormat::kPcm24, 8388608.0},
                                  IntegerCase{SampleFormat::kPcm32, 2147483648.0}}) {
         SCOPED_TRACE(SampleFormatName(c.format));
         const std::vector<double> written = {1.5, -2.0, 1.0, -1.0, 0.4 / c.scale, 0.6 / c.scale, -0.6 / c.scale};
@@ -256,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"not WAVE", [] { return With(8, 0x45564157u + 1); }},
         MalformedCase{"zero channels", [] { return Field([](WavBytes& w) { w.channels = 0; }); }},
         MalformedCase{"odd block align", [] { return Field([](WavBytes& w) { w.blockAlign = 3; }); }},
-        MalformedCase{"block align of another channel count", [] { return Field([](WavBytes& w) { w.blockAlign = 6; }); }},
+        MalformedCase{"block align of another channel count",
+                      [] { return Field([](WavBytes& w) { w.blockAlign = 6; }); }},
         MalformedCase{"zero sample rate", [] { return Field([](WavBytes& w) { w.rate = 0; }); }},
         MalformedCase{"12-bit PCM", [] { return Field([](WavBytes& w) { w.bits = 12; }); }},
         MalformedCase{"16-bit float", [] { return Field([](WavBytes& w) { w.tag = 3; }); }},
@@ -364,7 +366,8 @@ struct ContainerCase {
 // build says it handles WAV only.
 TEST(OtherContainers, RoundTripNativelyOrAreRefusedByName)
 {
-    for (const ContainerCase& c : {ContainerCase{"x.aiff", SampleFormat::kPcm24}, ContainerCase{"x.flac", SampleFormat::kPcm16},
+    for (const ContainerCase& c : {ContainerCase{"x.aiff", SampleFormat::kPcm24},
+                                   ContainerCase{"x.flac", SampleFormat::kPcm16},
                                    ContainerCase{"x.caf", SampleFormat::kFloat64}}) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
