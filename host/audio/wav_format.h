@@ -23,6 +23,9 @@ struct WavLayout {
 bool ReadWavLayout(std::FILE* file, WavLayout* layout, std::string* error);
 
 std::unique_ptr<AudioSource> OpenWavSource(const std::string& path, std::string* error);
+// The same over an open file, which the source then owns (closed on failure
+// too); a memory stream serves as well, for the fuzz target.
+std::unique_ptr<AudioSource> OpenWavStream(std::FILE* file, std::string* error);
 
 struct WavWriteOptions {
     // Write WAVE_FORMAT_EXTENSIBLE; by default for more than two channels or

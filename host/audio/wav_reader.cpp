@@ -186,11 +186,17 @@ bool ReadWavLayout(std::FILE* file, WavLayout* layout, std::string* error)
 
 std::unique_ptr<AudioSource> OpenWavSource(const std::string& path, std::string* error)
 {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         Fail(error, "cannot open the file");
         return nullptr;
     }
+    return OpenWavStream(file, error);
+}
+
+std::unique_ptr<AudioSource> OpenWavStream(std::FILE* stream, std::string* error)
+{
+    FileHandle file(stream);
     WavLayout layout;
     if (!ReadWavLayout(file.get(), &layout, error))
         return nullptr;
