@@ -64,14 +64,14 @@ std::vector<double> Signal(double amplitude)
     return v;
 }
 
-void Separate(benchmark::State& state)
+void Separate(benchmark::State& state, bool tail)
 {
     Channel channel;
-    const auto input = Signal(10000.0);
+    const auto input = tail ? Signal(1e-309) : Signal(10000.0);
     std::vector<double> block(kBlock);
     ScopedDenormalsOff guard;
     for (auto _ : state) {
-        channel.LoadState(false);
+        channel.LoadState(tail);
         std::copy(input.begin(), input.end(), block.begin());
         for (IirState* s : channel.bands)
             IirFilterInPlace(block.data(), kBlock, s);
@@ -111,7 +111,8 @@ void Cascade(benchmark::State& state, CpuLevel level, bool tail, bool guarded)
 
 void Register()
 {
-    benchmark::RegisterBenchmark("bands/separate", Separate);
+    benchmark::RegisterBenchmark("bands/separate", Separate, false);
+    benchmark::RegisterBenchmark("bands/separate-denormal-tail", Separate, true);
     for (CpuLevel level : {CpuLevel::kPortable, CpuLevel::kSse2, CpuLevel::kAvx2Fma}) {
         if (!SetCpuLevelForTesting(level))
             continue;

@@ -16,6 +16,11 @@ bool BuiltWithAvx2()
 
 bool Supports(CpuLevel level)
 {
+#if defined(__i386__) || defined(__x86_64__)
+    // The first primitive may run from another unit's static constructor,
+    // before the compiler's own processor check has been initialised.
+    __builtin_cpu_init();
+#endif
     switch (level) {
     case CpuLevel::kPortable:
         return true;

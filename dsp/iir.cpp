@@ -222,6 +222,15 @@ int32_t IirFilterCascadeInPlace(double* srcDst, int32_t length, IirState* const*
         if (states[i]->kind == IirKind::kGeneral && states[i]->size != 2)
             return kStsContextMatchErr;
     }
+    // A state listed twice must see its own update between the two uses,
+    // which the fused lanes (each holding a copy) cannot give.
+    for (int32_t i = 1; i < count; ++i)
+        for (int32_t j = 0; j < i; ++j)
+            if (states[i] == states[j]) {
+                for (int32_t k = 0; k < count; ++k)
+                    Filter(srcDst, length, *states[k]);
+                return kStsNoErr;
+            }
     // Sections in series order, a pass over the block per full group.
     const detail::Kernels& kernels = detail::ActiveKernels();
     detail::CascadeSection group[detail::kCascadeMaxSections];

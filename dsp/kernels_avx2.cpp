@@ -56,44 +56,64 @@ struct Avx2Ops {
         const __m128d h = _mm_max_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
         return _mm_cvtsd_f64(_mm_max_sd(h, _mm_unpackhi_pd(h, h)));
     }
+    // Interleaved pairs are moved as 128-bit halves, so that no lane-crossing
+    // shuffle is needed.
+    static V Halves(const double* low, const double* high)
+    {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(low)), _mm_loadu_pd(high), 1);
+    }
     static void LoadDeinterleave(const double* p, V& re, V& im)
     {
-        const V a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
-        re = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
-        im = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
+        const V even = Halves(p, p + 4), odd = Halves(p + 2, p + 6);
+        re = _mm256_unpacklo_pd(even, odd);
+        im = _mm256_unpackhi_pd(even, odd);
+    }
+    // The same with the pairs in reverse order: lane 0 is the last pair.
+    static void LoadDeinterleaveReversed(const double* p, V& re, V& im)
+    {
+        const V even = Halves(p + 6, p + 2), odd = Halves(p + 4, p);
+        re = _mm256_unpacklo_pd(even, odd);
+        im = _mm256_unpackhi_pd(even, odd);
     }
     static void StoreInterleave(double* p, V re, V im)
     {
         const V lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
-        _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
-        _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+        _mm_storeu_pd(p, _mm256_castpd256_pd128(lo));
+        _mm_storeu_pd(p + 2, _mm256_castpd256_pd128(hi));
+        _mm_storeu_pd(p + 4, _mm256_extractf128_pd(lo, 1));
+        _mm_storeu_pd(p + 6, _mm256_extractf128_pd(hi, 1));
+    }
+    static void StoreInterleaveReversed(double* p, V re, V im)
+    {
+        const V lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
+        _mm_storeu_pd(p + 6, _mm256_castpd256_pd128(lo));
+        _mm_storeu_pd(p + 4, _mm256_castpd256_pd128(hi));
+        _mm_storeu_pd(p + 2, _mm256_extractf128_pd(lo, 1));
+        _mm_storeu_pd(p, _mm256_extractf128_pd(hi, 1));
     }
     // Lane i of vk sits at logical place 4i + k: four rows of four, stride
-    // apart, and a 4x4 transpose either way.
-    static void Transpose(V& v0, V& v1, V& v2, V& v3)
-    {
-        const V t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
-        const V t2 = _mm256_unpacklo_pd(v2, v3), t3 = _mm256_unpackhi_pd(v2, v3);
-        v0 = _mm256_permute2f128_pd(t0, t2, 0x20);
-        v1 = _mm256_permute2f128_pd(t1, t3, 0x20);
-        v2 = _mm256_permute2f128_pd(t0, t2, 0x31);
-        v3 = _mm256_permute2f128_pd(t1, t3, 0x31);
-    }
+    // apart. Rows are assembled from and split into 128-bit halves.
     static void LoadTransposed4(const double* p, int32_t stride, V& v0, V& v1, V& v2, V& v3)
     {
-        v0 = _mm256_loadu_pd(p);
-        v1 = _mm256_loadu_pd(p + stride);
-        v2 = _mm256_loadu_pd(p + 2 * stride);
-        v3 = _mm256_loadu_pd(p + 3 * stride);
-        Transpose(v0, v1, v2, v3);
+        const V a = Halves(p, p + 2 * stride), b = Halves(p + stride, p + 3 * stride);
+        const V c = Halves(p + 2, p + 2 * stride + 2), d = Halves(p + stride + 2, p + 3 * stride + 2);
+        v0 = _mm256_unpacklo_pd(a, b);
+        v1 = _mm256_unpackhi_pd(a, b);
+        v2 = _mm256_unpacklo_pd(c, d);
+        v3 = _mm256_unpackhi_pd(c, d);
     }
     static void StoreTransposed4(double* p, int32_t stride, V v0, V v1, V v2, V v3)
     {
-        Transpose(v0, v1, v2, v3);
-        _mm256_storeu_pd(p, v0);
-        _mm256_storeu_pd(p + stride, v1);
-        _mm256_storeu_pd(p + 2 * stride, v2);
-        _mm256_storeu_pd(p + 3 * stride, v3);
+        const V t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
+        const V t2 = _mm256_unpacklo_pd(v2, v3), t3 = _mm256_unpackhi_pd(v2, v3);
+        _mm_storeu_pd(p, _mm256_castpd256_pd128(t0));
+        _mm_storeu_pd(p + 2, _mm256_castpd256_pd128(t2));
+        _mm_storeu_pd(p + stride, _mm256_castpd256_pd128(t1));
+        _mm_storeu_pd(p + stride + 2, _mm256_castpd256_pd128(t3));
+        _mm_storeu_pd(p + 2 * stride, _mm256_extractf128_pd(t0, 1));
+        _mm_storeu_pd(p + 2 * stride + 2, _mm256_extractf128_pd(t2, 1));
+        _mm_storeu_pd(p + 3 * stride, _mm256_extractf128_pd(t1, 1));
+        _mm_storeu_pd(p + 3 * stride + 2, _mm256_extractf128_pd(t3, 1));
     }
 };
 

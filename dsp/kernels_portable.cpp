@@ -36,6 +36,8 @@ struct PortableOps {
         p[0] = re;
         p[1] = im;
     }
+    static void LoadDeinterleaveReversed(const double* p, V& re, V& im) { LoadDeinterleave(p, re, im); }
+    static void StoreInterleaveReversed(double* p, V re, V im) { StoreInterleave(p, re, im); }
     static void LoadTransposed4(const double* p, int32_t stride, V& v0, V& v1, V& v2, V& v3)
     {
         v0 = p[0];

@@ -43,6 +43,18 @@ struct Sse2Ops {
         _mm_storeu_pd(p, _mm_unpacklo_pd(re, im));
         _mm_storeu_pd(p + 2, _mm_unpackhi_pd(re, im));
     }
+    // The same with the pairs in reverse order: lane 0 is the last pair.
+    static void LoadDeinterleaveReversed(const double* p, V& re, V& im)
+    {
+        const V a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2);
+        re = _mm_unpacklo_pd(b, a);
+        im = _mm_unpackhi_pd(b, a);
+    }
+    static void StoreInterleaveReversed(double* p, V re, V im)
+    {
+        _mm_storeu_pd(p, _mm_unpackhi_pd(re, im));
+        _mm_storeu_pd(p + 2, _mm_unpacklo_pd(re, im));
+    }
     // The 4 x 2 values with lane i of vk at logical place 4i + k, stored as
     // four rows of two, stride apart.
     static void LoadTransposed4(const double* p, int32_t stride, V& v0, V& v1, V& v2, V& v3)

@@ -6,28 +6,42 @@ set -euo pipefail
 velmora_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$velmora_root/scripts/wine-env.sh"
 
+fail() { echo "with-wine.sh: $*" >&2; exit 1; }
+
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
+xvfb_pid=
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  kill "$xvfb_pid" >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
   rm -f "$display_file"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
+
+# Xvfb picks a free display itself; another server starting at the same
+# moment can still take it, so a start that reports no display is retried.
+for _ in 1 2 3; do
+  : >"$display_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -s "$display_file" ] && break
-  sleep 0.1
+  kill "$xvfb_pid" >/dev/null 2>&1 || true
+  xvfb_pid=
 done
-export DISPLAY=":$(cat "$display_file")"
+[ -s "$display_file" ] || fail "Xvfb did not start"
+export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
 
 mkdir -p "$WINEPREFIX"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot --init >/dev/null 2>&1
+  wineboot --init >/dev/null 2>&1 || fail "could not make the Wine prefix $WINEPREFIX"
 fi
 wineserver -w >/dev/null 2>&1 || true
 if [ -x "$velmora_root/scripts/wine-prefix-setup.sh" ]; then
-  "$velmora_root/scripts/wine-prefix-setup.sh"
+  "$velmora_root/scripts/wine-prefix-setup.sh" || fail "wine-prefix-setup.sh failed"
 fi
 wineserver -p >/dev/null 2>&1
 # Wine's own services start with the first program of a server; start them

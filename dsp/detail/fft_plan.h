@@ -9,8 +9,10 @@ namespace velmora {
 // The real transform of N samples runs as a complex transform of M = N/2
 // points (even samples as real parts, odd samples as imaginary parts) followed
 // by the split into the real spectrum; the inverse runs the same steps
-// backwards. The complex transform is a radix-4 Stockham transform (a final
-// radix-2 step when log2 M is odd) on split real/imaginary arrays.
+// backwards. The complex transform is a Stockham transform of radix 4 (a
+// final radix-8 or radix-2 stage when log2 M is odd), ping-ponging between the
+// scratch buffer and the destination, so N doubles of scratch suffice for
+// every order up to 27.
 struct FftSpec {
     uint32_t id;
     int order;

@@ -408,6 +408,50 @@ TEST_P(CascadeLevelTest, MixedKindsManySectionsAndTapChanges)
     EXPECT_EQ(DelayOf(fused[0].state, 8), DelayOf(separate[0].state, 8));
 }
 
+// Under the denormal guard, as the audio path runs it, a decaying tail
+// flushes to zero alike in the lanes and in the plain loop.
+TEST_P(CascadeLevelTest, BitIdenticalUnderTheDenormalGuard)
+{
+    const auto bands = BandTaps(21);
+    std::vector<Owned> fused, separate;
+    std::vector<IirState*> handles;
+    const double tail[2] = {3e-306, -2e-306};
+    for (int j = 0; j < 30; ++j) {
+        fused.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2, tail));
+        separate.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2, tail));
+        handles.push_back(fused.back().state);
+    }
+    auto x = RandomSignal(2048, 22, 1e-300);
+    auto expected = x;
+    {
+        ScopedDenormalsOff guard;
+        for (const Owned& s : separate)
+            IirFilterInPlace(expected.data(), 2048, s.state);
+        IirFilterCascadeInPlace(x.data(), 2048, handles.data(), 30);
+    }
+    EXPECT_TRUE(SameBits(x, expected));
+    for (int j = 0; j < 30; ++j)
+        EXPECT_EQ(DelayOf(fused[static_cast<size_t>(j)].state, 2), DelayOf(separate[static_cast<size_t>(j)].state, 2));
+}
+
+// A state listed more than once is filtered again with its updated delay
+// line, as separate calls would do.
+TEST_P(CascadeLevelTest, RepeatedStateActsAsSeparateCalls)
+{
+    const auto bands = BandTaps(19);
+    auto a = MakeIir(bands[3].data(), 2), b = MakeIir(bands[9].data(), 2);
+    auto a2 = MakeIir(bands[3].data(), 2), b2 = MakeIir(bands[9].data(), 2);
+    IirState* fused[] = {a.state, b.state, a.state};
+    auto x = RandomSignal(300, 20, 100.0);
+    auto expected = x;
+    IirFilterInPlace(expected.data(), 300, a2.state);
+    IirFilterInPlace(expected.data(), 300, b2.state);
+    IirFilterInPlace(expected.data(), 300, a2.state);
+    ASSERT_EQ(IirFilterCascadeInPlace(x.data(), 300, fused, 3), kStsNoErr);
+    EXPECT_TRUE(SameBits(x, expected));
+    EXPECT_EQ(DelayOf(a.state, 2), DelayOf(a2.state, 2));
+}
+
 // Non-finite samples travel through the lanes exactly as through the plain
 // loop.
 TEST_P(CascadeLevelTest, NonFiniteSamples)

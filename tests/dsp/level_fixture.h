@@ -4,11 +4,22 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dsp/cpu_level.h"
+
+namespace velmora {
+
+// Names the level in GoogleTest's messages.
+inline void PrintTo(CpuLevel level, std::ostream* os)
+{
+    *os << CpuLevelName(level);
+}
+
+}  // namespace velmora
 
 namespace velmora::testing {
 

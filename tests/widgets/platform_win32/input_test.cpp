@@ -2,6 +2,7 @@
 // loop. Every wait is bounded: a test that waits in vain fails instead of
 // hanging.
 
+#include "tests/widgets/platform_win32/pixels.h"
 #include "tests/widgets/platform_win32/win32_fixture.h"
 
 namespace velmora::testing {
@@ -188,7 +189,11 @@ TEST_F(Timers, TicksCarryTheIdUntilStopped)
     ASSERT_TRUE(StopTimer(host, 5));
     DispatchPending();
     const std::size_t ticks = Of(host, wm::Timer).size();
+    const ULONGLONG before = GetTickCount64();
     DispatchFor(120);
+    // The loop runs at least the time asked for; the tick count it is
+    // measured with may step in units of up to 16 ms.
+    EXPECT_GE(GetTickCount64() - before, 120U - 16U);
     EXPECT_EQ(Of(host, wm::Timer).size(), ticks);
     EXPECT_FALSE(StopTimer(host, 5));
 }
@@ -228,6 +233,29 @@ TEST_F(Painting, InvalidRectanglesArePaintedOnceThroughTheirUnion)
     ASSERT_EQ(State().paints.size(), 2U);
     EXPECT_EQ(State().paints[1].right, 200);
     EXPECT_EQ(State().paints[1].bottom, 200);
+}
+
+TEST_F(Painting, ThePaintSurfaceIsClippedToTheInvalidArea)
+{
+    WindowHandle host = MakeHost();
+    WindowHandle child = Make(ws::Child | ws::Visible, {0, 0, 60, 60}, host);
+    UpdateNow(child);
+    SurfaceHandle direct = WindowSurface(child);
+    BrushHandle white = NewSolidBrush(MakeColorRef(255, 255, 255));
+    FillWithBrush(direct, {0, 0, 60, 60}, white);
+    BrushHandle red = NewSolidBrush(MakeColorRef(255, 0, 0));
+    State().paintBrush = red;
+    const Rect invalid{10, 10, 20, 20};
+    Invalidate(child, &invalid, false);
+    UpdateNow(child);
+    State().paintBrush = nullptr;
+    EXPECT_EQ(PixelOf(direct, 15, 15), MakeColorRef(255, 0, 0));
+    EXPECT_EQ(PixelOf(direct, 19, 19), MakeColorRef(255, 0, 0));
+    EXPECT_EQ(PixelOf(direct, 20, 15), MakeColorRef(255, 255, 255)) << "painted outside the invalid area";
+    EXPECT_EQ(PixelOf(direct, 5, 5), MakeColorRef(255, 255, 255)) << "painted outside the invalid area";
+    ReleaseWindowSurface(child, direct);
+    Delete(red);
+    Delete(white);
 }
 
 TEST_F(Painting, HiddenWindowsAreNotPaintedAndChildrenAreUpdatedWithTheirParent)

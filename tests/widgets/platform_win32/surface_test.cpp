@@ -45,6 +45,26 @@ TEST_F(Surfaces, MemorySurfaceDrawsOnlyWithABitmapAndCopiesOntoTheWindow)
     FillWithBrush(bare, {0, 0, 1, 1}, brush);
     EXPECT_NE(PixelOf(bare, 0, 0), kRed) << "a surface without a selected bitmap holds no picture";
     Delete(brush);
+
+    struct Case {
+        SurfaceHandle reference;
+        bool colour;
+    };
+    SurfaceHandle screen = WindowSurface(nullptr);
+    for (const Case& c : {Case{bare, false}, Case{screen, true}, Case{nullptr, true}}) {
+        BitmapHandle bitmap = NewCompatibleBitmap(c.reference, 4, 3);
+        ASSERT_NE(bitmap, nullptr);
+        BITMAP format{};
+        ASSERT_EQ(GetObjectA(bitmap, sizeof(format), &format), static_cast<int>(sizeof(format)));
+        EXPECT_EQ(format.bmWidth, 4);
+        EXPECT_EQ(format.bmHeight, 3);
+        if (c.colour)
+            EXPECT_GE(format.bmBitsPixel, 24) << "a bitmap of the screen's format";
+        else
+            EXPECT_EQ(format.bmBitsPixel, 1) << "a bare memory surface has a one-bit format";
+        Delete(bitmap);
+    }
+    ReleaseWindowSurface(nullptr, screen);
     DeleteSurface(bare);
 }
 

@@ -24,8 +24,10 @@ LResult VELMORA_WINDOW_PROC Win32Test::Record(WindowHandle window, unsigned mess
         return state.createResult;
     case wm::Paint: {
         PaintRecord record{};
-        BeginPainting(window, &record);
+        SurfaceHandle surface = BeginPainting(window, &record);
         state.paints.push_back(record.invalid);
+        if (state.paintBrush != nullptr)
+            FillWithBrush(surface, ClientRectOf(window), state.paintBrush);
         EndPainting(window, record);
         return 0;
     }

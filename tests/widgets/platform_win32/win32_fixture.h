@@ -27,6 +27,8 @@ struct Seen {
 struct RecordingState {
     std::vector<Seen> journal;
     std::vector<platform::Rect> paints;
+    // When set, every WM_PAINT fills the whole client area with it.
+    platform::BrushHandle paintBrush = nullptr;
     platform::LResult nccreateResult = TRUE;
     platform::LResult createResult = 0;
     std::function<void(const Seen&)> onMessage;

@@ -112,14 +112,14 @@ TEST_F(Windows, DestroyGoesDownWithWmDestroyAndUpWithWmNcDestroy)
     EXPECT_EQ(Of(owned, wm::NcDestroy).size(), 1U);
 
     // Owned popups go first, completely, before the owner hears WM_DESTROY.
-    std::vector<std::pair<WindowHandle, unsigned>> ownerFirst;
+    std::vector<std::pair<WindowHandle, unsigned>> ownedAndOwner;
     for (const Seen& seen : State().journal) {
         if ((seen.message == wm::Destroy || seen.message == wm::NcDestroy) && (seen.window == owned || seen.window == top))
-            ownerFirst.emplace_back(seen.window, seen.message);
+            ownedAndOwner.emplace_back(seen.window, seen.message);
     }
     const std::vector<std::pair<WindowHandle, unsigned>> ownedFirst{
         {owned, wm::Destroy}, {owned, wm::NcDestroy}, {top, wm::Destroy}, {top, wm::NcDestroy}};
-    EXPECT_EQ(ownerFirst, ownedFirst);
+    EXPECT_EQ(ownedAndOwner, ownedFirst);
 }
 
 TEST_F(Windows, FocusAndCaptureLeaveADestroyedWindow)

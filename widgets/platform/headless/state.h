@@ -241,6 +241,12 @@ Rect ClientRectOfWindow(const Window& window);  // client coordinates
 bool IsShown(const Window& window);
 bool IsInside(const Window* window, const Window* ancestor);
 int HitTest(const Window& window, Point screen);
+// The window the platform gives a mouse message at this point (the topmost
+// visible one; a disabled window stops the search and takes nothing), and
+// the part of it that was hit.
+Window* WindowAt(Point screen, int* hit);
+LParam ClientPointParam(const Window& window, Point screen);
+LParam ScreenPointParam(Point screen);
 // Lays the frame out again from the current style (scroll bars, borders),
 // sending WM_SIZE when the client area changed.
 void ApplyFrameChange(Window& window);

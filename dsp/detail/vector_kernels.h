@@ -1,0 +1,98 @@
+#pragma once
+
+// Vector operations of every processor level, over an Ops type (see
+// kernels_generic.h).
+
+#include <cstdint>
+
+namespace velmora::detail {
+// Internal linkage: see section_step.h.
+namespace {
+
+template <class Ops>
+void Add(const double* a, const double* b, double* dst, int32_t length)
+{
+    int32_t i = 0;
+    for (; i + Ops::kWidth <= length; i += Ops::kWidth)
+        Ops::Store(dst + i, Ops::Add(Ops::Load(a + i), Ops::Load(b + i)));
+    for (; i < length; ++i)
+        dst[i] = a[i] + b[i];
+}
+
+template <class Ops>
+void AddConst(double value, const double* src, double* dst, int32_t length)
+{
+    const auto v = Ops::Set1(value);
+    int32_t i = 0;
+    for (; i + Ops::kWidth <= length; i += Ops::kWidth)
+        Ops::Store(dst + i, Ops::Add(Ops::Load(src + i), v));
+    for (; i < length; ++i)
+        dst[i] = src[i] + value;
+}
+
+template <class Ops>
+void MulConst(double value, const double* src, double* dst, int32_t length)
+{
+    const auto v = Ops::Set1(value);
+    int32_t i = 0;
+    for (; i + Ops::kWidth <= length; i += Ops::kWidth)
+        Ops::Store(dst + i, Ops::Mul(Ops::Load(src + i), v));
+    for (; i < length; ++i)
+        dst[i] = src[i] * value;
+}
+
+template <class Ops>
+double Sum(const double* src, int32_t length)
+{
+    auto s0 = Ops::Set1(0.0), s1 = Ops::Set1(0.0);
+    int32_t i = 0;
+    for (; i + 2 * Ops::kWidth <= length; i += 2 * Ops::kWidth) {
+        s0 = Ops::Add(s0, Ops::Load(src + i));
+        s1 = Ops::Add(s1, Ops::Load(src + i + Ops::kWidth));
+    }
+    double total = Ops::HorizontalSum(Ops::Add(s0, s1));
+    for (; i < length; ++i)
+        total += src[i];
+    return total;
+}
+
+template <class Ops>
+void MinMax(const double* src, int32_t length, double* minimum, double* maximum)
+{
+    double low = src[0], high = src[0];
+    int32_t i = 0;
+    if (length >= Ops::kWidth) {
+        auto lowV = Ops::Load(src), highV = lowV;
+        for (i = Ops::kWidth; i + Ops::kWidth <= length; i += Ops::kWidth) {
+            const auto v = Ops::Load(src + i);
+            lowV = Ops::Min(lowV, v);
+            highV = Ops::Max(highV, v);
+        }
+        low = Ops::HorizontalMin(lowV);
+        high = Ops::HorizontalMax(highV);
+    }
+    for (; i < length; ++i) {
+        low = src[i] < low ? src[i] : low;
+        high = src[i] > high ? src[i] : high;
+    }
+    *minimum = low;
+    *maximum = high;
+}
+
+// Min(a, b) is a < b ? a : b and Max(a, b) is a > b ? a : b, so a NaN in
+// the second operand survives both.
+template <class Ops>
+void Clamp(double* srcDst, int32_t length, double level)
+{
+    const auto high = Ops::Set1(level), low = Ops::Set1(-level);
+    int32_t i = 0;
+    for (; i + Ops::kWidth <= length; i += Ops::kWidth)
+        Ops::Store(srcDst + i, Ops::Max(low, Ops::Min(high, Ops::Load(srcDst + i))));
+    for (; i < length; ++i) {
+        const double clipped = level < srcDst[i] ? level : srcDst[i];
+        srcDst[i] = -level > clipped ? -level : clipped;
+    }
+}
+
+}  // namespace
+}  // namespace velmora::detail
