@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds the native and the 32-bit
-# Windows targets, runs the native suite and the cross-built suite under Wine.
+# Windows targets, runs the native suite, the cross-built suite under Wine and
+# the check that both builds of velmora-host produce the same output.
 # Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -40,6 +41,10 @@ step "win32 suite under Wine"
 scripts/with-wine.sh ctest --preset win32 -j "$jobs" 2>&1 | tee "$logs/win32.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
+step "cross-target agreement"
+scripts/with-wine.sh scripts/check-cross-target.sh 2>&1 | tee "$logs/cross-target.txt"
+cross_status=${PIPESTATUS[0]}
+
 step "summary"
 passed=0
 failed=0
@@ -52,6 +57,14 @@ for suite in native native-asan win32; do
   passed=$((passed + ${total:-0} - ${bad:-0}))
   failed=$((failed + ${bad:-0}))
 done
+if [ "$cross_status" -eq 0 ]; then
+  echo "cross-target: passed"
+  passed=$((passed + 1))
+else
+  echo "cross-target: failed"
+  failed=$((failed + 1))
+  status=1
+fi
 rm -rf "$logs"
 echo "$passed passed, $failed failed"
 exit "$status"

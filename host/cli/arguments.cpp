@@ -12,6 +12,8 @@
 #include <climits>
 #endif
 
+#include <cstdio>
+
 #include "host/plugin_module.h"
 
 namespace velmora::host::cli {
@@ -32,6 +34,18 @@ std::string Arguments::Value(const std::string& name, const std::string& fallbac
         return words_[i + 1];
     }
     return fallback;
+}
+
+std::optional<std::string> Arguments::Optional(const std::string& name)
+{
+    for (const std::string& word : words_)
+        if (word == name) {
+            std::string value = Value(name);
+            if (Error())
+                return std::nullopt;
+            return value;
+        }
+    return std::nullopt;
 }
 
 bool Arguments::Flag(const std::string& name)
@@ -60,6 +74,32 @@ std::vector<std::string> Arguments::Unused() const
         if (!used_[i] && words_[i].rfind("--", 0) == 0)
             result.push_back(words_[i]);
     return result;
+}
+
+int UsageError(const std::string& text)
+{
+    std::fprintf(stderr, "velmora-host: %s\n", text.c_str());
+    return 2;
+}
+
+int RunFailure(const std::string& text)
+{
+    std::fprintf(stderr, "velmora-host: %s\n", text.c_str());
+    return 1;
+}
+
+std::string LeftoverError(const Arguments& arguments, size_t positionalExpected)
+{
+    if (arguments.Error())
+        return arguments.ErrorText();
+    const std::vector<std::string> unused = arguments.Unused();
+    if (!unused.empty())
+        return "unknown option " + unused.front();
+    const std::vector<std::string> positional = arguments.Positional();
+    if (positional.size() != positionalExpected)
+        return "expected " + std::to_string(positionalExpected) + " file name" + (positionalExpected == 1 ? "" : "s") +
+               ", got " + std::to_string(positional.size());
+    return {};
 }
 
 std::string DefaultPluginPath(const char*)

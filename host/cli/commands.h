@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ public:
     Arguments(int count, char** values);
     // The value after --name, or fallback when absent; a missing value is an error.
     std::string Value(const std::string& name, const std::string& fallback = "");
+    // The value after --name, or nothing when the option is absent.
+    std::optional<std::string> Optional(const std::string& name);
     bool Flag(const std::string& name);
     // The words that are not options, in order.
     std::vector<std::string> Positional() const;
@@ -29,5 +32,15 @@ private:
 std::string DefaultPluginPath(const char* argv0 = nullptr);
 
 int RunInfo(Arguments& arguments);
+int RunProcess(Arguments& arguments);
+int RunGenerate(Arguments& arguments);
+int RunCompare(Arguments& arguments);
+
+// Prints "velmora-host: TEXT" to stderr and gives the exit code for a usage error.
+int UsageError(const std::string& text);
+// The same for a failure of the run itself (a file, the plug-in): exit code 1.
+int RunFailure(const std::string& text);
+// Words left over after a command took its options: an error text, or empty.
+std::string LeftoverError(const Arguments& arguments, size_t positionalExpected);
 
 }  // namespace velmora::host::cli

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "host/cli/commands.h"
 #include "host/host.h"
@@ -55,6 +56,12 @@ int RunInfo(Arguments& arguments)
     PrintPins(slots, props[0], 0);
     std::printf("output pins:  %d\n", props[1]);
     PrintPins(slots, props[1], 1);
+
+    slots.RegisterProperties();
+    const std::vector<RegisteredProperty>& properties = host.Properties().All();
+    std::printf("properties:   %d registered\n", static_cast<int>(properties.size()));
+    for (const RegisteredProperty& property : properties)
+        std::printf("  %s\n", DescribeProperty(property).c_str());
 
     host.DestroyEffect(module, effect);
     return 0;

@@ -13,9 +13,29 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: velmora-host COMMAND [options]\n"
                  "commands:\n"
-                 "  info     load the plug-in and print its name, kind and pins\n"
-                 "options:\n"
-                 "  --plugin PATH   the plug-in to load (default: next to this program)\n");
+                 "  info                 load the plug-in and print its name, kind, pins and properties\n"
+                 "  process IN OUT       equalize the audio file IN into OUT\n"
+                 "  generate OUT         write a test signal, a different kind on each channel\n"
+                 "  compare A B          check that two audio files agree sample by sample\n"
+                 "options of info and process:\n"
+                 "  --plugin PATH        the plug-in to load (default: next to this program)\n"
+                 "options of process:\n"
+                 "  --algorithm fir|biquad      the equalizer (default fir)\n"
+                 "  --fir-length N              FIR resolution, 256..16384, raised to a power of two (default 4096)\n"
+                 "  --curve G1,...,G30          one curve of 30 band gains in dB (-18..18) for every channel\n"
+                 "  --curves FILE               curves from a file: one line for all channels, or one per channel\n"
+                 "  --curve-1 ... --curve-6     the curve of one channel\n"
+                 "  --gain DB                   master gain, -12..12 dB\n"
+                 "  --mute, --bypass            silence or bypass the equalizer\n"
+                 "  --high-cut, --low-cut       the 20 kHz low-pass and the 10 Hz high-pass\n"
+                 "  --block N                   block length the host runs (default 1024)\n"
+                 "  --pin-format F              int8|int16|int32|float32|float64 toward the plug-in (default float64)\n"
+                 "  --output-format F           pcm16|pcm24|pcm32|float32|float64 (default: the input's)\n"
+                 "  --quiet                     no progress bar\n"
+                 "options of generate:\n"
+                 "  --seconds S  --rate HZ  --channels N  --format F   (defaults 5, 48000, 6, float32)\n"
+                 "options of compare:\n"
+                 "  --tolerance T               largest difference relative to the peak (default 1e-9)\n");
 }
 
 }  // namespace
@@ -30,6 +50,12 @@ int main(int argc, char** argv)
     velmora::host::cli::Arguments arguments(argc - 2, argv + 2);
     if (command == "info")
         return velmora::host::cli::RunInfo(arguments);
+    if (command == "process")
+        return velmora::host::cli::RunProcess(arguments);
+    if (command == "generate")
+        return velmora::host::cli::RunGenerate(arguments);
+    if (command == "compare")
+        return velmora::host::cli::RunCompare(arguments);
     std::fprintf(stderr, "velmora-host: unknown command '%s'\n", command.c_str());
     PrintUsage();
     return 2;

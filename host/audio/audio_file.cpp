@@ -1,0 +1,74 @@
+#include "host/audio/audio_file.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "host/audio/file_handle.h"
+#include "host/audio/wav_format.h"
+#ifdef VELMORA_HAVE_SNDFILE
+#include "host/audio/sndfile_io.h"
+#endif
+
+namespace velmora::host::audio {
+
+namespace {
+
+bool HasWavExtension(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".wav";
+}
+
+}  // namespace
+
+std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::string* error)
+{
+    uint8_t head[12] = {};
+    size_t got = 0;
+    {
+        FileHandle file(std::fopen(path.c_str(), "rb"));
+        if (!file) {
+            *error = "cannot open " + path;
+            return nullptr;
+        }
+        got = std::fread(head, 1, sizeof head, file.get());
+    }
+    std::string reason;
+    std::unique_ptr<AudioSource> source;
+    if (LooksLikeWav(head, got)) {
+        source = OpenWavSource(path, &reason);
+    } else {
+#ifdef VELMORA_HAVE_SNDFILE
+        source = OpenSndfileSource(path, &reason);
+#else
+        reason = "not a WAV file (this build reads WAV only)";
+#endif
+    }
+    if (!source)
+        *error = path + ": " + reason;
+    return source;
+}
+
+std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error)
+{
+    std::string reason;
+    std::unique_ptr<AudioSink> sink;
+    if (HasWavExtension(path)) {
+        sink = CreateWavSink(path, info, &reason);
+    } else {
+#ifdef VELMORA_HAVE_SNDFILE
+        sink = CreateSndfileSink(path, info, &reason);
+#else
+        reason = "this build writes WAV files only (.wav)";
+#endif
+    }
+    if (!sink)
+        *error = path + ": " + reason;
+    return sink;
+}
+
+}  // namespace velmora::host::audio

@@ -1,0 +1,55 @@
+#pragma once
+
+// Audio files as the host tool reads and writes them: interleaved frames of
+// doubles at full scale 1.0, whatever the file stores. WAV is ours on every
+// target; other containers go through libsndfile where the build has it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace velmora::host::audio {
+
+enum class SampleFormat { kPcm16, kPcm24, kPcm32, kFloat32, kFloat64 };
+
+inline constexpr int kMaxFileChannels = 32;
+
+struct AudioFileInfo {
+    int channels = 0;
+    int32_t sampleRate = 0;
+    int64_t frames = 0;  // frames the source holds; a sink counts what it wrote
+    SampleFormat format = SampleFormat::kFloat32;
+};
+
+int BytesPerSample(SampleFormat format);
+const char* SampleFormatName(SampleFormat format);
+// "pcm16", "pcm24", "pcm32", "float32", "float64"; false for anything else.
+bool ParseSampleFormat(const std::string& name, SampleFormat* format);
+
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    const AudioFileInfo& Info() const { return info_; }
+    // Up to frames interleaved frames into out; returns how many were read
+    // (0 at the end or on a read error).
+    virtual int64_t Read(double* out, int64_t frames) = 0;
+
+protected:
+    AudioFileInfo info_;
+};
+
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // False when the file could not take the frames.
+    virtual bool Write(const double* interleaved, int64_t frames) = 0;
+    // Completes the header; false when the file could not be finished.
+    virtual bool Finish() = 0;
+};
+
+// Null with a reason in *error when the file cannot be read.
+std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::string* error);
+// The container follows the file name's extension (".wav" is always ours).
+std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error);
+
+}  // namespace velmora::host::audio

@@ -1,0 +1,116 @@
+#include "host/audio/sample_codec.h"
+
+#include <cstring>
+
+#include "host/audio/quantize.h"
+
+namespace velmora::host::audio {
+
+namespace {
+
+int32_t SignedFromBytes(const uint8_t* at, int bytes)
+{
+    uint32_t word = 0;
+    for (int i = 0; i < bytes; ++i)
+        word |= static_cast<uint32_t>(at[i]) << (8 * i);
+    // Sign-extend from the top byte read.
+    const int unused = 32 - 8 * bytes;
+    return static_cast<int32_t>(word << unused) >> unused;
+}
+
+void BytesFromSigned(int32_t value, int bytes, uint8_t* at)
+{
+    const auto word = static_cast<uint32_t>(value);
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+}  // namespace
+
+int BytesPerSample(SampleFormat format)
+{
+    switch (format) {
+    case SampleFormat::kPcm16: return 2;
+    case SampleFormat::kPcm24: return 3;
+    case SampleFormat::kPcm32: return 4;
+    case SampleFormat::kFloat32: return 4;
+    case SampleFormat::kFloat64: return 8;
+    }
+    return 0;
+}
+
+const char* SampleFormatName(SampleFormat format)
+{
+    switch (format) {
+    case SampleFormat::kPcm16: return "pcm16";
+    case SampleFormat::kPcm24: return "pcm24";
+    case SampleFormat::kPcm32: return "pcm32";
+    case SampleFormat::kFloat32: return "float32";
+    case SampleFormat::kFloat64: return "float64";
+    }
+    return "?";
+}
+
+bool ParseSampleFormat(const std::string& name, SampleFormat* format)
+{
+    for (SampleFormat candidate : {SampleFormat::kPcm16, SampleFormat::kPcm24, SampleFormat::kPcm32,
+                                   SampleFormat::kFloat32, SampleFormat::kFloat64})
+        if (name == SampleFormatName(candidate)) {
+            *format = candidate;
+            return true;
+        }
+    return false;
+}
+
+void DecodeSamples(const uint8_t* bytes, SampleFormat format, size_t count, double* out)
+{
+    switch (format) {
+    case SampleFormat::kPcm16:
+        for (size_t i = 0; i < count; ++i)
+            out[i] = SignedFromBytes(bytes + 2 * i, 2) / kScale16;
+        break;
+    case SampleFormat::kPcm24:
+        for (size_t i = 0; i < count; ++i)
+            out[i] = SignedFromBytes(bytes + 3 * i, 3) / kScale24;
+        break;
+    case SampleFormat::kPcm32:
+        for (size_t i = 0; i < count; ++i)
+            out[i] = SignedFromBytes(bytes + 4 * i, 4) / kScale32;
+        break;
+    case SampleFormat::kFloat32:
+        for (size_t i = 0; i < count; ++i) {
+            float value;
+            std::memcpy(&value, bytes + 4 * i, sizeof value);
+            out[i] = value;
+        }
+        break;
+    case SampleFormat::kFloat64: std::memcpy(out, bytes, count * sizeof(double)); break;
+    }
+}
+
+void EncodeSamples(const double* samples, size_t count, SampleFormat format, uint8_t* bytes)
+{
+    switch (format) {
+    case SampleFormat::kPcm16:
+        for (size_t i = 0; i < count; ++i)
+            BytesFromSigned(QuantizeSample(samples[i], kScale16), 2, bytes + 2 * i);
+        break;
+    case SampleFormat::kPcm24:
+        for (size_t i = 0; i < count; ++i)
+            BytesFromSigned(QuantizeSample(samples[i], kScale24), 3, bytes + 3 * i);
+        break;
+    case SampleFormat::kPcm32:
+        for (size_t i = 0; i < count; ++i)
+            BytesFromSigned(QuantizeSample(samples[i], kScale32), 4, bytes + 4 * i);
+        break;
+    case SampleFormat::kFloat32:
+        for (size_t i = 0; i < count; ++i) {
+            const auto value = static_cast<float>(samples[i]);
+            std::memcpy(bytes + 4 * i, &value, sizeof value);
+        }
+        break;
+    case SampleFormat::kFloat64: std::memcpy(bytes, samples, count * sizeof(double)); break;
+    }
+}
+
+}  // namespace velmora::host::audio

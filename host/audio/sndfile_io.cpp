@@ -1,0 +1,144 @@
+#include "host/audio/sndfile_io.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace velmora::host::audio {
+
+namespace {
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+SampleFormat FormatOf(int subtype)
+{
+    switch (subtype) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16: return SampleFormat::kPcm16;
+    case SF_FORMAT_PCM_24: return SampleFormat::kPcm24;
+    case SF_FORMAT_PCM_32: return SampleFormat::kPcm32;
+    case SF_FORMAT_DOUBLE: return SampleFormat::kFloat64;
+    default: return SampleFormat::kFloat32;
+    }
+}
+
+int SubtypeOf(SampleFormat format)
+{
+    switch (format) {
+    case SampleFormat::kPcm16: return SF_FORMAT_PCM_16;
+    case SampleFormat::kPcm24: return SF_FORMAT_PCM_24;
+    case SampleFormat::kPcm32: return SF_FORMAT_PCM_32;
+    case SampleFormat::kFloat32: return SF_FORMAT_FLOAT;
+    case SampleFormat::kFloat64: return SF_FORMAT_DOUBLE;
+    }
+    return SF_FORMAT_FLOAT;
+}
+
+int ContainerOf(const std::string& path)
+{
+    const auto dot = path.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "aif" || extension == "aiff")
+        return SF_FORMAT_AIFF;
+    if (extension == "flac")
+        return SF_FORMAT_FLAC;
+    if (extension == "caf")
+        return SF_FORMAT_CAF;
+    if (extension == "w64")
+        return SF_FORMAT_W64;
+    if (extension == "au" || extension == "snd")
+        return SF_FORMAT_AU;
+    if (extension == "ogg" || extension == "oga")
+        return SF_FORMAT_OGG;
+    return 0;
+}
+
+class SndfileSource final : public AudioSource {
+public:
+    SndfileSource(SndfileHandle file, const SF_INFO& info) : file_(std::move(file))
+    {
+        info_.channels = info.channels;
+        info_.sampleRate = info.samplerate;
+        info_.frames = info.frames;
+        info_.format = FormatOf(info.format & SF_FORMAT_SUBMASK);
+    }
+
+    int64_t Read(double* out, int64_t frames) override
+    {
+        return sf_readf_double(file_.get(), out, frames);
+    }
+
+private:
+    SndfileHandle file_;
+};
+
+class SndfileSink final : public AudioSink {
+public:
+    explicit SndfileSink(SndfileHandle file) : file_(std::move(file)) {}
+
+    bool Write(const double* interleaved, int64_t frames) override
+    {
+        return sf_writef_double(file_.get(), interleaved, frames) == frames;
+    }
+
+    bool Finish() override { return sf_close(file_.release()) == 0; }
+
+private:
+    SndfileHandle file_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSource> OpenSndfileSource(const std::string& path, std::string* error)
+{
+    SF_INFO info{};
+    SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+        *error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    if (info.channels < 1 || info.channels > kMaxFileChannels || info.samplerate <= 0 || info.frames < 0) {
+        *error = "unsupported channel count or sample rate";
+        return nullptr;
+    }
+    // Integer files arrive at full scale 1.0 like ours, with no clipping of floats.
+    sf_command(file.get(), SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    return std::make_unique<SndfileSource>(std::move(file), info);
+}
+
+std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const AudioFileInfo& info, std::string* error)
+{
+    const int container = ContainerOf(path);
+    if (container == 0) {
+        *error = "unknown output file type (use .wav, .aiff, .flac, .caf, .w64 or .au)";
+        return nullptr;
+    }
+    SF_INFO sfInfo{};
+    sfInfo.channels = info.channels;
+    sfInfo.samplerate = info.sampleRate;
+    sfInfo.format = container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SubtypeOf(info.format));
+    if (container == SF_FORMAT_FLAC && (info.format == SampleFormat::kPcm32 || info.format == SampleFormat::kFloat32 ||
+                                        info.format == SampleFormat::kFloat64))
+        sfInfo.format = container | SF_FORMAT_PCM_24;
+    if (sf_format_check(&sfInfo) == 0) {
+        *error = "libsndfile cannot write this sample format into this file type";
+        return nullptr;
+    }
+    SndfileHandle file(sf_open(path.c_str(), SFM_WRITE, &sfInfo));
+    if (!file) {
+        *error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    // Samples beyond full scale saturate as in our own WAV writer.
+    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    return std::make_unique<SndfileSink>(std::move(file));
+}
+
+}  // namespace velmora::host::audio

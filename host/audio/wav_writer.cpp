@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "host/audio/file_handle.h"
+#include "host/audio/sample_codec.h"
+#include "host/audio/wav_format.h"
+
+namespace velmora::host::audio {
+
+namespace {
+
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagFloat = 3;
+constexpr uint16_t kTagExtensible = 0xFFFE;
+constexpr uint8_t kSubtypeTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// Speaker masks of the usual layouts up to 5.1; more channels stay unassigned.
+constexpr uint32_t kChannelMasks[7] = {0, 0x4, 0x3, 0x7, 0x33, 0x37, 0x3F};
+constexpr size_t kWriteChunkFrames = 4096;
+// RIFF sizes are 32-bit.
+constexpr int64_t kMaxRiffBytes = 0xFFFFFFFFLL;
+
+// The longest header: RIFF, an extensible fmt chunk and the data chunk header.
+constexpr size_t kMaxHeaderBytes = 12 + 8 + 40 + 8;
+
+struct HeaderBytes {
+    uint8_t bytes[kMaxHeaderBytes] = {};
+    size_t size = 0;
+
+    void Put16(uint32_t value)
+    {
+        bytes[size++] = static_cast<uint8_t>(value);
+        bytes[size++] = static_cast<uint8_t>(value >> 8);
+    }
+    void Put32(uint32_t value)
+    {
+        Put16(value & 0xFFFF);
+        Put16(value >> 16);
+    }
+    void PutBytes(const void* data, size_t count)
+    {
+        std::memcpy(bytes + size, data, count);
+        size += count;
+    }
+};
+
+bool IsFloat(SampleFormat format)
+{
+    return format == SampleFormat::kFloat32 || format == SampleFormat::kFloat64;
+}
+
+HeaderBytes Header(const AudioFileInfo& info, bool extensible, uint32_t dataBytes)
+{
+    const auto bytesPerSample = static_cast<uint32_t>(BytesPerSample(info.format));
+    const auto blockAlign = static_cast<uint32_t>(info.channels) * bytesPerSample;
+    const uint16_t tag = IsFloat(info.format) ? kTagFloat : kTagPcm;
+    const uint32_t fmtSize = extensible ? 40 : 16;
+    const uint32_t pad = dataBytes & 1;
+    HeaderBytes out;
+    out.PutBytes("RIFF", 4);
+    out.Put32(4 + (8 + fmtSize) + (8 + dataBytes + pad));
+    out.PutBytes("WAVEfmt ", 8);
+    out.Put32(fmtSize);
+    out.Put16(extensible ? kTagExtensible : tag);
+    out.Put16(static_cast<uint32_t>(info.channels));
+    out.Put32(static_cast<uint32_t>(info.sampleRate));
+    out.Put32(static_cast<uint32_t>(info.sampleRate) * blockAlign);
+    out.Put16(blockAlign);
+    out.Put16(8 * bytesPerSample);
+    if (extensible) {
+        out.Put16(22);
+        out.Put16(8 * bytesPerSample);
+        out.Put32(info.channels < 7 ? kChannelMasks[info.channels] : 0);
+        out.Put16(tag);
+        out.PutBytes(kSubtypeTail, sizeof kSubtypeTail);
+    }
+    out.PutBytes("data", 4);
+    out.Put32(dataBytes);
+    return out;
+}
+
+class WavSink final : public AudioSink {
+public:
+    WavSink(FileHandle file, const AudioFileInfo& info, bool extensible)
+        : file_(std::move(file)), info_(info), extensible_(extensible)
+    {
+        bytes_.resize(kWriteChunkFrames * FrameBytes());
+    }
+
+    bool WriteHeader()
+    {
+        const HeaderBytes header = Header(info_, extensible_, 0);
+        headerBytes_ = static_cast<int64_t>(header.size);
+        return std::fwrite(header.bytes, 1, header.size, file_.get()) == header.size;
+    }
+
+    bool Write(const double* interleaved, int64_t frames) override
+    {
+        const auto samplesPerFrame = static_cast<size_t>(info_.channels);
+        if (headerBytes_ + (dataBytes_ + frames * static_cast<int64_t>(FrameBytes())) + 1 > kMaxRiffBytes)
+            return false;
+        for (int64_t done = 0; done < frames;) {
+            const auto now = static_cast<size_t>(std::min<int64_t>(frames - done, kWriteChunkFrames));
+            EncodeSamples(interleaved + static_cast<size_t>(done) * samplesPerFrame, now * samplesPerFrame,
+                          info_.format, bytes_.data());
+            if (std::fwrite(bytes_.data(), FrameBytes(), now, file_.get()) != now)
+                return false;
+            done += static_cast<int64_t>(now);
+            dataBytes_ += static_cast<int64_t>(now * FrameBytes());
+        }
+        return true;
+    }
+
+    bool Finish() override
+    {
+        if (!file_)
+            return false;
+        const auto dataBytes = static_cast<uint32_t>(dataBytes_);
+        bool ok = true;
+        if ((dataBytes & 1) != 0)
+            ok = std::fputc(0, file_.get()) != EOF;
+        const HeaderBytes header = Header(info_, extensible_, dataBytes);
+        ok = ok && SeekTo(file_.get(), 0) && std::fwrite(header.bytes, 1, header.size, file_.get()) == header.size;
+        ok = std::fclose(file_.release()) == 0 && ok;
+        return ok;
+    }
+
+private:
+    size_t FrameBytes() const
+    {
+        return static_cast<size_t>(info_.channels) * static_cast<size_t>(BytesPerSample(info_.format));
+    }
+
+    FileHandle file_;
+    AudioFileInfo info_;
+    bool extensible_;
+    std::vector<uint8_t> bytes_;
+    int64_t headerBytes_ = 0;
+    int64_t dataBytes_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSink> CreateWavSink(const std::string& path, const AudioFileInfo& info, std::string* error,
+                                         WavWriteOptions options)
+{
+    if (info.channels < 1 || info.channels > kMaxFileChannels || info.sampleRate <= 0) {
+        if (error != nullptr)
+            *error = "cannot write a WAV file with this channel count or sample rate";
+        return nullptr;
+    }
+    bool extensible = options.header == WavWriteOptions::Header::kExtensible;
+    if (options.header == WavWriteOptions::Header::kAutomatic)
+        extensible = info.channels > 2 || BytesPerSample(info.format) > 2;
+    FileHandle file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        if (error != nullptr)
+            *error = "cannot create the file";
+        return nullptr;
+    }
+    auto sink = std::make_unique<WavSink>(std::move(file), info, extensible);
+    if (!sink->WriteHeader()) {
+        if (error != nullptr)
+            *error = "cannot write the header";
+        return nullptr;
+    }
+    return sink;
+}
+
+}  // namespace velmora::host::audio

@@ -1,0 +1,113 @@
+#include "host/cli/block_pipeline.h"
+
+#include <functional>
+#include <thread>
+
+namespace velmora::host::cli {
+
+BlockPipeline::BlockPipeline(audio::AudioSource& source, audio::AudioSink& sink, int blockFrames, int channels,
+                             int slotCount)
+    : source_(source), sink_(sink), blockFrames_(blockFrames), slots_(static_cast<size_t>(slotCount))
+{
+    const auto samples = static_cast<size_t>(blockFrames) * static_cast<size_t>(channels);
+    for (Slot& slot : slots_) {
+        slot.input.assign(samples, 0.0);
+        slot.output.assign(samples, 0.0);
+    }
+}
+
+bool BlockPipeline::WaitFor(Slot& slot, SlotState state, std::unique_lock<std::mutex>& lock)
+{
+    changed_.wait(lock, [&] { return slot.state == state || abandoned_; });
+    return !abandoned_;
+}
+
+void BlockPipeline::Hand(Slot& slot, SlotState state)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot.state = state;
+    }
+    changed_.notify_all();
+}
+
+void BlockPipeline::ReadBlocks(const Stages& stages)
+{
+    for (size_t index = 0;; index = (index + 1) % slots_.size()) {
+        Slot& slot = slots_[index];
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!WaitFor(slot, SlotState::kFree, lock))
+                return;
+        }
+        const int64_t frames = source_.Read(slot.input.data(), blockFrames_);
+        slot.frames = frames;
+        if (frames > 0 && stages.prepare)
+            stages.prepare(static_cast<int>(index), slot.input.data(), static_cast<int>(frames));
+        // Once handed on, the slot belongs to the other stages.
+        Hand(slot, SlotState::kFilled);
+        if (frames <= 0)
+            return;
+    }
+}
+
+void BlockPipeline::WriteBlocks(const Stages& stages)
+{
+    for (size_t index = 0;; index = (index + 1) % slots_.size()) {
+        Slot& slot = slots_[index];
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!WaitFor(slot, SlotState::kProcessed, lock))
+                return;
+        }
+        if (slot.frames <= 0)
+            return;
+        if (stages.finish)
+            stages.finish(static_cast<int>(index), slot.output.data(), static_cast<int>(slot.frames));
+        if (!sink_.Write(slot.output.data(), slot.frames)) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                writeFailed_ = true;
+                abandoned_ = true;
+            }
+            changed_.notify_all();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            framesWritten_ += slot.frames;
+            slot.state = SlotState::kFree;
+        }
+        changed_.notify_all();
+    }
+}
+
+bool BlockPipeline::Run(const Stages& stages, const Progress& progress)
+{
+    std::thread reader(&BlockPipeline::ReadBlocks, this, std::cref(stages));
+    std::thread writer(&BlockPipeline::WriteBlocks, this, std::cref(stages));
+    for (size_t index = 0;; index = (index + 1) % slots_.size()) {
+        Slot& slot = slots_[index];
+        int64_t written = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!WaitFor(slot, SlotState::kFilled, lock))
+                break;
+            written = framesWritten_;
+        }
+        const int64_t frames = slot.frames;
+        if (frames > 0 && stages.process)
+            stages.process(static_cast<int>(index), static_cast<int>(frames));
+        // Once handed on, the slot may be written and refilled at once.
+        Hand(slot, SlotState::kProcessed);
+        if (progress)
+            progress(written);
+        if (frames <= 0)
+            break;
+    }
+    reader.join();
+    writer.join();
+    return !writeFailed_;
+}
+
+}  // namespace velmora::host::cli

@@ -1,0 +1,68 @@
+#pragma once
+
+// The host's file loop in three stages: one thread reads the next blocks and
+// prepares them for the effect, the calling thread runs the effect, one
+// thread takes the results back and writes them, so that file work and
+// conversions overlap processing. Blocks pass through a ring of slots
+// allocated up front and stay in order; a stage's callbacks get the slot's
+// index, so that the caller can keep its own per-slot buffers.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "host/audio/audio_file.h"
+
+namespace velmora::host::cli {
+
+class BlockPipeline {
+public:
+    // in and out are frames × channels interleaved samples.
+    struct Stages {
+        std::function<void(int slot, const double* in, int frames)> prepare;  // reading thread
+        std::function<void(int slot, int frames)> process;                     // calling thread
+        std::function<void(int slot, double* out, int frames)> finish;        // writing thread
+    };
+    using Progress = std::function<void(int64_t framesWritten)>;
+
+    BlockPipeline(audio::AudioSource& source, audio::AudioSink& sink, int blockFrames, int channels,
+                  int slotCount = kDefaultSlots);
+
+    // Runs every block of the source through the stages and into the sink;
+    // progress is called on this thread. False when the sink refused a block
+    // (the blocks after it are neither processed nor written).
+    bool Run(const Stages& stages, const Progress& progress);
+    int64_t FramesWritten() const { return framesWritten_; }
+    int SlotCount() const { return static_cast<int>(slots_.size()); }
+
+    static constexpr int kDefaultSlots = 4;
+
+private:
+    enum class SlotState { kFree, kFilled, kProcessed };
+    struct Slot {
+        std::vector<double> input;
+        std::vector<double> output;
+        int64_t frames = 0;  // 0 marks the end of the source
+        SlotState state = SlotState::kFree;
+    };
+
+    void ReadBlocks(const Stages& stages);
+    void WriteBlocks(const Stages& stages);
+    // Waits until the slot reaches the state or the run is abandoned.
+    bool WaitFor(Slot& slot, SlotState state, std::unique_lock<std::mutex>& lock);
+    void Hand(Slot& slot, SlotState state);
+
+    audio::AudioSource& source_;
+    audio::AudioSink& sink_;
+    int blockFrames_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool abandoned_ = false;
+    bool writeFailed_ = false;
+    int64_t framesWritten_ = 0;  // guarded by mutex_
+};
+
+}  // namespace velmora::host::cli

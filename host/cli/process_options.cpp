@@ -1,0 +1,231 @@
+#include "host/cli/process_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace velmora::host::cli {
+
+namespace {
+
+constexpr double kBandGainLimitDb = 18.0;
+constexpr double kMasterGainLimitDb = 12.0;
+constexpr int64_t kFirLengthMin = 256;
+constexpr int64_t kFirLengthMax = 16384;
+constexpr int64_t kBlockLengthMax = 1 << 20;
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool ParseNumber(const std::string& option, const std::string& text, double low, double high, double* value,
+                 std::string* error)
+{
+    const std::string trimmed = Trimmed(text);
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(trimmed.c_str(), &end);
+    if (trimmed.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(parsed)) {
+        *error = option + ": '" + text + "' is not a number";
+        return false;
+    }
+    if (parsed < low || parsed > high) {
+        std::ostringstream reason;
+        reason << option << ": " << parsed << " is outside " << low << " .. " << high;
+        *error = reason.str();
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+bool ParseInteger(const std::string& option, const std::string& text, int64_t low, int64_t high, int64_t* value,
+                  std::string* error)
+{
+    const std::string trimmed = Trimmed(text);
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(trimmed.c_str(), &end, 10);
+    if (trimmed.empty() || *end != '\0' || errno == ERANGE) {
+        *error = option + ": '" + text + "' is not a whole number";
+        return false;
+    }
+    if (parsed < low || parsed > high) {
+        *error = option + ": " + std::to_string(parsed) + " is outside " + std::to_string(low) + " .. " +
+                 std::to_string(high);
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+namespace {
+
+// Fields between commas (an empty field is kept, and is an error later); in
+// a curve file blanks separate as well, and runs of separators count once.
+std::vector<std::string> SplitGains(const std::string& text, bool blanksSeparate)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    bool pending = false;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (c == ',' || (blanksSeparate && blank)) {
+            if (blanksSeparate && !pending)
+                continue;
+            fields.push_back(field);
+            field.clear();
+            pending = false;
+        } else {
+            field += c;
+            pending = pending || !blank;
+        }
+    }
+    if (!blanksSeparate || pending)
+        fields.push_back(field);
+    return fields;
+}
+
+bool CurveFromFields(const std::vector<std::string>& fields, CurveDb* curve, std::string* error)
+{
+    if (fields.size() != kCurveBands) {
+        *error = "a curve has 30 gains, this one has " + std::to_string(fields.size());
+        return false;
+    }
+    CurveDb parsed{};
+    for (size_t band = 0; band < kCurveBands; ++band)
+        if (!ParseNumber("band " + std::to_string(band + 1), fields[band], -kBandGainLimitDb, kBandGainLimitDb,
+                         &parsed[band], error))
+            return false;
+    *curve = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error)
+{
+    return CurveFromFields(SplitGains(text, false), curve, error);
+}
+
+bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        *error = "cannot read the curve file " + path;
+        return false;
+    }
+    std::vector<CurveDb> read;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        const std::string text = Trimmed(line);
+        if (text.empty() || text[0] == '#')
+            continue;
+        CurveDb curve;
+        if (!CurveFromFields(SplitGains(text, true), &curve, error)) {
+            *error = path + ":" + std::to_string(lineNumber) + ": " + *error;
+            return false;
+        }
+        read.push_back(curve);
+    }
+    if (read.empty() || read.size() > kEffectChannels) {
+        *error = path + ": a curve file holds 1 to 6 curves, this one " + std::to_string(read.size());
+        return false;
+    }
+    for (size_t c = 0; c < kEffectChannels; ++c)
+        (*curves)[c] = read.size() == 1 ? read[0] : (c < read.size() ? read[c] : CurveDb{});
+    return true;
+}
+
+bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error)
+{
+    EffectSettings& settings = options->settings;
+    options->plugin = arguments.Value("--plugin", DefaultPluginPath());
+    if (auto text = arguments.Optional("--algorithm")) {
+        if (*text == "fir")
+            settings.algorithm = kAlgorithmFir;
+        else if (*text == "biquad")
+            settings.algorithm = kAlgorithmBiquad;
+        else {
+            *error = "--algorithm: '" + *text + "' is neither fir nor biquad";
+            return false;
+        }
+    }
+    int64_t integer = 0;
+    if (auto text = arguments.Optional("--fir-length")) {
+        if (!ParseInteger("--fir-length", *text, kFirLengthMin, kFirLengthMax, &integer, error))
+            return false;
+        settings.firLength = static_cast<int32_t>(integer);
+    }
+    if (auto text = arguments.Optional("--block")) {
+        if (!ParseInteger("--block", *text, 1, kBlockLengthMax, &integer, error))
+            return false;
+        settings.blockLength = static_cast<int32_t>(integer);
+    }
+    if (auto text = arguments.Optional("--gain")) {
+        if (!ParseNumber("--gain", *text, -kMasterGainLimitDb, kMasterGainLimitDb, &settings.masterGainDb, error))
+            return false;
+    }
+    if (auto text = arguments.Optional("--curve")) {
+        CurveDb curve;
+        if (!ParseCurve(*text, &curve, error)) {
+            *error = "--curve: " + *error;
+            return false;
+        }
+        settings.curvesDb.fill(curve);
+    }
+    if (auto path = arguments.Optional("--curves")) {
+        if (!ReadCurveFile(*path, &settings.curvesDb, error))
+            return false;
+    }
+    for (int c = 1; c <= kEffectChannels; ++c) {
+        const std::string option = "--curve-" + std::to_string(c);
+        if (auto text = arguments.Optional(option)) {
+            if (!ParseCurve(*text, &settings.curvesDb[static_cast<size_t>(c - 1)], error)) {
+                *error = option + ": " + *error;
+                return false;
+            }
+        }
+    }
+    if (auto text = arguments.Optional("--pin-format")) {
+        if (!ParsePinSampleFormat(*text, &settings.pinFormat)) {
+            *error = "--pin-format: '" + *text + "' is not int8, int16, int32, float32 or float64";
+            return false;
+        }
+    }
+    if (auto text = arguments.Optional("--output-format")) {
+        audio::SampleFormat format;
+        if (!audio::ParseSampleFormat(*text, &format)) {
+            *error = "--output-format: '" + *text + "' is not pcm16, pcm24, pcm32, float32 or float64";
+            return false;
+        }
+        options->outputFormat = format;
+    }
+    settings.mute = arguments.Flag("--mute");
+    settings.bypass = arguments.Flag("--bypass");
+    settings.highCut = arguments.Flag("--high-cut");
+    settings.lowCut = arguments.Flag("--low-cut");
+    options->quiet = arguments.Flag("--quiet");
+
+    *error = LeftoverError(arguments, 2);
+    if (!error->empty())
+        return false;
+    const std::vector<std::string> files = arguments.Positional();
+    options->input = files[0];
+    options->output = files[1];
+    return true;
+}
+
+}  // namespace velmora::host::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/audio/audio_file.h"
+#include "host/cli/commands.h"
+#include "host/effect_runner.h"
+
+namespace velmora::host::cli {
+
+struct ProcessOptions {
+    std::string input;
+    std::string output;
+    std::string plugin;
+    EffectSettings settings;
+    // The output file's sample format; the input's when not given.
+    std::optional<audio::SampleFormat> outputFormat;
+    bool quiet = false;
+};
+
+// All of process's options and its two file names; false with a reason.
+bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error);
+
+// "g0,g1,...,g29": 30 gains in dB, each within -18..18.
+bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error);
+// A text file of curves: one curve (all channels) or up to six (channel 1
+// first), one per line as for ParseCurve, with blanks for separators allowed;
+// empty lines and lines starting with '#' are skipped.
+bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error);
+
+// A number that must lie in [low, high]; false with a reason naming option.
+bool ParseNumber(const std::string& option, const std::string& text, double low, double high, double* value,
+                 std::string* error);
+bool ParseInteger(const std::string& option, const std::string& text, int64_t low, int64_t high, int64_t* value,
+                  std::string* error);
+
+}  // namespace velmora::host::cli

@@ -1,0 +1,233 @@
+#include "host/effect_runner.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora::host {
+
+namespace {
+
+constexpr int32_t kFirLengthMin = 256;
+constexpr int32_t kFirLengthMax = 16384;
+constexpr int64_t kBiquadBypassDelay = 60;
+constexpr int64_t kCutBypassDelay = 8;  // per switched-on cut filter
+
+void PutInt32(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+}  // namespace
+
+int32_t EffectiveFirLength(int32_t requested)
+{
+    const int32_t clamped = std::clamp(requested, kFirLengthMin, kFirLengthMax);
+    int32_t length = kFirLengthMin;
+    while (length < clamped)
+        length *= 2;
+    return length;
+}
+
+int64_t LatencySamples(const EffectSettings& settings)
+{
+    int64_t latency = 0;
+    if (settings.algorithm == kAlgorithmFir) {
+        const int64_t n = EffectiveFirLength(settings.firLength);
+        latency = settings.blockLength % n == 0 ? n / 2 : n + n / 2;
+    } else if (settings.bypass) {
+        latency = kBiquadBypassDelay;
+    }
+    // Bypassed cut filters are replaced by a delay; running ones add none.
+    if (settings.bypass)
+        latency += kCutBypassDelay * ((settings.highCut ? 1 : 0) + (settings.lowCut ? 1 : 0));
+    return latency;
+}
+
+HostConfig HostConfigFor(const EffectSettings& settings, int32_t sampleRate)
+{
+    HostConfig config;
+    config.sampleRate = sampleRate;
+    config.sampleType = settings.pinFormat == PinSampleFormat::kInt32 ? kSampleTypeInt32 : 0;
+    config.pinFormatBits = PinFormatBits(settings.pinFormat);
+    config.blockLength = settings.blockLength;
+    return config;
+}
+
+std::vector<uint8_t> BuildChunk(const EffectSettings& settings)
+{
+    std::vector<uint8_t> bytes(chunk::kSize, 0);
+    for (size_t c = 0; c < kEffectChannels; ++c) {
+        const size_t record = c * chunk::kChannelRecord;
+        PutInt32(bytes, record, chunk::kNoPreset);
+        std::memcpy(bytes.data() + record + chunk::kCurveOffset, settings.curvesDb[c].data(), sizeof(CurveDb));
+        PutInt32(bytes, record + chunk::kSecondPresetOffset, chunk::kNoPreset);
+    }
+    PutInt32(bytes, chunk::kHighCut, settings.highCut ? 1 : 0);
+    PutInt32(bytes, chunk::kLowCut, settings.lowCut ? 1 : 0);
+    return bytes;
+}
+
+EffectRunner::~EffectRunner()
+{
+    End();
+}
+
+bool EffectRunner::Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate,
+                         int channels, std::string* error)
+{
+    if (channels < 1 || channels > kEffectChannels || settings.blockLength < 1) {
+        *error = "the effect takes 1 to 6 channels and a positive block length";
+        return false;
+    }
+    End();
+    module_ = &module;
+    settings_ = settings;
+    channels_ = channels;
+    sampleBytes_ = PinSampleBytes(settings.pinFormat);
+    host_.Config() = HostConfigFor(settings, sampleRate);
+    effect_ = host_.CreateEffect(module);
+    if (effect_ == nullptr) {
+        *error = "the plug-in made no effect";
+        return false;
+    }
+
+    const int32_t bits = PinFormatBits(settings.pinFormat);
+    for (size_t c = 0; c < kEffectChannels; ++c) {
+        inputs_[c] = {nullptr, bits, 0, settings.blockLength};
+        outputs_[c] = {nullptr, bits, 0, settings.blockLength};
+        inputPointers_[c] = &inputs_[c];
+        outputPointers_[c] = &outputs_[c];
+    }
+    ownBlock_ = MakePinBlock();
+
+    const EffectSlots slots(effect_);
+    slots.RegisterProperties();
+    ApplySettings();
+    if (settings.highCut || settings.lowCut)
+        ApplyCutFilters();
+    slots.Start();
+    running_ = true;
+    return true;
+}
+
+int32_t EffectRunner::ReadBackInt(int32_t index, int32_t fallback) const
+{
+    int32_t value = 0;
+    return EffectSlots(effect_).GetParameter(index, &value) == 1 ? value : fallback;
+}
+
+void EffectRunner::ApplySettings()
+{
+    const EffectSlots slots(effect_);
+    int32_t algorithm = settings_.algorithm;
+    slots.SetParameter(parameter::kAlgorithm, &algorithm);
+    // The resolution is disabled in the property sheet while the biquad runs.
+    if (settings_.algorithm == kAlgorithmFir) {
+        int32_t firLength = settings_.firLength;
+        slots.SetParameter(parameter::kFirResolution, &firLength);
+    }
+    for (int32_t channel = 1; channel <= kEffectChannels; ++channel) {
+        int32_t current = channel;
+        slots.SetParameter(parameter::kCurrentChannel, &current);
+        CurveDb curve = settings_.curvesDb[static_cast<size_t>(channel - 1)];
+        slots.SetParameter(parameter::kCurve, curve.data());
+    }
+    int32_t first = 1;
+    slots.SetParameter(parameter::kCurrentChannel, &first);
+    double gainDb = settings_.masterGainDb;
+    slots.SetParameter(parameter::kMasterGain, &gainDb);
+    int32_t mute = settings_.mute ? 1 : 0;
+    slots.SetParameter(parameter::kMute, &mute);
+    int32_t bypass = settings_.bypass ? 1 : 0;
+    slots.SetParameter(parameter::kBypass, &bypass);
+    PinFormat pinFormat{};
+    pinFormat.SetFormat(PinFormatBits(settings_.pinFormat));
+    pinFormat.SetBlockLength(settings_.blockLength);
+    slots.SetParameter(parameter::kPinFormat, &pinFormat);
+
+    EffectSettings reported = settings_;
+    reported.algorithm = ReadBackInt(parameter::kAlgorithm, settings_.algorithm);
+    reported.firLength = ReadBackInt(parameter::kFirResolution, EffectiveFirLength(settings_.firLength));
+    reported.bypass = ReadBackInt(parameter::kBypass, settings_.bypass ? 1 : 0) != 0;
+    latency_ = LatencySamples(reported);
+}
+
+// No parameter index reaches the cut filters: they travel in the saved chunk.
+// The host takes the effect's own chunk and changes only the two flags, so
+// groups and display switches stay as the effect has them.
+void EffectRunner::ApplyCutFilters()
+{
+    const EffectSlots slots(effect_);
+    ChunkStore& store = host_.Chunk();
+    store.Clear();
+    slots.SaveState();
+    std::vector<uint8_t> bytes = store.Bytes();
+    if (bytes.size() == chunk::kSize) {
+        PutInt32(bytes, chunk::kHighCut, settings_.highCut ? 1 : 0);
+        PutInt32(bytes, chunk::kLowCut, settings_.lowCut ? 1 : 0);
+    } else {
+        bytes = BuildChunk(settings_);
+    }
+    store.Assign(std::move(bytes));
+    store.Rewind();
+    slots.LoadState();
+}
+
+PinBlock EffectRunner::MakePinBlock() const
+{
+    PinBlock block;
+    const size_t bytes = static_cast<size_t>(settings_.blockLength) * sampleBytes_;
+    for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
+        block.input[c].assign(bytes, 0);
+        block.output[c].assign(bytes, 0);
+    }
+    return block;
+}
+
+void EffectRunner::ToPins(const double* input, int frames, PinBlock& block) const
+{
+    const auto stride = static_cast<size_t>(channels_);
+    const auto count = static_cast<size_t>(std::clamp(frames, 0, settings_.blockLength));
+    const auto padding = (static_cast<size_t>(settings_.blockLength) - count) * sampleBytes_;
+    for (size_t c = 0; c < stride; ++c) {
+        SamplesToPin(input + c, stride, count, settings_.pinFormat, block.input[c].data());
+        std::memset(block.input[c].data() + count * sampleBytes_, 0, padding);
+    }
+}
+
+void EffectRunner::RunBlock(PinBlock& block)
+{
+    for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
+        inputs_[c].data = block.input[c].data();
+        outputs_[c].data = block.output[c].data();
+    }
+    host_.RunProcess(effect_, inputPointers_.data(), outputPointers_.data());
+}
+
+void EffectRunner::FromPins(const PinBlock& block, int frames, double* output) const
+{
+    const auto stride = static_cast<size_t>(channels_);
+    const auto count = static_cast<size_t>(std::clamp(frames, 0, settings_.blockLength));
+    for (size_t c = 0; c < stride; ++c)
+        PinToSamples(block.output[c].data(), count, settings_.pinFormat, output + c, stride);
+}
+
+void EffectRunner::Run(const double* input, double* output, int frames)
+{
+    ToPins(input, frames, ownBlock_);
+    RunBlock(ownBlock_);
+    FromPins(ownBlock_, frames, output);
+}
+
+void EffectRunner::End()
+{
+    if (effect_ != nullptr) {
+        if (running_)
+            EffectSlots(effect_).Stop();
+        host_.DestroyEffect(*module_, effect_);
+    }
+    running_ = false;
+    effect_ = nullptr;
+}
+
+}  // namespace velmora::host

@@ -1,0 +1,129 @@
+#pragma once
+
+// Drives one effect through a whole run exactly as the real host does: load,
+// register the properties, write the parameters in their representations,
+// start with the host's block length and pin format, run blocks inside the
+// exclusive section, stop, unload.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/pin_samples.h"
+
+namespace velmora::host {
+
+inline constexpr int kEffectChannels = 6;
+inline constexpr int kCurveBands = 30;
+using CurveDb = std::array<double, kCurveBands>;
+
+namespace parameter {
+inline constexpr int32_t kBypass = 0;
+inline constexpr int32_t kMute = 1;
+inline constexpr int32_t kLinkBands = 2;
+inline constexpr int32_t kMasterGain = 3;
+inline constexpr int32_t kCurrentChannel = 4;
+inline constexpr int32_t kAlgorithm = 5;
+inline constexpr int32_t kCurve = 7;
+inline constexpr int32_t kFirResolution = 9;
+inline constexpr int32_t kPinFormat = 10;
+}  // namespace parameter
+
+inline constexpr int32_t kAlgorithmFir = 0;
+inline constexpr int32_t kAlgorithmBiquad = 1;
+
+// The effect's saved chunk: six channel records, two groups, the cut filters
+// and the four display switches.
+namespace chunk {
+inline constexpr size_t kSize = 1592;
+inline constexpr size_t kChannelRecord = 252;
+inline constexpr size_t kCurveOffset = 4;
+inline constexpr size_t kSecondPresetOffset = 248;
+inline constexpr size_t kHighCut = 1568;
+inline constexpr size_t kLowCut = 1572;
+inline constexpr int32_t kNoPreset = -99;
+}  // namespace chunk
+
+struct EffectSettings {
+    int32_t algorithm = kAlgorithmFir;
+    int32_t firLength = 4096;
+    std::array<CurveDb, kEffectChannels> curvesDb{};
+    double masterGainDb = 0.0;
+    bool mute = false;
+    bool bypass = false;
+    bool highCut = false;
+    bool lowCut = false;
+    int32_t blockLength = 1024;
+    PinSampleFormat pinFormat = PinSampleFormat::kFloat64;
+};
+
+// The FIR resolution the effect makes of a request: 256..16384, raised to a
+// power of two.
+int32_t EffectiveFirLength(int32_t requested);
+// The delay from input to output in samples for these settings.
+int64_t LatencySamples(const EffectSettings& settings);
+// The host's configuration for a run at this rate with these settings.
+HostConfig HostConfigFor(const EffectSettings& settings, int32_t sampleRate);
+// A chunk holding the settings' curves and cut filters, with no presets,
+// groups or display switches.
+std::vector<uint8_t> BuildChunk(const EffectSettings& settings);
+
+// One block's pin samples in the pins' own representation, for the six
+// input and six output pins; unused pins hold nothing.
+struct PinBlock {
+    std::array<std::vector<uint8_t>, kEffectChannels> input;
+    std::array<std::vector<uint8_t>, kEffectChannels> output;
+};
+
+class EffectRunner {
+public:
+    EffectRunner() = default;
+    EffectRunner(const EffectRunner&) = delete;
+    EffectRunner& operator=(const EffectRunner&) = delete;
+    ~EffectRunner();
+
+    // Makes the effect from the opened plug-in (which must outlive the run)
+    // and brings it to running state; false with a reason otherwise.
+    bool Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
+               std::string* error);
+    // One block: frames (at most the block length) of interleaved samples at
+    // full scale 1.0, channels wide, to the pins, through Process, and back
+    // into output. Allocates nothing; a short block is padded with silence.
+    void Run(const double* input, double* output, int frames);
+
+    // The same in three steps, so that the conversions can run on other
+    // threads than Process: ToPins and FromPins touch only the block given.
+    PinBlock MakePinBlock() const;
+    void ToPins(const double* input, int frames, PinBlock& block) const;
+    void RunBlock(PinBlock& block);
+    void FromPins(const PinBlock& block, int frames, double* output) const;
+    // Stop and UnLoadEffect.
+    void End();
+
+    Host& HostSide() { return host_; }
+    // Latency as the effect reports its settings back (GetParameter).
+    int64_t Latency() const { return latency_; }
+
+private:
+    void ApplySettings();
+    void ApplyCutFilters();
+    int32_t ReadBackInt(int32_t index, int32_t fallback) const;
+
+    const PluginModule* module_ = nullptr;
+    Host host_;
+    void* effect_ = nullptr;
+    bool running_ = false;
+    EffectSettings settings_;
+    int channels_ = 0;
+    size_t sampleBytes_ = 0;
+    int64_t latency_ = 0;
+    PinBlock ownBlock_;
+    std::array<PinBuffer, kEffectChannels> inputs_{};
+    std::array<PinBuffer, kEffectChannels> outputs_{};
+    std::array<PinBuffer*, kEffectChannels> inputPointers_{};
+    std::array<PinBuffer*, kEffectChannels> outputPointers_{};
+};
+
+}  // namespace velmora::host

@@ -1,0 +1,31 @@
+#pragma once
+
+// The sample formats the host gives the effect's pins, and the conversion
+// between the tool's samples (doubles at full scale 1.0) and a pin's own
+// representation. Integer pins carry their own scale: a 16-bit sample of 1000
+// is 1000 on an int16 pin and 1000 << 16 on an int32 pin.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace velmora::host {
+
+enum class PinSampleFormat { kInt8, kInt16, kInt32, kFloat32, kFloat64 };
+
+// The format bits the host puts in the PinBuffer and the PinFormat record.
+int32_t PinFormatBits(PinSampleFormat format);
+size_t PinSampleBytes(PinSampleFormat format);
+// Full scale of an integer pin (128, 32768, 2^31); 1 for floating-point pins.
+double PinFullScale(PinSampleFormat format);
+const char* PinSampleFormatName(PinSampleFormat format);
+// "int8", "int16", "int32", "float32", "float64".
+bool ParsePinSampleFormat(const std::string& name, PinSampleFormat* format);
+
+// count samples taken every stride doubles from samples (an interleaved
+// frame's channel) to the pin; integers round to nearest and saturate.
+void SamplesToPin(const double* samples, size_t stride, size_t count, PinSampleFormat format, void* pin);
+// The way back: pin samples to every stride-th double.
+void PinToSamples(const void* pin, size_t count, PinSampleFormat format, double* samples, size_t stride);
+
+}  // namespace velmora::host
