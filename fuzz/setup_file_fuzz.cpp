@@ -69,7 +69,6 @@ void CheckRecord(const SetupRecord& record)
     for (const SetupChannel& channel : record.channels) {
         for (double gain : channel.curve)
             FUZZ_CHECK(std::isfinite(gain) && gain >= -18.0 && gain <= 18.0);
-        FUZZ_CHECK(channel.presetIndex == kNoPreset || (channel.presetIndex >= 0 && channel.presetIndex < 50));
     }
     FUZZ_CHECK(!std::isnan(record.masterGainDb));
     CheckGroup(record.groupA, nullptr);

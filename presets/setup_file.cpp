@@ -152,11 +152,6 @@ void SanitizeCurve(EqCurve& curve)
         gain = SanitizeGain(gain);
 }
 
-int32_t SanitizePresetIndex(int32_t presetIndex)
-{
-    return presetIndex >= 0 && presetIndex < kPresetSlotCount ? presetIndex : kNoPreset;
-}
-
 void SanitizeGroups(ChannelGroup& groupA, ChannelGroup& groupB)
 {
     SanitizeGroup(groupA, nullptr);
@@ -169,10 +164,8 @@ void SanitizeSetupRecord(SetupRecord& record)
         record.currentIndex = 0;
     if (record.currentIndex >= kChannelCount)
         record.currentIndex = kChannelCount - 1;
-    for (SetupChannel& channel : record.channels) {
+    for (SetupChannel& channel : record.channels)
         SanitizeCurve(channel.curve);
-        channel.presetIndex = SanitizePresetIndex(channel.presetIndex);
-    }
     if (std::isnan(record.masterGainDb))
         record.masterGainDb = 0.0;
     SanitizeGroups(record.groupA, record.groupB);

@@ -57,7 +57,6 @@ bool DecodeSetupFile(const uint8_t* bytes, size_t size, SetupRecord& record);
 // - every gain: NaN becomes 0 dB, all are clamped to [-18, +18];
 // - the master gain: NaN becomes 0 dB;
 // - currentIndex clamped to 0..5 (the channel routine clamps 1..6 alike);
-// - presetIndex: -99 unless it names one of the 50 slots;
 // - group counts clamped to 0..6; members outside 0..5, listed twice, or
 //   (for group B) already in group A are dropped; entries beyond the count
 //   become -1.
@@ -65,7 +64,6 @@ void SanitizeSetupRecord(SetupRecord& record);
 
 // The pieces of SanitizeSetupRecord, for the state chunk's fields.
 void SanitizeCurve(EqCurve& curve);
-int32_t SanitizePresetIndex(int32_t presetIndex);
 void SanitizeGroups(ChannelGroup& groupA, ChannelGroup& groupB);
 
 // False when the file cannot be created or written.

@@ -232,10 +232,11 @@ TEST(SetupFile, SanitizingMakesIndicesAndGainsSafe)
     EXPECT_EQ(record.channels[0].curve[2], -18.0);
     EXPECT_EQ(record.channels[0].curve[3], 18.0);
     EXPECT_EQ(record.channels[0].curve[4], -17.5);
-    EXPECT_EQ(record.channels[0].presetIndex, kNoPreset);
+    // Preset indices are stored as read: nothing indexes the table with them.
+    EXPECT_EQ(record.channels[0].presetIndex, 1000);
     EXPECT_EQ(record.channels[1].presetIndex, 49);
-    EXPECT_EQ(record.channels[2].presetIndex, kNoPreset);
-    EXPECT_EQ(record.channels[3].presetIndex, kNoPreset);
+    EXPECT_EQ(record.channels[2].presetIndex, -5);
+    EXPECT_EQ(record.channels[3].presetIndex, 50);
     EXPECT_EQ(record.masterGainDb, 0.0);
 
     record.currentIndex = -3;
