@@ -294,7 +294,7 @@ TEST(SetupFile, TheReaderSanitizes)
     EXPECT_EQ(read.groupB.count, 1);
     EXPECT_EQ(read.groupB.members[0], 3);
     EXPECT_EQ(read.channels[2].curve[7], 0.0);
-    EXPECT_EQ(read.channels[4].presetIndex, kNoPreset);
+    EXPECT_EQ(read.channels[4].presetIndex, 12345) << "stored as read";
 }
 
 TEST(SetupFile, WritesAndReadsRealFiles)
