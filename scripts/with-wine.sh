@@ -35,15 +35,17 @@ done
 [ -s "$display_file" ] || fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
 
+# The persistent server comes first, so that the prefix set-up below and
+# every program after it share it (a second server cannot start while one
+# runs).
 mkdir -p "$WINEPREFIX"
+wineserver -p >/dev/null 2>&1 || true
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1 || fail "could not make the Wine prefix $WINEPREFIX"
 fi
-wineserver -w >/dev/null 2>&1 || true
 if [ -x "$velmora_root/scripts/wine-prefix-setup.sh" ]; then
   "$velmora_root/scripts/wine-prefix-setup.sh" || fail "wine-prefix-setup.sh failed"
 fi
-wineserver -p >/dev/null 2>&1
 # Wine's own services start with the first program of a server; start them
 # here so that they do not inherit, and hold open, the output pipes of the
 # programs run below.
