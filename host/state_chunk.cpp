@@ -22,6 +22,8 @@ StateChunk::StateChunk() : bytes_(chunk::kSize, 0)
 {
     for (int c = 0; c < kEffectChannels; ++c)
         SetPresetIndex(c, chunk::kNoPreset);
+    SetGroup(0, GroupField{});
+    SetGroup(1, GroupField{});
 }
 
 bool StateChunk::FromBytes(const std::vector<uint8_t>& bytes, StateChunk* out)

@@ -35,14 +35,18 @@ inline constexpr size_t kDisplaySwitch = 1576;
 inline constexpr int32_t kNoPreset = -99;
 }  // namespace chunk
 
+inline constexpr int32_t kUnusedMember = -1;
+
 struct GroupField {
     int32_t count = 0;
-    std::array<int32_t, kEffectChannels> members{};
+    std::array<int32_t, kEffectChannels> members{kUnusedMember, kUnusedMember, kUnusedMember,
+                                                 kUnusedMember, kUnusedMember, kUnusedMember};
 };
 
 class StateChunk {
 public:
-    // All zero: flat curves, no groups, every switch off; no presets.
+    // What a fresh effect saves: flat curves, no presets, empty groups with
+    // unused members, every switch off.
     StateChunk();
     // False unless the bytes have the chunk's size.
     static bool FromBytes(const std::vector<uint8_t>& bytes, StateChunk* out);
