@@ -1,6 +1,5 @@
 #include "host/preset_list.h"
 
-#include <cstring>
 #include <memory>
 
 #include "presets/builtin_curves.h"

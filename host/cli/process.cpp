@@ -54,7 +54,7 @@ bool FindPresetSlots(const PresetList& list, const ProcessOptions& options, Pres
     return true;
 }
 
-// "1 Comb Curve, 2 none, ..." from the effect's chunk after the run.
+// `1 "Comb Curve", 2 none, ...` from the effect's chunk after the run.
 std::string ChannelPresetsText(const PresetList& list, const std::vector<uint8_t>& chunkBytes)
 {
     StateChunk state;
