@@ -12,11 +12,6 @@ constexpr int32_t kFirLengthMax = 16384;
 constexpr int64_t kBiquadBypassDelay = 60;
 constexpr int64_t kCutBypassDelay = 8;  // per switched-on cut filter
 
-void PutInt32(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
 }  // namespace
 
 int32_t EffectiveFirLength(int32_t requested)
@@ -55,16 +50,12 @@ HostConfig HostConfigFor(const EffectSettings& settings, int32_t sampleRate)
 
 std::vector<uint8_t> BuildChunk(const EffectSettings& settings)
 {
-    std::vector<uint8_t> bytes(chunk::kSize, 0);
-    for (size_t c = 0; c < kEffectChannels; ++c) {
-        const size_t record = c * chunk::kChannelRecord;
-        PutInt32(bytes, record, chunk::kNoPreset);
-        std::memcpy(bytes.data() + record + chunk::kCurveOffset, settings.curvesDb[c].data(), sizeof(CurveDb));
-        PutInt32(bytes, record + chunk::kSecondPresetOffset, chunk::kNoPreset);
-    }
-    PutInt32(bytes, chunk::kHighCut, settings.highCut ? 1 : 0);
-    PutInt32(bytes, chunk::kLowCut, settings.lowCut ? 1 : 0);
-    return bytes;
+    StateChunk state;
+    for (int c = 0; c < kEffectChannels; ++c)
+        state.SetCurve(c, settings.curvesDb[static_cast<size_t>(c)]);
+    state.SetHighCut(settings.highCut ? 1 : 0);
+    state.SetLowCut(settings.lowCut ? 1 : 0);
+    return state.Bytes();
 }
 
 EffectRunner::~EffectRunner()
@@ -73,7 +64,7 @@ EffectRunner::~EffectRunner()
 }
 
 bool EffectRunner::Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate,
-                         int channels, std::string* error)
+                         int channels, std::string* error, const Preparation& prepare)
 {
     if (channels < 1 || channels > kEffectChannels || settings.blockLength < 1) {
         *error = "the effect takes 1 to 6 channels and a positive block length";
@@ -105,6 +96,11 @@ bool EffectRunner::Begin(const PluginModule& module, const EffectSettings& setti
     ApplySettings();
     if (settings.highCut || settings.lowCut)
         ApplyCutFilters();
+    if (prepare && !prepare(host_, slots, error)) {
+        End();
+        return false;
+    }
+    ReadBackSettings(static_cast<bool>(prepare));
     slots.Start();
     running_ = true;
     return true;
@@ -144,12 +140,27 @@ void EffectRunner::ApplySettings()
     pinFormat.SetFormat(PinFormatBits(settings_.pinFormat));
     pinFormat.SetBlockLength(settings_.blockLength);
     slots.SetParameter(parameter::kPinFormat, &pinFormat);
+}
 
-    EffectSettings reported = settings_;
-    reported.algorithm = ReadBackInt(parameter::kAlgorithm, settings_.algorithm);
-    reported.firLength = ReadBackInt(parameter::kFirResolution, EffectiveFirLength(settings_.firLength));
-    reported.bypass = ReadBackInt(parameter::kBypass, settings_.bypass ? 1 : 0) != 0;
-    latency_ = LatencySamples(reported);
+// What the effect holds after the settings and any preparation, for the
+// latency and the run's summary. The cut filters live only in its chunk,
+// which is read when a preparation may have changed them.
+void EffectRunner::ReadBackSettings(bool prepared)
+{
+    reported_ = settings_;
+    reported_.algorithm = ReadBackInt(parameter::kAlgorithm, settings_.algorithm);
+    reported_.firLength = ReadBackInt(parameter::kFirResolution, EffectiveFirLength(settings_.firLength));
+    reported_.bypass = ReadBackInt(parameter::kBypass, settings_.bypass ? 1 : 0) != 0;
+    reported_.mute = ReadBackInt(parameter::kMute, settings_.mute ? 1 : 0) != 0;
+    double gainDb = settings_.masterGainDb;
+    if (EffectSlots(effect_).GetParameter(parameter::kMasterGain, &gainDb) == 1)
+        reported_.masterGainDb = gainDb;
+    StateChunk state;
+    if (prepared && StateChunk::FromBytes(SaveEffectState(host_, EffectSlots(effect_)), &state)) {
+        reported_.highCut = state.HighCut() != 0;
+        reported_.lowCut = state.LowCut() != 0;
+    }
+    latency_ = LatencySamples(reported_);
 }
 
 // No parameter index reaches the cut filters: they travel in the saved chunk.
@@ -158,19 +169,14 @@ void EffectRunner::ApplySettings()
 void EffectRunner::ApplyCutFilters()
 {
     const EffectSlots slots(effect_);
-    ChunkStore& store = host_.Chunk();
-    store.Clear();
-    slots.SaveState();
-    std::vector<uint8_t> bytes = store.Bytes();
-    if (bytes.size() == chunk::kSize) {
-        PutInt32(bytes, chunk::kHighCut, settings_.highCut ? 1 : 0);
-        PutInt32(bytes, chunk::kLowCut, settings_.lowCut ? 1 : 0);
+    StateChunk state;
+    if (StateChunk::FromBytes(SaveEffectState(host_, slots), &state)) {
+        state.SetHighCut(settings_.highCut ? 1 : 0);
+        state.SetLowCut(settings_.lowCut ? 1 : 0);
+        LoadEffectState(host_, slots, state.Bytes());
     } else {
-        bytes = BuildChunk(settings_);
+        LoadEffectState(host_, slots, BuildChunk(settings_));
     }
-    store.Assign(std::move(bytes));
-    store.Rewind();
-    slots.LoadState();
 }
 
 PinBlock EffectRunner::MakePinBlock() const

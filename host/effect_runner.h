@@ -6,18 +6,16 @@
 // exclusive section, stop, unload.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "host/pin_samples.h"
+#include "host/state_chunk.h"
 
 namespace velmora::host {
-
-inline constexpr int kEffectChannels = 6;
-inline constexpr int kCurveBands = 30;
-using CurveDb = std::array<double, kCurveBands>;
 
 namespace parameter {
 inline constexpr int32_t kBypass = 0;
@@ -26,25 +24,15 @@ inline constexpr int32_t kLinkBands = 2;
 inline constexpr int32_t kMasterGain = 3;
 inline constexpr int32_t kCurrentChannel = 4;
 inline constexpr int32_t kAlgorithm = 5;
+inline constexpr int32_t kPreset = 6;
 inline constexpr int32_t kCurve = 7;
 inline constexpr int32_t kFirResolution = 9;
 inline constexpr int32_t kPinFormat = 10;
+inline constexpr int32_t kFftFloor = 12;
 }  // namespace parameter
 
 inline constexpr int32_t kAlgorithmFir = 0;
 inline constexpr int32_t kAlgorithmBiquad = 1;
-
-// The effect's saved chunk: six channel records, two groups, the cut filters
-// and the four display switches.
-namespace chunk {
-inline constexpr size_t kSize = 1592;
-inline constexpr size_t kChannelRecord = 252;
-inline constexpr size_t kCurveOffset = 4;
-inline constexpr size_t kSecondPresetOffset = 248;
-inline constexpr size_t kHighCut = 1568;
-inline constexpr size_t kLowCut = 1572;
-inline constexpr int32_t kNoPreset = -99;
-}  // namespace chunk
 
 struct EffectSettings {
     int32_t algorithm = kAlgorithmFir;
@@ -84,10 +72,14 @@ public:
     EffectRunner& operator=(const EffectRunner&) = delete;
     ~EffectRunner();
 
+    // Work on the effect after the settings are applied and before Start;
+    // false with a reason ends the run there.
+    using Preparation = std::function<bool(Host& host, const EffectSlots& effect, std::string* error)>;
+
     // Makes the effect from the opened plug-in (which must outlive the run)
     // and brings it to running state; false with a reason otherwise.
     bool Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
-               std::string* error);
+               std::string* error, const Preparation& prepare = {});
     // One block: frames (at most the block length) of interleaved samples at
     // full scale 1.0, channels wide, to the pins, through Process, and back
     // into output. Allocates nothing; a short block is padded with silence.
@@ -103,12 +95,18 @@ public:
     void End();
 
     Host& HostSide() { return host_; }
+    // The running effect; null before Begin and after End.
+    EffectSlots Effect() const { return EffectSlots(effect_); }
     // Latency as the effect reports its settings back (GetParameter).
     int64_t Latency() const { return latency_; }
+    // The settings as the effect reports them once it runs: algorithm,
+    // resolution, master gain, mute, bypass and the cut filters.
+    const EffectSettings& Reported() const { return reported_; }
 
 private:
     void ApplySettings();
     void ApplyCutFilters();
+    void ReadBackSettings(bool prepared);
     int32_t ReadBackInt(int32_t index, int32_t fallback) const;
 
     const PluginModule* module_ = nullptr;
@@ -116,6 +114,7 @@ private:
     void* effect_ = nullptr;
     bool running_ = false;
     EffectSettings settings_;
+    EffectSettings reported_;
     int channels_ = 0;
     size_t sampleBytes_ = 0;
     int64_t latency_ = 0;

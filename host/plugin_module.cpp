@@ -8,6 +8,9 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+
+#include <climits>
+#include <cstdlib>
 #endif
 
 namespace velmora::host {
@@ -31,6 +34,12 @@ std::string LastError()
 {
     return "error " + std::to_string(GetLastError());
 }
+std::string PathOf(void* library, const void*)
+{
+    char buffer[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(library), buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
+}
 #else
 void* OpenLibrary(const std::string& path)
 {
@@ -48,6 +57,16 @@ std::string LastError()
 {
     const char* text = dlerror();
     return text != nullptr ? text : "unknown error";
+}
+// The loader's name for the object that holds one of its functions,
+// resolved the way the library resolves its own.
+std::string PathOf(void*, const void* function)
+{
+    Dl_info info{};
+    if (dladdr(function, &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    char resolved[PATH_MAX];
+    return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
 }
 #endif
 
@@ -93,6 +112,13 @@ bool PluginModule::Open(const std::string& path, std::string* error)
         return false;
     }
     return true;
+}
+
+std::string PluginModule::LibraryPath() const
+{
+    if (library_ == nullptr)
+        return {};
+    return PathOf(library_, reinterpret_cast<const void*>(loadEffect));
 }
 
 void PluginModule::Close()

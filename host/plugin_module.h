@@ -24,6 +24,10 @@ public:
     bool Open(const std::string& path, std::string* error);
     void Close();
     bool IsOpen() const { return library_ != nullptr; }
+    // The full path of the loaded library as the library itself finds it
+    // (the loader's own record, not the path given to Open); empty when
+    // closed or unknown.
+    std::string LibraryPath() const;
 
     LoadEffectFn loadEffect = nullptr;
     UnLoadEffectFn unloadEffect = nullptr;

@@ -33,6 +33,7 @@ std::string DefaultPluginPath(const char* argv0 = nullptr);
 
 int RunInfo(Arguments& arguments);
 int RunProcess(Arguments& arguments);
+int RunPresets(Arguments& arguments);
 int RunGenerate(Arguments& arguments);
 int RunCompare(Arguments& arguments);
 

@@ -15,9 +15,10 @@ void PrintUsage()
                  "commands:\n"
                  "  info                 load the plug-in and print its name, kind, pins and properties\n"
                  "  process IN OUT       equalize the audio file IN into OUT\n"
+                 "  presets              list the preset table the plug-in builds (slot, name, file)\n"
                  "  generate OUT         write a test signal, a different kind on each channel\n"
                  "  compare A B          check that two audio files agree sample by sample\n"
-                 "options of info and process:\n"
+                 "options of info, process and presets:\n"
                  "  --plugin PATH        the plug-in to load (default: next to this program)\n"
                  "options of process:\n"
                  "  --algorithm fir|biquad      the equalizer (default fir)\n"
@@ -31,7 +32,15 @@ void PrintUsage()
                  "  --block N                   block length the host runs (default 1024)\n"
                  "  --pin-format F              int8|int16|int32|float32|float64 toward the plug-in (default float64)\n"
                  "  --output-format F           pcm16|pcm24|pcm32|float32|float64 (default: the input's)\n"
+                 "  --preset NAME               the preset NAME for every channel (see presets)\n"
+                 "  --preset-1 ... --preset-6   the preset of one channel, over the above\n"
+                 "  --state-in FILE             before the run, load the effect's saved chunk from FILE\n"
+                 "  --setup FILE.dat            before the run, apply a setup file (after --state-in)\n"
+                 "  --save-setup FILE.dat       after the run, write the whole setting as a setup file\n"
+                 "  --state-out FILE            after the run, write the effect's saved chunk to FILE\n"
                  "  --quiet                     no progress bar\n"
+                 "options of presets:\n"
+                 "  --save NAME --curve G1,...,G30   first write NAME.prs, a user preset, into the folder\n"
                  "options of generate:\n"
                  "  --seconds S  --rate HZ  --channels N  --format F   (defaults 5, 48000, 6, float32)\n"
                  "options of compare:\n"
@@ -52,6 +61,8 @@ int main(int argc, char** argv)
         return velmora::host::cli::RunInfo(arguments);
     if (command == "process")
         return velmora::host::cli::RunProcess(arguments);
+    if (command == "presets")
+        return velmora::host::cli::RunPresets(arguments);
     if (command == "generate")
         return velmora::host::cli::RunGenerate(arguments);
     if (command == "compare")

@@ -1,11 +1,15 @@
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "host/cli/block_pipeline.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
+#include "host/effect_setting.h"
+#include "host/preset_list.h"
 
 namespace velmora::host::cli {
 
@@ -19,6 +23,125 @@ std::string AlgorithmText(const EffectSettings& settings)
     if (settings.algorithm == kAlgorithmBiquad)
         return "biquad";
     return "FIR " + std::to_string(EffectiveFirLength(settings.firLength));
+}
+
+constexpr int32_t kNoSlot = -1;
+using PresetSlots = std::array<int32_t, kEffectChannels>;
+
+bool AnyPresetNamed(const ProcessOptions& options)
+{
+    for (const auto& name : options.presets)
+        if (name)
+            return true;
+    return false;
+}
+
+// The slot of each channel's preset in the table the effect builds; false
+// with the names on offer when one is not there.
+bool FindPresetSlots(const PresetList& list, const ProcessOptions& options, PresetSlots* slots, std::string* error)
+{
+    slots->fill(kNoSlot);
+    for (size_t c = 0; c < kEffectChannels; ++c) {
+        if (!options.presets[c])
+            continue;
+        (*slots)[c] = list.Find(*options.presets[c]);
+        if ((*slots)[c] == kNoSlot) {
+            *error = options.presetOptions[c] + ": no preset named \"" + *options.presets[c] +
+                     "\"; the presets are " + list.NamesText();
+            return false;
+        }
+    }
+    return true;
+}
+
+// `1 "Comb Curve", 2 none, ...` from the effect's chunk after the run.
+std::string ChannelPresetsText(const PresetList& list, const std::vector<uint8_t>& chunkBytes)
+{
+    StateChunk state;
+    if (!StateChunk::FromBytes(chunkBytes, &state))
+        return "unknown";
+    std::string text;
+    for (int c = 0; c < kEffectChannels; ++c) {
+        const int32_t slot = state.PresetIndex(c);
+        const auto& entries = list.Entries();
+        std::string name = "none";
+        if (slot >= 0 && static_cast<size_t>(slot) < entries.size())
+            name = "\"" + entries[static_cast<size_t>(slot)].name + "\"";
+        text += (c == 0 ? "" : ", ") + std::to_string(c + 1) + " " + name;
+    }
+    return text;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+// Each preset goes to its channel made current, as the host's property
+// sheet selects one; the current channel is given back afterwards.
+void SelectPresets(const EffectSlots& effect, const PresetSlots& slots)
+{
+    int32_t current = 1;
+    effect.GetParameter(parameter::kCurrentChannel, &current);
+    for (size_t c = 0; c < kEffectChannels; ++c) {
+        if (slots[c] == kNoSlot)
+            continue;
+        int32_t channel = static_cast<int32_t>(c) + 1;
+        effect.SetParameter(parameter::kCurrentChannel, &channel);
+        int32_t slot = slots[c];
+        effect.SetParameter(parameter::kPreset, &slot);
+    }
+    effect.SetParameter(parameter::kCurrentChannel, &current);
+}
+
+// The saved chunk as a host project would keep it, the setup file, then the
+// presets, each over what came before.
+EffectRunner::Preparation Prepare(const ProcessOptions& options, const std::vector<uint8_t>& stateBytes,
+                                  const PresetSlots& slots)
+{
+    return [&options, &stateBytes, slots](Host& host, const EffectSlots& effect, std::string* error) {
+        if (!options.stateIn.empty())
+            LoadEffectState(host, effect, stateBytes);
+        if (!options.setupIn.empty()) {
+            SetupRecord record;
+            if (!ReadSetupFileOver(options.setupIn, host, effect, &record, error))
+                return false;
+            if (!ApplyEffectSetting(host, effect, record)) {
+                *error = "the effect's saved chunk is not 1592 bytes; the setup file cannot be applied";
+                return false;
+            }
+        }
+        SelectPresets(effect, slots);
+        return true;
+    };
+}
+
+// The effect's setting and its chunk after the run, while it still exists.
+bool SaveAfterRun(const ProcessOptions& options, EffectRunner& runner, std::string* error)
+{
+    if (!options.setupOut.empty()) {
+        SetupRecord record;
+        if (!ReadEffectSetting(runner.HostSide(), runner.Effect(), &record)) {
+            *error = "the effect's saved chunk is not 1592 bytes; no setup file written";
+            return false;
+        }
+        if (!WriteSetupFile(SystemFileSystem(), options.setupOut.c_str(), record)) {
+            *error = "cannot write " + options.setupOut;
+            return false;
+        }
+    }
+    if (!options.stateOut.empty()) {
+        const std::vector<uint8_t> bytes = SaveEffectState(runner.HostSide(), runner.Effect());
+        if (!SystemFileSystem().WriteBytes(options.stateOut.c_str(), bytes.data(), bytes.size())) {
+            *error = "cannot write " + options.stateOut;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -41,8 +164,21 @@ int RunProcess(Arguments& arguments)
     PluginModule module;
     if (!module.Open(options.plugin, &error))
         return RunFailure(error);
+    // The preset table matters when presets are named or may come with a
+    // saved setting; the summary then names each channel's preset.
+    const bool showPresets = AnyPresetNamed(options) || !options.setupIn.empty() || !options.stateIn.empty();
+    PresetList presetList;
+    if (showPresets && !presetList.Load(module, &error))
+        return RunFailure(error);
+    PresetSlots presetSlots;
+    if (!FindPresetSlots(presetList, options, &presetSlots, &error))
+        return UsageError(error);
+    std::vector<uint8_t> stateBytes;
+    if (!options.stateIn.empty() && !ReadWholeFile(options.stateIn, &stateBytes))
+        return RunFailure("cannot read the saved chunk " + options.stateIn);
     EffectRunner runner;
-    if (!runner.Begin(module, options.settings, inputInfo.sampleRate, inputInfo.channels, &error))
+    if (!runner.Begin(module, options.settings, inputInfo.sampleRate, inputInfo.channels, &error,
+                      Prepare(options, stateBytes, presetSlots)))
         return RunFailure(error);
 
     audio::AudioFileInfo outputInfo = inputInfo;
@@ -64,6 +200,9 @@ int RunProcess(Arguments& arguments)
     stages.finish = [&](int slot, double* out, int frames) { runner.FromPins(slotPins(slot), frames, out); };
     const auto started = std::chrono::steady_clock::now();
     bool written = pipeline.Run(stages, [&](int64_t done) { progress.Update(done); });
+    const bool saved = SaveAfterRun(options, runner, &error);
+    const std::string channelPresets =
+        showPresets ? ChannelPresetsText(presetList, SaveEffectState(runner.HostSide(), runner.Effect())) : "";
     runner.End();
     written = sink->Finish() && written;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -73,14 +212,22 @@ int RunProcess(Arguments& arguments)
         std::fprintf(stderr, "velmora-host: cannot write %s\n", options.output.c_str());
         return 1;
     }
+    if (!saved)
+        return RunFailure(error);
 
     const double audioSeconds = static_cast<double>(frames) / inputInfo.sampleRate;
     std::printf("%s -> %s: %d channels, %d Hz, %lld frames (%.3f s); %s, block %d, pin %s; latency %lld samples; "
                 "%.3f s, real-time factor %.1f\n",
                 options.input.c_str(), options.output.c_str(), inputInfo.channels, inputInfo.sampleRate,
-                static_cast<long long>(frames), audioSeconds, AlgorithmText(options.settings).c_str(),
+                static_cast<long long>(frames), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
                 options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
                 static_cast<long long>(runner.Latency()), seconds, seconds > 0 ? audioSeconds / seconds : 0.0);
+    if (showPresets)
+        std::printf("channel presets: %s\n", channelPresets.c_str());
+    if (!options.setupOut.empty())
+        std::printf("setup file: %s\n", options.setupOut.c_str());
+    if (!options.stateOut.empty())
+        std::printf("saved chunk: %s\n", options.stateOut.c_str());
     return 0;
 }
 

@@ -213,6 +213,21 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
         }
         options->outputFormat = format;
     }
+    if (auto name = arguments.Optional("--preset")) {
+        options->presets.fill(*name);
+        options->presetOptions.fill("--preset");
+    }
+    for (size_t c = 0; c < kEffectChannels; ++c) {
+        const std::string option = "--preset-" + std::to_string(c + 1);
+        if (auto name = arguments.Optional(option)) {
+            options->presets[c] = *name;
+            options->presetOptions[c] = option;
+        }
+    }
+    options->stateIn = arguments.Value("--state-in");
+    options->setupIn = arguments.Value("--setup");
+    options->setupOut = arguments.Value("--save-setup");
+    options->stateOut = arguments.Value("--state-out");
     settings.mute = arguments.Flag("--mute");
     settings.bypass = arguments.Flag("--bypass");
     settings.highCut = arguments.Flag("--high-cut");

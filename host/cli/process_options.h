@@ -17,6 +17,17 @@ struct ProcessOptions {
     // The output file's sample format; the input's when not given.
     std::optional<audio::SampleFormat> outputFormat;
     bool quiet = false;
+    // Preset names per channel, channel 1 first, with the option that named
+    // each; none where not given.
+    std::array<std::optional<std::string>, kEffectChannels> presets;
+    std::array<std::string, kEffectChannels> presetOptions;
+    // Applied before the run, in this order after the other settings: the
+    // saved chunk, the setup file, the presets. Written after the run: the
+    // setup file and the saved chunk. Empty where not given.
+    std::string stateIn;
+    std::string setupIn;
+    std::string setupOut;
+    std::string stateOut;
 };
 
 // All of process's options and its two file names; false with a reason.

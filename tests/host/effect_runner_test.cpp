@@ -247,5 +247,41 @@ TEST(LatencySamples, FollowsTheProcessingPathForEveryMode)
     }
 }
 
+// The preparation comes after the settings and before Start, and what it
+// leaves decides the latency the run reports.
+TEST_F(EffectRunnerTest, APreparationRunsBeforeStartAndTheLatencyFollowsWhatItLeft)
+{
+    std::vector<const char*> seenBefore;
+    auto prepare = [&seenBefore](Host&, const EffectSlots&, std::string*) {
+        seenBefore = RecordingEffect::last->operations;
+        RecordingEffect::reportedFirLength = 512;
+        return true;
+    };
+    std::string error;
+    ASSERT_TRUE(runner.Begin(module, EffectSettings{}, 48000, 2, &error, prepare)) << error;
+    ASSERT_FALSE(seenBefore.empty());
+    EXPECT_STREQ(seenBefore.back(), "SetParameter");
+    for (const char* op : seenBefore)
+        EXPECT_STRNE(op, "Start");
+    EXPECT_STREQ(RecordingEffect::last->operations.back(), "Start");
+    // FIR 512 with blocks of 1024: N/2.
+    EXPECT_EQ(runner.Latency(), 256);
+    EXPECT_EQ(runner.Reported().firLength, 512);
+}
+
+TEST_F(EffectRunnerTest, AFailedPreparationEndsTheRunWithItsReasonAndNeverStarts)
+{
+    auto prepare = [](Host&, const EffectSlots&, std::string* error) {
+        *error = "no such preset";
+        return false;
+    };
+    std::string error;
+    EXPECT_FALSE(runner.Begin(module, EffectSettings{}, 48000, 2, &error, prepare));
+    EXPECT_EQ(error, "no such preset");
+    ASSERT_FALSE(RecordingEffect::lastOperations.empty());
+    for (const char* op : RecordingEffect::lastOperations)
+        EXPECT_STRNE(op, "Start");
+}
+
 }  // namespace
 }  // namespace velmora::host

@@ -7,6 +7,7 @@
 #include "host/audio/audio_file.h"
 #include "host/audio/wav_format.h"
 #include "host/cli/commands.h"
+#include "tests/host/host_command.h"
 #include "tests/host/temp_folder.h"
 #include "tests/support/plugin_path.h"
 
@@ -16,26 +17,13 @@ namespace {
 using audio::AudioFileInfo;
 using audio::SampleFormat;
 
-struct CommandResult {
-    int exitCode;
-    std::string output;
-};
+using velmora::testing::CommandResult;
 
-// Runs one velmora-host command in this process, as main would, with the
-// built plug-in.
+// With the built plug-in unless told otherwise.
 CommandResult RunCommand(int (*command)(Arguments&), std::vector<std::string> words, bool withPlugin = true)
 {
-    if (withPlugin) {
-        words.push_back("--plugin");
-        words.push_back(velmora::testing::PluginPath());
-    }
-    std::vector<char*> pointers;
-    for (std::string& word : words)
-        pointers.push_back(word.data());
-    Arguments arguments(static_cast<int>(pointers.size()), pointers.data());
-    ::testing::internal::CaptureStdout();
-    const int code = command(arguments);
-    return {code, ::testing::internal::GetCapturedStdout()};
+    return velmora::testing::RunHostCommand(command, std::move(words),
+                                            withPlugin ? velmora::testing::PluginPath() : std::string());
 }
 
 std::vector<double> ReadAll(const std::string& path, AudioFileInfo* info)
