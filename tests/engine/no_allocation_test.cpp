@@ -1,6 +1,6 @@
 // Counts every heap allocation of the process while a flag is up, through a
 // replaced global operator new and, with glibc, replaced malloc family. Under
-// AddressSanitizer, which owns malloc itself, only operator new is counted.
+// a sanitizer, which owns malloc itself, only operator new is counted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +22,7 @@ void Count()
 
 }  // namespace
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define VELMORA_COUNT_MALLOC 1
 #endif
 
