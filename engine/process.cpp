@@ -1,7 +1,6 @@
 #include "engine/process.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dsp/primitives.h"
 #include "engine/delay_line.h"
@@ -62,7 +61,7 @@ void RunBiquadPath(EqualizerState& state, ChannelState& channel, int32_t count)
         IirFilterCascadeInPlace(state.inWork, count, channel.bandFilter, kBandCount);
     else if (channel.firHistory != nullptr)
         DelayThroughLine(state.inWork, count, channel.firHistory, kBiquadBypassDelay, state.eqDelayScratch);
-    std::memcpy(state.outWork, state.inWork, static_cast<size_t>(count) * sizeof(double));
+    VecCopy(state.inWork, state.outWork, count);
 }
 
 void FeedAnalyser(const EqualizerState& state, ChannelState& channel, int32_t count)
@@ -72,7 +71,7 @@ void FeedAnalyser(const EqualizerState& state, ChannelState& channel, int32_t co
         VecMulConst(state.outWork + (count - kAnalyserLength), state.fullScaleInv, history, kAnalyserLength);
         return;
     }
-    std::memmove(history, history + count, static_cast<size_t>(kAnalyserLength - count) * sizeof(double));
+    VecCopy(history + count, history, kAnalyserLength - count);
     VecMulConst(state.outWork, state.fullScaleInv, history + (kAnalyserLength - count), count);
 }
 
