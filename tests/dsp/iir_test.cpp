@@ -370,6 +370,41 @@ TEST_P(CascadeLevelTest, BitIdenticalToSeparateCalls)
     }
 }
 
+// The filter sections multiply and add separately on every level, so every
+// level gives the portable level's bits: a flat band (b = a) then passes its
+// input exactly, which the equalizer's flat curve relies on. Counts around the
+// register passes of each level (4, 8 and 16 sections), single calls and a
+// multi-section biquad state.
+TEST_P(CascadeLevelTest, EveryLevelGivesThePortableBits)
+{
+    const auto bands = BandTaps(23);
+    std::vector<double> cutTaps;
+    for (int j = 0; j < 5; ++j)
+        cutTaps.insert(cutTaps.end(), bands[static_cast<size_t>(j)].begin(), bands[static_cast<size_t>(j)].end());
+    for (int32_t count : {2, 4, 5, 8, 9, 16, 17, 30}) {
+        const auto x = RandomSignal(1500, 24 + static_cast<uint32_t>(count), 30000.0);
+        const auto run = [&](CpuLevel level) {
+            EXPECT_TRUE(SetCpuLevelForTesting(level));
+            std::vector<Owned> states;
+            std::vector<IirState*> handles;
+            for (int32_t j = 0; j < count; ++j) {
+                states.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
+                handles.push_back(states.back().state);
+            }
+            auto fused = x, single = x;
+            IirFilterCascadeInPlace(fused.data(), 1000, handles.data(), count);
+            IirFilterCascadeInPlace(fused.data() + 1000, 500, handles.data(), count);
+            auto cut = MakeBiquad(cutTaps.data(), 5);
+            IirFilterInPlace(single.data(), 1500, cut.state);
+            fused.insert(fused.end(), single.begin(), single.end());
+            return fused;
+        };
+        const auto portable = run(CpuLevel::kPortable);
+        const auto level = run(GetParam());
+        EXPECT_TRUE(SameBits(level, portable)) << "count " << count;
+    }
+}
+
 // More sections than one pass holds, biquad states mixed in, and taps
 // replaced between blocks as the equalizer does while audio runs.
 TEST_P(CascadeLevelTest, MixedKindsManySectionsAndTapChanges)
