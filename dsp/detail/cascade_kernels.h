@@ -74,40 +74,63 @@ inline void CascadeStep(const CascadeLanes& c, int32_t vectors, int32_t lastVect
 }
 
 // The unmasked steps [begin, end) with the lanes' delay values and inputs held
-// in registers: the recurrences then carry no store and reload from one step
-// to the next. The lanes' taps stay in memory, read as operands.
+// in registers, so that the recurrences carry no store and reload from one
+// step to the next. The sections are dealt out across the vectors: lane i of
+// vector v holds section v + kVectors i. Each section's input is then the
+// same lane of the vector before, from the step before, and only the first
+// vector's inputs (the new sample and the other vectors' lane ends) need a
+// shuffle. The lanes' taps stay in memory, read as operands.
 template <class Ops, int32_t kVectors>
 void CascadeRegisterSteps(const CascadeLanes& c, double* buf, int32_t begin, int32_t end, int32_t length,
-                          int32_t count, int32_t lastLane)
+                          int32_t count)
 {
     using V = typename Ops::V;
     constexpr int32_t w = Ops::kWidth;
+    constexpr int32_t kPassLanes = kVectors * w;
+    double taps[5][kPassLanes], state[3][kPassLanes];
+    const double* laneTaps[5] = {c.b0, c.b1, c.b2, c.a1, c.a2};
+    double* laneState[3] = {c.s0, c.s1, c.x};
+    for (int32_t v = 0; v < kVectors; ++v)
+        for (int32_t i = 0; i < w; ++i) {
+            const int32_t section = v + kVectors * i, slot = v * w + i;
+            for (int32_t k = 0; k < 5; ++k)
+                taps[k][slot] = laneTaps[k][section];
+            for (int32_t k = 0; k < 3; ++k)
+                state[k][slot] = laneState[k][section];
+        }
     V s0[kVectors], s1[kVectors], x[kVectors];
 #pragma GCC unroll 4
     for (int32_t v = 0; v < kVectors; ++v) {
-        s0[v] = Ops::Load(c.s0 + v * w);
-        s1[v] = Ops::Load(c.s1 + v * w);
-        x[v] = Ops::Load(c.x + v * w);
+        s0[v] = Ops::Load(state[0] + v * w);
+        s1[v] = Ops::Load(state[1] + v * w);
+        x[v] = Ops::Load(state[2] + v * w);
     }
+    const int32_t lastVector = (count - 1) % kVectors, lastLane = (count - 1) / kVectors;
     for (int32_t t = begin; t < end; ++t) {
-        V carry = Ops::Set1(t + 1 < length ? buf[t + 1] : 0.0);
+        V y[kVectors];
 #pragma GCC unroll 4
         for (int32_t v = 0; v < kVectors; ++v) {
             const int32_t o = v * w;
-            const V y = SectionStep(x[v], Ops::Load(c.b0 + o), Ops::Load(c.b1 + o), Ops::Load(c.b2 + o),
-                                    Ops::Load(c.a1 + o), Ops::Load(c.a2 + o), s0[v], s1[v]);
-            x[v] = Ops::ShiftUp(carry, y);
-            carry = y;
+            y[v] = SectionStep(x[v], Ops::Load(taps[0] + o), Ops::Load(taps[1] + o), Ops::Load(taps[2] + o),
+                               Ops::Load(taps[3] + o), Ops::Load(taps[4] + o), s0[v], s1[v]);
         }
-        Ops::Store(c.lastY, carry);
+        x[0] = Ops::ShiftUp(Ops::Set1(t + 1 < length ? buf[t + 1] : 0.0), y[kVectors - 1]);
+#pragma GCC unroll 4
+        for (int32_t v = 1; v < kVectors; ++v)
+            x[v] = y[v - 1];
+        Ops::Store(c.lastY, y[lastVector]);
         buf[t - count + 1] = c.lastY[lastLane];
     }
 #pragma GCC unroll 4
     for (int32_t v = 0; v < kVectors; ++v) {
-        Ops::Store(c.s0 + v * w, s0[v]);
-        Ops::Store(c.s1 + v * w, s1[v]);
-        Ops::Store(c.x + v * w, x[v]);
+        Ops::Store(state[0] + v * w, s0[v]);
+        Ops::Store(state[1] + v * w, s1[v]);
+        Ops::Store(state[2] + v * w, x[v]);
     }
+    for (int32_t v = 0; v < kVectors; ++v)
+        for (int32_t i = 0; i < w; ++i)
+            for (int32_t k = 0; k < 3; ++k)
+                laneState[k][v + kVectors * i] = state[k][v * w + i];
 }
 
 // Passes of at most this many vectors of lanes keep their state in registers.
@@ -179,16 +202,16 @@ void Cascade(double* buf, int32_t length, const CascadeSection* sections, int32_
         maskedStep(t);
     switch (vectors) {
     case 1:
-        CascadeRegisterSteps<Ops, 1>(c, buf, fullBegin, fullEnd, length, count, lastLane);
+        CascadeRegisterSteps<Ops, 1>(c, buf, fullBegin, fullEnd, length, count);
         break;
     case 2:
-        CascadeRegisterSteps<Ops, 2>(c, buf, fullBegin, fullEnd, length, count, lastLane);
+        CascadeRegisterSteps<Ops, 2>(c, buf, fullBegin, fullEnd, length, count);
         break;
     case 3:
-        CascadeRegisterSteps<Ops, 3>(c, buf, fullBegin, fullEnd, length, count, lastLane);
+        CascadeRegisterSteps<Ops, 3>(c, buf, fullBegin, fullEnd, length, count);
         break;
     default:
-        CascadeRegisterSteps<Ops, kCascadeRegisterVectors>(c, buf, fullBegin, fullEnd, length, count, lastLane);
+        CascadeRegisterSteps<Ops, kCascadeRegisterVectors>(c, buf, fullBegin, fullEnd, length, count);
         break;
     }
     for (int32_t t = fullEnd; t < steps; ++t)

@@ -340,11 +340,12 @@ class CascadeLevelTest : public LevelTest {};
 VELMORA_ALL_LEVELS(CascadeLevelTest);
 
 // The fused cascade equals one IirFilterInPlace per state, to the bit, in the
-// output and in every delay line, for short and long blocks, block after block.
+// output and in every delay line, for short and long blocks, block after block;
+// the counts cover one to four vectors of lanes per pass on every level.
 TEST_P(CascadeLevelTest, BitIdenticalToSeparateCalls)
 {
     const auto bands = BandTaps(14);
-    for (int32_t count : {1, 2, 3, 5, 8, 29, 30}) {
+    for (int32_t count : {1, 2, 3, 5, 8, 9, 12, 16, 17, 29, 30}) {
         std::vector<Owned> fused, separate;
         std::vector<IirState*> handles;
         for (int32_t j = 0; j < count; ++j) {
