@@ -44,10 +44,16 @@ bool ReadInput(EqualizerState& state, const PinBuffer& in, int32_t first, int32_
 void RunCutStage(EqualizerState& state, ChannelState& channel, int32_t count)
 {
     if (state.bypass == 0) {
+        // One fused pass over both cascades gives the results of one filter
+        // call after the other.
+        IirState* cuts[2];
+        int32_t used = 0;
         if (state.highCut != 0 && channel.highCutFilter != nullptr)
-            IirFilterInPlace(state.inWork, count, channel.highCutFilter);
+            cuts[used++] = channel.highCutFilter;
         if (state.lowCut != 0 && channel.lowCutFilter != nullptr)
-            IirFilterInPlace(state.inWork, count, channel.lowCutFilter);
+            cuts[used++] = channel.lowCutFilter;
+        if (used > 0)
+            IirFilterCascadeInPlace(state.inWork, count, cuts, used);
         return;
     }
     // The bypassed cascades are replaced by their nominal group delay.

@@ -371,6 +371,38 @@ TEST_P(CascadeLevelTest, BitIdenticalToSeparateCalls)
     }
 }
 
+// A biquad state of many sections (the cut filters have four) filters
+// exactly as one single-section state per section in series, block after
+// block, in the output and in the delay line.
+TEST_P(CascadeLevelTest, BiquadStateEqualsItsSectionsOneByOne)
+{
+    const auto bands = BandTaps(25);
+    for (int32_t sections : {2, 4, 5, 8, 9, 17, 30}) {
+        std::vector<double> taps;
+        std::vector<Owned> single;
+        for (int32_t j = 0; j < sections; ++j) {
+            const Taps& t = bands[static_cast<size_t>(j)];
+            taps.insert(taps.end(), t.begin(), t.end());
+            single.push_back(MakeBiquad(t.data(), 1));
+        }
+        auto whole = MakeBiquad(taps.data(), sections);
+        for (int32_t length : {1, 3, 40, 1024}) {
+            auto x = RandomSignal(static_cast<size_t>(length), 26 + static_cast<uint32_t>(length), 1000.0);
+            auto expected = x;
+            for (const Owned& s : single)
+                IirFilterInPlace(expected.data(), length, s.state);
+            ASSERT_EQ(IirFilterInPlace(x.data(), length, whole.state), kStsNoErr);
+            ASSERT_TRUE(SameBits(x, expected)) << "sections " << sections << " length " << length;
+        }
+        const auto line = DelayOf(whole.state, 2 * static_cast<size_t>(sections));
+        for (int32_t j = 0; j < sections; ++j) {
+            const auto own = DelayOf(single[static_cast<size_t>(j)].state, 2);
+            EXPECT_EQ(line[2 * static_cast<size_t>(j)], own[0]) << "sections " << sections << " section " << j;
+            EXPECT_EQ(line[2 * static_cast<size_t>(j) + 1], own[1]) << "sections " << sections << " section " << j;
+        }
+    }
+}
+
 // The filter sections multiply and add separately on every level, so every
 // level gives the portable level's bits: a flat band (b = a) then passes its
 // input exactly, which the equalizer's flat curve relies on. Counts around the
