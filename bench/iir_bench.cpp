@@ -72,7 +72,7 @@ void Separate(benchmark::State& state, bool tail)
     ScopedDenormalsOff guard;
     for (auto _ : state) {
         channel.LoadState(tail);
-        std::copy(input.begin(), input.end(), block.begin());
+        VecCopy(input.data(), block.data(), kBlock);
         for (IirState* s : channel.bands)
             IirFilterInPlace(block.data(), kBlock, s);
         benchmark::DoNotOptimize(block.data());
@@ -94,7 +94,7 @@ void Cascade(benchmark::State& state, CpuLevel level, bool tail, bool guarded)
     const auto run = [&] {
         for (auto _ : state) {
             channel.LoadState(tail);
-            std::copy(input.begin(), input.end(), block.begin());
+            VecCopy(input.data(), block.data(), kBlock);
             IirFilterCascadeInPlace(block.data(), kBlock, channel.bands.data(), kBands);
             benchmark::DoNotOptimize(block.data());
         }

@@ -1,5 +1,6 @@
 #include "dsp/iir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -134,13 +135,25 @@ void FilterSection(double* buf, int32_t length, const double* t, double* delay)
     delay[1] = s1;
 }
 
-// Order 2 written as one section; every section reads and writes in place, one
-// after the other over the whole block.
+// The sections of a biquad state run through the fused cascade, which gives
+// exactly the results of one section after the other over the whole block.
+void FilterBiquad(double* buf, int32_t length, IirState& state)
+{
+    const detail::Kernels& kernels = detail::ActiveKernels();
+    detail::CascadeSection group[detail::kCascadeMaxSections];
+    for (int32_t first = 0; first < state.size; first += detail::kCascadeMaxSections) {
+        const int32_t count = std::min(state.size - first, detail::kCascadeMaxSections);
+        for (int32_t j = 0; j < count; ++j)
+            group[j] = {state.taps + kBiquadStoredTaps * (first + j), state.delay + 2 * (first + j)};
+        kernels.cascade(buf, length, group, count);
+    }
+}
+
+// Order 2 written as one section.
 void Filter(double* buf, int32_t length, IirState& state)
 {
     if (state.kind == IirKind::kBiquad) {
-        for (int32_t j = 0; j < state.size; ++j)
-            FilterSection(buf, length, state.taps + kBiquadStoredTaps * j, state.delay + 2 * j);
+        FilterBiquad(buf, length, state);
     } else if (state.size == 2) {
         FilterSection(buf, length, state.taps, state.delay);
     } else {

@@ -14,7 +14,30 @@ const detail::Kernels& K()
     return detail::ActiveKernels();
 }
 
+// The C library's copy of a few kilobytes runs several times slower than
+// plain vector loads and stores on some processors, and these copies run
+// several times per channel and block; only a move upwards into an
+// overlapping range needs it.
+void Copy(const double* src, double* dst, int32_t length)
+{
+    const uintptr_t from = reinterpret_cast<uintptr_t>(src), to = reinterpret_cast<uintptr_t>(dst);
+    if (to > from && to < from + static_cast<size_t>(length) * sizeof(double))
+        std::memmove(dst, src, static_cast<size_t>(length) * sizeof(double));
+    else
+        K().copy(src, dst, length);
+}
+
 }  // namespace
+
+int32_t VecCopy(const double* src, double* dst, int32_t length)
+{
+    if (src == nullptr || dst == nullptr)
+        return kStsNullPtrErr;
+    if (length <= 0)
+        return kStsSizeErr;
+    Copy(src, dst, length);
+    return kStsNoErr;
+}
 
 int32_t VecAdd(const double* a, const double* b, double* dst, int32_t length)
 {
@@ -57,7 +80,7 @@ int32_t VecMulConst(const double* src, double value, double* dst, int32_t length
     if (value == 0.0)
         std::memset(dst, 0, bytes);
     else if (value == 1.0)
-        std::memmove(dst, src, bytes);
+        Copy(src, dst, length);
     else
         K().mulConst(value, src, dst, length);
     return kStsNoErr;

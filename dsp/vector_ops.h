@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+// dst = src; the two may overlap in any way.
+int32_t VecCopy(const double* src, double* dst, int32_t length);
 int32_t VecAdd(const double* a, const double* b, double* dst, int32_t length);
 int32_t VecAddInPlace(const double* src, double* srcDst, int32_t length);
 // value 0 leaves srcDst untouched.

@@ -1,7 +1,6 @@
 #include "engine/fir_path.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dsp/primitives.h"
 
@@ -10,7 +9,7 @@ namespace {
 
 void CopyValues(double* dst, const double* src, int32_t count)
 {
-    std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(double));
+    VecCopy(src, dst, count);
 }
 
 bool FirPathReady(const EqualizerState& state, const ChannelState& channel)

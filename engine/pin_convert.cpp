@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "dsp/vector_ops.h"
+
 namespace velmora {
 namespace {
 
@@ -82,7 +84,7 @@ void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_
 {
     switch (kind) {
     case SampleKind::kFloat64:
-        std::memcpy(dst, static_cast<const double*>(pin.data) + first, static_cast<size_t>(count) * sizeof(double));
+        VecCopy(static_cast<const double*>(pin.data) + first, dst, count);
         break;
     case SampleKind::kInt32:
         ReadAs<int32_t>(pin.data, first, count, dst);
@@ -105,7 +107,7 @@ void WritePinSamples(const double* src, SampleKind kind, int32_t first, int32_t 
 {
     switch (kind) {
     case SampleKind::kFloat64:
-        std::memcpy(static_cast<double*>(pin.data) + first, src, static_cast<size_t>(count) * sizeof(double));
+        VecCopy(src, static_cast<double*>(pin.data) + first, count);
         break;
     case SampleKind::kInt32:
         WriteIntegers<int32_t>(src, count, pin.data, first);

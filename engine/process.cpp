@@ -1,7 +1,6 @@
 #include "engine/process.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dsp/primitives.h"
 #include "engine/delay_line.h"
@@ -45,10 +44,16 @@ bool ReadInput(EqualizerState& state, const PinBuffer& in, int32_t first, int32_
 void RunCutStage(EqualizerState& state, ChannelState& channel, int32_t count)
 {
     if (state.bypass == 0) {
+        // One fused pass over both cascades gives the results of one filter
+        // call after the other.
+        IirState* cuts[2];
+        int32_t used = 0;
         if (state.highCut != 0 && channel.highCutFilter != nullptr)
-            IirFilterInPlace(state.inWork, count, channel.highCutFilter);
+            cuts[used++] = channel.highCutFilter;
         if (state.lowCut != 0 && channel.lowCutFilter != nullptr)
-            IirFilterInPlace(state.inWork, count, channel.lowCutFilter);
+            cuts[used++] = channel.lowCutFilter;
+        if (used > 0)
+            IirFilterCascadeInPlace(state.inWork, count, cuts, used);
         return;
     }
     // The bypassed cascades are replaced by their nominal group delay.
@@ -62,7 +67,7 @@ void RunBiquadPath(EqualizerState& state, ChannelState& channel, int32_t count)
         IirFilterCascadeInPlace(state.inWork, count, channel.bandFilter, kBandCount);
     else if (channel.firHistory != nullptr)
         DelayThroughLine(state.inWork, count, channel.firHistory, kBiquadBypassDelay, state.eqDelayScratch);
-    std::memcpy(state.outWork, state.inWork, static_cast<size_t>(count) * sizeof(double));
+    VecCopy(state.inWork, state.outWork, count);
 }
 
 void FeedAnalyser(const EqualizerState& state, ChannelState& channel, int32_t count)
@@ -72,7 +77,7 @@ void FeedAnalyser(const EqualizerState& state, ChannelState& channel, int32_t co
         VecMulConst(state.outWork + (count - kAnalyserLength), state.fullScaleInv, history, kAnalyserLength);
         return;
     }
-    std::memmove(history, history + count, static_cast<size_t>(kAnalyserLength - count) * sizeof(double));
+    VecCopy(history + count, history, kAnalyserLength - count);
     VecMulConst(state.outWork, state.fullScaleInv, history + (kAnalyserLength - count), count);
 }
 

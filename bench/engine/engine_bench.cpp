@@ -6,12 +6,12 @@
 #include <fftw3.h>
 
 #include <complex>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "dsp/vector_ops.h"
 #include "engine/design.h"
 #include "engine/filter_resources.h"
 #include "engine/process.h"
@@ -121,7 +121,8 @@ void Process(benchmark::State& state, Mode mode, int32_t firLength)
 
 // Six channels of overlap-save with FFT length 2N on FFTW: the history is
 // transformed, multiplied by the kernel's spectrum, transformed back and
-// scaled; the second half is the output.
+// scaled; the second half is the output. Its copies are the engine's own, so
+// that only the transforms differ.
 void FftwOverlapSave(benchmark::State& state, int32_t firLength)
 {
     const int n = firLength;
@@ -145,8 +146,8 @@ void FftwOverlapSave(benchmark::State& state, int32_t firLength)
         for (int c = 0; c < kChannelCount; ++c) {
             double* h = histories[c].data();
             for (int b = 0; b < block / n; ++b) {
-                std::memcpy(h + n, in.data() + b * n, static_cast<size_t>(n) * sizeof(double));
-                std::memcpy(history, h, static_cast<size_t>(m) * sizeof(double));
+                VecCopy(in.data() + b * n, h + n, n);
+                VecCopy(h, history, m);
                 fftw_execute(forward);
                 auto* bins = reinterpret_cast<std::complex<double>*>(spectrum);
                 for (int k = 0; k <= n; ++k)
@@ -154,7 +155,7 @@ void FftwOverlapSave(benchmark::State& state, int32_t firLength)
                 fftw_execute(inverse);
                 for (int i = 0; i < n; ++i)
                     out[static_cast<size_t>(b * n + i)] = time[n + i] * scale;
-                std::memcpy(h, h + n, static_cast<size_t>(n) * sizeof(double));
+                VecCopy(h + n, h, n);
             }
         }
         benchmark::DoNotOptimize(out.data());

@@ -25,6 +25,8 @@ struct Kernels {
     void (*packMul)(const double* src, double* srcDst, int32_t length);
     // count is 1..kCascadeMaxSections.
     void (*cascade)(double* srcDst, int32_t length, const CascadeSection* sections, int32_t count);
+    // Front to back, so dst may also lie below an overlapping src.
+    void (*copy)(const double* src, double* dst, int32_t length);
     void (*add)(const double* a, const double* b, double* dst, int32_t length);
     void (*addConst)(double value, const double* src, double* dst, int32_t length);
     void (*mulConst)(double value, const double* src, double* dst, int32_t length);

@@ -9,6 +9,26 @@ namespace velmora::detail {
 // Internal linkage: see section_step.h.
 namespace {
 
+// Every group of vectors is loaded before it is stored and the groups go
+// upwards, so a dst below an overlapping src reads each value before it is
+// overwritten.
+template <class Ops>
+void Copy(const double* src, double* dst, int32_t length)
+{
+    constexpr int32_t w = Ops::kWidth;
+    int32_t i = 0;
+    for (; i + 4 * w <= length; i += 4 * w) {
+        const auto v0 = Ops::Load(src + i), v1 = Ops::Load(src + i + w);
+        const auto v2 = Ops::Load(src + i + 2 * w), v3 = Ops::Load(src + i + 3 * w);
+        Ops::Store(dst + i, v0);
+        Ops::Store(dst + i + w, v1);
+        Ops::Store(dst + i + 2 * w, v2);
+        Ops::Store(dst + i + 3 * w, v3);
+    }
+    for (; i < length; ++i)
+        dst[i] = src[i];
+}
+
 template <class Ops>
 void Add(const double* a, const double* b, double* dst, int32_t length)
 {

@@ -340,11 +340,12 @@ class CascadeLevelTest : public LevelTest {};
 VELMORA_ALL_LEVELS(CascadeLevelTest);
 
 // The fused cascade equals one IirFilterInPlace per state, to the bit, in the
-// output and in every delay line, for short and long blocks, block after block.
+// output and in every delay line, for short and long blocks, block after block;
+// the counts cover one to four vectors of lanes per pass on every level.
 TEST_P(CascadeLevelTest, BitIdenticalToSeparateCalls)
 {
     const auto bands = BandTaps(14);
-    for (int32_t count : {1, 2, 3, 5, 8, 29, 30}) {
+    for (int32_t count : {1, 2, 3, 5, 8, 9, 12, 16, 17, 29, 30}) {
         std::vector<Owned> fused, separate;
         std::vector<IirState*> handles;
         for (int32_t j = 0; j < count; ++j) {
@@ -367,6 +368,73 @@ TEST_P(CascadeLevelTest, BitIdenticalToSeparateCalls)
                           DelayOf(separate[static_cast<size_t>(j)].state, 2))
                     << "count " << count << " length " << length << " section " << j;
         }
+    }
+}
+
+// A biquad state of many sections (the cut filters have four) filters
+// exactly as one single-section state per section in series, block after
+// block, in the output and in the delay line.
+TEST_P(CascadeLevelTest, BiquadStateEqualsItsSectionsOneByOne)
+{
+    const auto bands = BandTaps(25);
+    for (int32_t sections : {2, 4, 5, 8, 9, 17, 30}) {
+        std::vector<double> taps;
+        std::vector<Owned> single;
+        for (int32_t j = 0; j < sections; ++j) {
+            const Taps& t = bands[static_cast<size_t>(j)];
+            taps.insert(taps.end(), t.begin(), t.end());
+            single.push_back(MakeBiquad(t.data(), 1));
+        }
+        auto whole = MakeBiquad(taps.data(), sections);
+        for (int32_t length : {1, 3, 40, 1024}) {
+            auto x = RandomSignal(static_cast<size_t>(length), 26 + static_cast<uint32_t>(length), 1000.0);
+            auto expected = x;
+            for (const Owned& s : single)
+                IirFilterInPlace(expected.data(), length, s.state);
+            ASSERT_EQ(IirFilterInPlace(x.data(), length, whole.state), kStsNoErr);
+            ASSERT_TRUE(SameBits(x, expected)) << "sections " << sections << " length " << length;
+        }
+        const auto line = DelayOf(whole.state, 2 * static_cast<size_t>(sections));
+        for (int32_t j = 0; j < sections; ++j) {
+            const auto own = DelayOf(single[static_cast<size_t>(j)].state, 2);
+            EXPECT_EQ(line[2 * static_cast<size_t>(j)], own[0]) << "sections " << sections << " section " << j;
+            EXPECT_EQ(line[2 * static_cast<size_t>(j) + 1], own[1]) << "sections " << sections << " section " << j;
+        }
+    }
+}
+
+// The filter sections multiply and add separately on every level, so every
+// level gives the portable level's bits: a flat band (b = a) then passes its
+// input exactly, which the equalizer's flat curve relies on. Counts around the
+// register passes of each level (4, 8 and 16 sections), single calls and a
+// multi-section biquad state.
+TEST_P(CascadeLevelTest, EveryLevelGivesThePortableBits)
+{
+    const auto bands = BandTaps(23);
+    std::vector<double> cutTaps;
+    for (int j = 0; j < 5; ++j)
+        cutTaps.insert(cutTaps.end(), bands[static_cast<size_t>(j)].begin(), bands[static_cast<size_t>(j)].end());
+    for (int32_t count : {2, 4, 5, 8, 9, 16, 17, 30}) {
+        const auto x = RandomSignal(1500, 24 + static_cast<uint32_t>(count), 30000.0);
+        const auto run = [&](CpuLevel level) {
+            EXPECT_TRUE(SetCpuLevelForTesting(level));
+            std::vector<Owned> states;
+            std::vector<IirState*> handles;
+            for (int32_t j = 0; j < count; ++j) {
+                states.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
+                handles.push_back(states.back().state);
+            }
+            auto fused = x, single = x;
+            IirFilterCascadeInPlace(fused.data(), 1000, handles.data(), count);
+            IirFilterCascadeInPlace(fused.data() + 1000, 500, handles.data(), count);
+            auto cut = MakeBiquad(cutTaps.data(), 5);
+            IirFilterInPlace(single.data(), 1500, cut.state);
+            fused.insert(fused.end(), single.begin(), single.end());
+            return fused;
+        };
+        const auto portable = run(CpuLevel::kPortable);
+        const auto level = run(GetParam());
+        EXPECT_TRUE(SameBits(level, portable)) << "count " << count;
     }
 }
 

@@ -92,6 +92,7 @@ TEST(VecStatus, NullPointersAndLengths)
     double a[4] = {1, 2, 3, 4}, b[4] = {1, 1, 1, 1}, out = 0, out2 = 0;
     int32_t ints[4] = {};
     for (int32_t length : {0, -1}) {
+        EXPECT_EQ(VecCopy(a, b, length), kStsSizeErr);
         EXPECT_EQ(VecAdd(a, b, b, length), kStsSizeErr);
         EXPECT_EQ(VecAddInPlace(a, b, length), kStsSizeErr);
         EXPECT_EQ(VecAddConstInPlace(1, b, length), kStsSizeErr);
@@ -104,6 +105,8 @@ TEST(VecStatus, NullPointersAndLengths)
         EXPECT_EQ(VecZero(b, length), kStsSizeErr);
         EXPECT_EQ(VecSetInt32(1, ints, length), kStsSizeErr);
     }
+    EXPECT_EQ(VecCopy(nullptr, b, 4), kStsNullPtrErr);
+    EXPECT_EQ(VecCopy(a, nullptr, 4), kStsNullPtrErr);
     EXPECT_EQ(VecAdd(nullptr, b, b, 4), kStsNullPtrErr);
     EXPECT_EQ(VecAdd(a, nullptr, b, 4), kStsNullPtrErr);
     EXPECT_EQ(VecAdd(a, b, nullptr, 4), kStsNullPtrErr);
@@ -128,6 +131,40 @@ TEST(VecStatus, NullPointersAndLengths)
 
 class VecLevelTest : public LevelTest {};
 VELMORA_ALL_LEVELS(VecLevelTest);
+
+// A copy keeps every bit (NaN payloads, signed zeros) on every level, into a
+// separate array and within one array shifted either way by less than, as
+// much as and more than a vector group, as the analyser history and the delay
+// lines move their values.
+TEST_P(VecLevelTest, CopyKeepsEveryBitAndAnyOverlap)
+{
+    auto bits = [](double v) {
+        uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    for (int32_t length = 1; length <= 37; ++length) {
+        const size_t n = static_cast<size_t>(length);
+        auto src = RandomSignal(n, 3);
+        uint64_t payload = 0x7FF8000000001234u;
+        std::memcpy(&src[n / 2], &payload, sizeof payload);
+        src[0] = -0.0;
+        std::vector<double> dst(n, 7.0);
+        ASSERT_EQ(VecCopy(src.data(), dst.data(), length), kStsNoErr);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ(bits(dst[i]), bits(src[i])) << "length " << length << " element " << i;
+        for (int32_t shift : {1, 3, 4, 5, 16, 17, 40}) {
+            const auto original = RandomSignal(n + static_cast<size_t>(shift), 4);
+            auto down = original, up = original;
+            VecCopy(down.data() + shift, down.data(), length);
+            VecCopy(up.data(), up.data() + shift, length);
+            for (size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(down[i], original[i + static_cast<size_t>(shift)]) << "length " << length << " shift " << shift;
+                ASSERT_EQ(up[i + static_cast<size_t>(shift)], original[i]) << "length " << length << " shift " << shift;
+            }
+        }
+    }
+}
 
 // Element-wise operations are exact on every level; lengths around the vector
 // widths exercise the remainders.
