@@ -195,10 +195,13 @@ void EffectRunner::ToPins(const double* input, int frames, PinBlock& block) cons
     const auto stride = static_cast<size_t>(channels_);
     const auto count = static_cast<size_t>(std::clamp(frames, 0, settings_.blockLength));
     const auto padding = (static_cast<size_t>(settings_.blockLength) - count) * sampleBytes_;
-    for (size_t c = 0; c < stride; ++c) {
-        SamplesToPin(input + c, stride, count, settings_.pinFormat, block.input[c].data());
-        std::memset(block.input[c].data() + count * sampleBytes_, 0, padding);
-    }
+    std::array<void*, kEffectChannels> pins{};
+    for (size_t c = 0; c < stride; ++c)
+        pins[c] = block.input[c].data();
+    InterleavedToPins(input, stride, count, settings_.pinFormat, pins.data());
+    if (padding > 0)
+        for (size_t c = 0; c < stride; ++c)
+            std::memset(block.input[c].data() + count * sampleBytes_, 0, padding);
 }
 
 void EffectRunner::RunBlock(PinBlock& block)
@@ -214,8 +217,10 @@ void EffectRunner::FromPins(const PinBlock& block, int frames, double* output) c
 {
     const auto stride = static_cast<size_t>(channels_);
     const auto count = static_cast<size_t>(std::clamp(frames, 0, settings_.blockLength));
+    std::array<const void*, kEffectChannels> pins{};
     for (size_t c = 0; c < stride; ++c)
-        PinToSamples(block.output[c].data(), count, settings_.pinFormat, output + c, stride);
+        pins[c] = block.output[c].data();
+    PinsToInterleaved(pins.data(), stride, count, settings_.pinFormat, output);
 }
 
 void EffectRunner::Run(const double* input, double* output, int frames)

@@ -1,5 +1,8 @@
 #include "host/pin_samples.h"
 
+#include <array>
+#include <type_traits>
+
 #include "engine/pin_buffer.h"
 #include "host/audio/quantize.h"
 
@@ -29,6 +32,74 @@ void FromPin(const void* pin, size_t count, double inverseScale, double* samples
     const auto* in = static_cast<const Value*>(pin);
     for (size_t i = 0; i < count; ++i)
         samples[i * stride] = static_cast<double>(in[i]) * inverseScale;
+}
+
+template <typename Pin>
+Pin ToPinSample(double sample, double scale)
+{
+    if constexpr (std::is_integral_v<Pin>)
+        return static_cast<Pin>(audio::QuantizeSample(sample, scale));
+    else
+        return static_cast<Pin>(sample);
+}
+
+// A fixed channel count lets the compiler keep every channel's pin pointer
+// in a register and unroll the frame.
+template <typename Pin, size_t Channels>
+void DealFrames(const double* interleaved, size_t frames, double scale, void* const* pins)
+{
+    std::array<Pin*, Channels> out;
+    for (size_t c = 0; c < Channels; ++c)
+        out[c] = static_cast<Pin*>(pins[c]);
+    for (size_t i = 0; i < frames; ++i)
+        for (size_t c = 0; c < Channels; ++c)
+            out[c][i] = ToPinSample<Pin>(interleaved[i * Channels + c], scale);
+}
+
+template <typename Pin, size_t Channels>
+void GatherFrames(const void* const* pins, size_t frames, double inverseScale, double* interleaved)
+{
+    std::array<const Pin*, Channels> in;
+    for (size_t c = 0; c < Channels; ++c)
+        in[c] = static_cast<const Pin*>(pins[c]);
+    for (size_t i = 0; i < frames; ++i)
+        for (size_t c = 0; c < Channels; ++c)
+            interleaved[i * Channels + c] = static_cast<double>(in[c][i]) * inverseScale;
+}
+
+template <typename Pin>
+void Deal(const double* interleaved, size_t channels, size_t frames, double scale, void* const* pins)
+{
+    switch (channels) {
+    case 1: DealFrames<Pin, 1>(interleaved, frames, scale, pins); return;
+    case 2: DealFrames<Pin, 2>(interleaved, frames, scale, pins); return;
+    case 3: DealFrames<Pin, 3>(interleaved, frames, scale, pins); return;
+    case 4: DealFrames<Pin, 4>(interleaved, frames, scale, pins); return;
+    case 5: DealFrames<Pin, 5>(interleaved, frames, scale, pins); return;
+    case 6: DealFrames<Pin, 6>(interleaved, frames, scale, pins); return;
+    default:
+        for (size_t c = 0; c < channels; ++c) {
+            auto* out = static_cast<Pin*>(pins[c]);
+            for (size_t i = 0; i < frames; ++i)
+                out[i] = ToPinSample<Pin>(interleaved[i * channels + c], scale);
+        }
+    }
+}
+
+template <typename Pin>
+void Gather(const void* const* pins, size_t channels, size_t frames, double inverseScale, double* interleaved)
+{
+    switch (channels) {
+    case 1: GatherFrames<Pin, 1>(pins, frames, inverseScale, interleaved); return;
+    case 2: GatherFrames<Pin, 2>(pins, frames, inverseScale, interleaved); return;
+    case 3: GatherFrames<Pin, 3>(pins, frames, inverseScale, interleaved); return;
+    case 4: GatherFrames<Pin, 4>(pins, frames, inverseScale, interleaved); return;
+    case 5: GatherFrames<Pin, 5>(pins, frames, inverseScale, interleaved); return;
+    case 6: GatherFrames<Pin, 6>(pins, frames, inverseScale, interleaved); return;
+    default:
+        for (size_t c = 0; c < channels; ++c)
+            FromPin<Pin>(pins[c], frames, inverseScale, interleaved + c, channels);
+    }
 }
 
 }  // namespace
@@ -109,6 +180,30 @@ void PinToSamples(const void* pin, size_t count, PinSampleFormat format, double*
     case PinSampleFormat::kInt32: FromPin<int32_t>(pin, count, 1.0 / audio::kScale32, samples, stride); break;
     case PinSampleFormat::kFloat32: FromPin<float>(pin, count, 1.0, samples, stride); break;
     case PinSampleFormat::kFloat64: FromPin<double>(pin, count, 1.0, samples, stride); break;
+    }
+}
+
+void InterleavedToPins(const double* interleaved, size_t channels, size_t frames, PinSampleFormat format,
+                       void* const* pins)
+{
+    switch (format) {
+    case PinSampleFormat::kInt8: Deal<int8_t>(interleaved, channels, frames, audio::kScale8, pins); break;
+    case PinSampleFormat::kInt16: Deal<int16_t>(interleaved, channels, frames, audio::kScale16, pins); break;
+    case PinSampleFormat::kInt32: Deal<int32_t>(interleaved, channels, frames, audio::kScale32, pins); break;
+    case PinSampleFormat::kFloat32: Deal<float>(interleaved, channels, frames, 1.0, pins); break;
+    case PinSampleFormat::kFloat64: Deal<double>(interleaved, channels, frames, 1.0, pins); break;
+    }
+}
+
+void PinsToInterleaved(const void* const* pins, size_t channels, size_t frames, PinSampleFormat format,
+                       double* interleaved)
+{
+    switch (format) {
+    case PinSampleFormat::kInt8: Gather<int8_t>(pins, channels, frames, 1.0 / audio::kScale8, interleaved); break;
+    case PinSampleFormat::kInt16: Gather<int16_t>(pins, channels, frames, 1.0 / audio::kScale16, interleaved); break;
+    case PinSampleFormat::kInt32: Gather<int32_t>(pins, channels, frames, 1.0 / audio::kScale32, interleaved); break;
+    case PinSampleFormat::kFloat32: Gather<float>(pins, channels, frames, 1.0, interleaved); break;
+    case PinSampleFormat::kFloat64: Gather<double>(pins, channels, frames, 1.0, interleaved); break;
     }
 }
 

@@ -28,4 +28,12 @@ void SamplesToPin(const double* samples, size_t stride, size_t count, PinSampleF
 // The way back: pin samples to every stride-th double.
 void PinToSamples(const void* pin, size_t count, PinSampleFormat format, double* samples, size_t stride);
 
+// All channels of frames interleaved frames at once, one pin per channel, in
+// one pass over the frames: the same samples as SamplesToPin and
+// PinToSamples channel by channel, without walking the frames once a channel.
+void InterleavedToPins(const double* interleaved, size_t channels, size_t frames, PinSampleFormat format,
+                       void* const* pins);
+void PinsToInterleaved(const void* const* pins, size_t channels, size_t frames, PinSampleFormat format,
+                       double* interleaved);
+
 }  // namespace velmora::host

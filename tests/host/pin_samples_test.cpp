@@ -67,6 +67,38 @@ TEST_P(PinSamples, IntegerPinsCarryTheirOwnScaleAndFloatPinsFullScaleOne)
     EXPECT_EQ(back, (std::vector<double>{0.5, 7.0, -0.25, 7.0, 3.0 / 128.0, 7.0, -1.0, 7.0}));
 }
 
+TEST_P(PinSamples, AllChannelsAtOnceGiveEachChannelsOwnSamples)
+{
+    const PinCase& c = GetParam();
+    // Seven channels take the path for counts without a fixed-count loop.
+    for (size_t channels = 1; channels <= 7; ++channels) {
+        SCOPED_TRACE(channels);
+        const size_t frames = 5;
+        std::vector<double> interleaved(frames * channels);
+        for (size_t i = 0; i < interleaved.size(); ++i)
+            interleaved[i] = (static_cast<double>(i) - 11.5) / 13.0;
+        std::vector<std::vector<uint8_t>> pins(channels, std::vector<uint8_t>(frames * c.bytes));
+        std::vector<void*> pinPointers;
+        std::vector<const void*> constPointers;
+        for (auto& pin : pins) {
+            pinPointers.push_back(pin.data());
+            constPointers.push_back(pin.data());
+        }
+        InterleavedToPins(interleaved.data(), channels, frames, c.format, pinPointers.data());
+        std::vector<double> back(interleaved.size(), 7.0);
+        PinsToInterleaved(constPointers.data(), channels, frames, c.format, back.data());
+
+        std::vector<double> expectedBack(interleaved.size(), 7.0);
+        for (size_t ch = 0; ch < channels; ++ch) {
+            std::vector<uint8_t> expectedPin(frames * c.bytes);
+            SamplesToPin(interleaved.data() + ch, channels, frames, c.format, expectedPin.data());
+            EXPECT_EQ(pins[ch], expectedPin) << "channel " << ch;
+            PinToSamples(expectedPin.data(), frames, c.format, expectedBack.data() + ch, channels);
+        }
+        EXPECT_EQ(back, expectedBack);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPinFormats, PinSamples,
                          ::testing::Values(PinCase{PinSampleFormat::kInt8, format::kInt8, 1, 128.0},
                                            PinCase{PinSampleFormat::kInt16, format::kInt16, 2, 32768.0},
