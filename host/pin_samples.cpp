@@ -1,7 +1,7 @@
 #include "host/pin_samples.h"
 
-#include <array>
 #include <type_traits>
+#include <utility>
 
 #include "engine/pin_buffer.h"
 #include "host/audio/quantize.h"
@@ -43,40 +43,38 @@ Pin ToPinSample(double sample, double scale)
         return static_cast<Pin>(sample);
 }
 
-// A fixed channel count lets the compiler keep every channel's pin pointer
-// in a register and unroll the frame.
-template <typename Pin, size_t Channels>
-void DealFrames(const double* interleaved, size_t frames, double scale, void* const* pins)
+// A fixed channel count, spelled out as one statement a channel, keeps
+// every channel's pin pointer in a register.
+template <typename Pin, size_t... Channel>
+void DealFrames(const double* interleaved, size_t frames, double scale, void* const* pins,
+                std::index_sequence<Channel...>)
 {
-    std::array<Pin*, Channels> out;
-    for (size_t c = 0; c < Channels; ++c)
-        out[c] = static_cast<Pin*>(pins[c]);
+    constexpr size_t kChannels = sizeof...(Channel);
+    Pin* const out[kChannels] = {static_cast<Pin*>(pins[Channel])...};
     for (size_t i = 0; i < frames; ++i)
-        for (size_t c = 0; c < Channels; ++c)
-            out[c][i] = ToPinSample<Pin>(interleaved[i * Channels + c], scale);
+        ((out[Channel][i] = ToPinSample<Pin>(interleaved[i * kChannels + Channel], scale)), ...);
 }
 
-template <typename Pin, size_t Channels>
-void GatherFrames(const void* const* pins, size_t frames, double inverseScale, double* interleaved)
+template <typename Pin, size_t... Channel>
+void GatherFrames(const void* const* pins, size_t frames, double inverseScale, double* interleaved,
+                  std::index_sequence<Channel...>)
 {
-    std::array<const Pin*, Channels> in;
-    for (size_t c = 0; c < Channels; ++c)
-        in[c] = static_cast<const Pin*>(pins[c]);
+    constexpr size_t kChannels = sizeof...(Channel);
+    const Pin* const in[kChannels] = {static_cast<const Pin*>(pins[Channel])...};
     for (size_t i = 0; i < frames; ++i)
-        for (size_t c = 0; c < Channels; ++c)
-            interleaved[i * Channels + c] = static_cast<double>(in[c][i]) * inverseScale;
+        ((interleaved[i * kChannels + Channel] = static_cast<double>(in[Channel][i]) * inverseScale), ...);
 }
 
 template <typename Pin>
 void Deal(const double* interleaved, size_t channels, size_t frames, double scale, void* const* pins)
 {
     switch (channels) {
-    case 1: DealFrames<Pin, 1>(interleaved, frames, scale, pins); return;
-    case 2: DealFrames<Pin, 2>(interleaved, frames, scale, pins); return;
-    case 3: DealFrames<Pin, 3>(interleaved, frames, scale, pins); return;
-    case 4: DealFrames<Pin, 4>(interleaved, frames, scale, pins); return;
-    case 5: DealFrames<Pin, 5>(interleaved, frames, scale, pins); return;
-    case 6: DealFrames<Pin, 6>(interleaved, frames, scale, pins); return;
+    case 1: DealFrames<Pin>(interleaved, frames, scale, pins, std::make_index_sequence<1>()); return;
+    case 2: DealFrames<Pin>(interleaved, frames, scale, pins, std::make_index_sequence<2>()); return;
+    case 3: DealFrames<Pin>(interleaved, frames, scale, pins, std::make_index_sequence<3>()); return;
+    case 4: DealFrames<Pin>(interleaved, frames, scale, pins, std::make_index_sequence<4>()); return;
+    case 5: DealFrames<Pin>(interleaved, frames, scale, pins, std::make_index_sequence<5>()); return;
+    case 6: DealFrames<Pin>(interleaved, frames, scale, pins, std::make_index_sequence<6>()); return;
     default:
         for (size_t c = 0; c < channels; ++c) {
             auto* out = static_cast<Pin*>(pins[c]);
@@ -90,12 +88,12 @@ template <typename Pin>
 void Gather(const void* const* pins, size_t channels, size_t frames, double inverseScale, double* interleaved)
 {
     switch (channels) {
-    case 1: GatherFrames<Pin, 1>(pins, frames, inverseScale, interleaved); return;
-    case 2: GatherFrames<Pin, 2>(pins, frames, inverseScale, interleaved); return;
-    case 3: GatherFrames<Pin, 3>(pins, frames, inverseScale, interleaved); return;
-    case 4: GatherFrames<Pin, 4>(pins, frames, inverseScale, interleaved); return;
-    case 5: GatherFrames<Pin, 5>(pins, frames, inverseScale, interleaved); return;
-    case 6: GatherFrames<Pin, 6>(pins, frames, inverseScale, interleaved); return;
+    case 1: GatherFrames<Pin>(pins, frames, inverseScale, interleaved, std::make_index_sequence<1>()); return;
+    case 2: GatherFrames<Pin>(pins, frames, inverseScale, interleaved, std::make_index_sequence<2>()); return;
+    case 3: GatherFrames<Pin>(pins, frames, inverseScale, interleaved, std::make_index_sequence<3>()); return;
+    case 4: GatherFrames<Pin>(pins, frames, inverseScale, interleaved, std::make_index_sequence<4>()); return;
+    case 5: GatherFrames<Pin>(pins, frames, inverseScale, interleaved, std::make_index_sequence<5>()); return;
+    case 6: GatherFrames<Pin>(pins, frames, inverseScale, interleaved, std::make_index_sequence<6>()); return;
     default:
         for (size_t c = 0; c < channels; ++c)
             FromPin<Pin>(pins[c], frames, inverseScale, interleaved + c, channels);

@@ -25,6 +25,42 @@ void BytesFromSigned(int32_t value, int bytes, uint8_t* at)
         at[i] = static_cast<uint8_t>(word >> (8 * i));
 }
 
+// Floats go through a small local array with one memcpy a run: the
+// conversion loop then touches no byte pointer that could alias the doubles,
+// and full runs of a fixed length vectorize.
+constexpr size_t kFloatRun = 256;
+
+void DecodeFloats(const uint8_t* bytes, size_t count, double* out)
+{
+    size_t start = 0;
+    for (; start + kFloatRun <= count; start += kFloatRun) {
+        float values[kFloatRun];
+        std::memcpy(values, bytes + 4 * start, sizeof values);
+        for (size_t i = 0; i < kFloatRun; ++i)
+            out[start + i] = values[i];
+    }
+    for (; start < count; ++start) {
+        float value;
+        std::memcpy(&value, bytes + 4 * start, sizeof value);
+        out[start] = value;
+    }
+}
+
+void EncodeFloats(const double* samples, size_t count, uint8_t* bytes)
+{
+    size_t start = 0;
+    for (; start + kFloatRun <= count; start += kFloatRun) {
+        float values[kFloatRun];
+        for (size_t i = 0; i < kFloatRun; ++i)
+            values[i] = static_cast<float>(samples[start + i]);
+        std::memcpy(bytes + 4 * start, values, sizeof values);
+    }
+    for (; start < count; ++start) {
+        const auto value = static_cast<float>(samples[start]);
+        std::memcpy(bytes + 4 * start, &value, sizeof value);
+    }
+}
+
 }  // namespace
 
 int BytesPerSample(SampleFormat format)
@@ -77,13 +113,7 @@ void DecodeSamples(const uint8_t* bytes, SampleFormat format, size_t count, doub
         for (size_t i = 0; i < count; ++i)
             out[i] = SignedFromBytes(bytes + 4 * i, 4) / kScale32;
         break;
-    case SampleFormat::kFloat32:
-        for (size_t i = 0; i < count; ++i) {
-            float value;
-            std::memcpy(&value, bytes + 4 * i, sizeof value);
-            out[i] = value;
-        }
-        break;
+    case SampleFormat::kFloat32: DecodeFloats(bytes, count, out); break;
     case SampleFormat::kFloat64: std::memcpy(out, bytes, count * sizeof(double)); break;
     }
 }
@@ -103,12 +133,7 @@ void EncodeSamples(const double* samples, size_t count, SampleFormat format, uin
         for (size_t i = 0; i < count; ++i)
             BytesFromSigned(QuantizeSample(samples[i], kScale32), 4, bytes + 4 * i);
         break;
-    case SampleFormat::kFloat32:
-        for (size_t i = 0; i < count; ++i) {
-            const auto value = static_cast<float>(samples[i]);
-            std::memcpy(bytes + 4 * i, &value, sizeof value);
-        }
-        break;
+    case SampleFormat::kFloat32: EncodeFloats(samples, count, bytes); break;
     case SampleFormat::kFloat64: std::memcpy(bytes, samples, count * sizeof(double)); break;
     }
 }
