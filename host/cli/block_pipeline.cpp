@@ -7,13 +7,12 @@ namespace velmora::host::cli {
 
 BlockPipeline::BlockPipeline(audio::AudioSource& source, audio::AudioSink& sink, int blockFrames, int channels,
                              int slotCount)
-    : source_(source), sink_(sink), blockFrames_(blockFrames), slots_(static_cast<size_t>(slotCount))
+    : source_(source),
+      sink_(sink),
+      blockFrames_(blockFrames),
+      blockSamples_(static_cast<size_t>(blockFrames) * static_cast<size_t>(channels)),
+      slots_(static_cast<size_t>(slotCount))
 {
-    const auto samples = static_cast<size_t>(blockFrames) * static_cast<size_t>(channels);
-    for (Slot& slot : slots_) {
-        slot.input.assign(samples, 0.0);
-        slot.output.assign(samples, 0.0);
-    }
 }
 
 bool BlockPipeline::WaitFor(Slot& slot, SlotState state, std::unique_lock<std::mutex>& lock)
@@ -40,6 +39,8 @@ void BlockPipeline::ReadBlocks(const Stages& stages)
             if (!WaitFor(slot, SlotState::kFree, lock))
                 return;
         }
+        if (slot.input.empty())
+            slot.input.assign(blockSamples_, 0.0);
         const int64_t frames = source_.Read(slot.input.data(), blockFrames_);
         slot.frames = frames;
         if (frames > 0 && stages.prepare)
@@ -62,6 +63,8 @@ void BlockPipeline::WriteBlocks(const Stages& stages)
         }
         if (slot.frames <= 0)
             return;
+        if (slot.output.empty())
+            slot.output.assign(blockSamples_, 0.0);
         if (stages.finish)
             stages.finish(static_cast<int>(index), slot.output.data(), static_cast<int>(slot.frames));
         if (!sink_.Write(slot.output.data(), slot.frames)) {

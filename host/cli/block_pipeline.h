@@ -4,8 +4,11 @@
 // prepares them for the effect, the calling thread runs the effect, one
 // thread takes the results back and writes them, so that file work and
 // conversions overlap processing. Blocks pass through a ring of slots
-// allocated up front and stay in order; a stage's callbacks get the slot's
-// index, so that the caller can keep its own per-slot buffers.
+// that stay in order; a stage's callbacks get the slot's index, so that the
+// caller can keep its own per-slot buffers. The reading and the writing
+// thread each allocate a slot's buffers the first time round the ring, so
+// that the calling thread starts on the first block without waiting for
+// the whole ring's memory.
 
 #include <condition_variable>
 #include <cstdint>
@@ -57,6 +60,7 @@ private:
     audio::AudioSource& source_;
     audio::AudioSink& sink_;
     int blockFrames_;
+    size_t blockSamples_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::condition_variable changed_;

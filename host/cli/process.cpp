@@ -190,12 +190,17 @@ int RunProcess(Arguments& arguments)
     ProgressBar progress(inputInfo.frames,
                          !options.quiet && inputInfo.frames > kProgressMinimumSeconds * inputInfo.sampleRate);
     BlockPipeline pipeline(*source, *sink, options.settings.blockLength, inputInfo.channels);
-    std::vector<PinBlock> pins;
-    for (int slot = 0; slot < pipeline.SlotCount(); ++slot)
-        pins.push_back(runner.MakePinBlock());
+    // A slot's pins are made on the reading thread the first time it fills
+    // the slot, as the pipeline makes its own buffers.
+    std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
     auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
     BlockPipeline::Stages stages;
-    stages.prepare = [&](int slot, const double* in, int frames) { runner.ToPins(in, frames, slotPins(slot)); };
+    stages.prepare = [&](int slot, const double* in, int frames) {
+        PinBlock& block = slotPins(slot);
+        if (block.input[0].empty())
+            block = runner.MakePinBlock();
+        runner.ToPins(in, frames, block);
+    };
     stages.process = [&](int slot, int) { runner.RunBlock(slotPins(slot)); };
     stages.finish = [&](int slot, double* out, int frames) { runner.FromPins(slotPins(slot), frames, out); };
     const auto started = std::chrono::steady_clock::now();
