@@ -17,7 +17,7 @@ BlockPipeline::BlockPipeline(audio::AudioSource& source, audio::AudioSink& sink,
 
 bool BlockPipeline::WaitFor(Slot& slot, SlotState state, std::unique_lock<std::mutex>& lock)
 {
-    changed_.wait(lock, [&] { return slot.state == state || abandoned_; });
+    Reached(state).wait(lock, [&] { return slot.state == state || abandoned_; });
     return !abandoned_;
 }
 
@@ -27,7 +27,7 @@ void BlockPipeline::Hand(Slot& slot, SlotState state)
         std::lock_guard<std::mutex> lock(mutex_);
         slot.state = state;
     }
-    changed_.notify_all();
+    Reached(state).notify_one();
 }
 
 void BlockPipeline::ReadBlocks(const Stages& stages)
@@ -73,7 +73,8 @@ void BlockPipeline::WriteBlocks(const Stages& stages)
                 writeFailed_ = true;
                 abandoned_ = true;
             }
-            changed_.notify_all();
+            for (std::condition_variable& reached : reached_)
+                reached.notify_all();
             return;
         }
         {
@@ -81,7 +82,7 @@ void BlockPipeline::WriteBlocks(const Stages& stages)
             framesWritten_ += slot.frames;
             slot.state = SlotState::kFree;
         }
-        changed_.notify_all();
+        Reached(SlotState::kFree).notify_one();
     }
 }
 

@@ -10,6 +10,7 @@
 // that the calling thread starts on the first block without waiting for
 // the whole ring's memory.
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,9 @@ private:
     // Waits until the slot reaches the state or the run is abandoned.
     bool WaitFor(Slot& slot, SlotState state, std::unique_lock<std::mutex>& lock);
     void Hand(Slot& slot, SlotState state);
+    // One thread waits for each state: a hand-over wakes only the stage that
+    // takes the slot next, not the other two.
+    std::condition_variable& Reached(SlotState state) { return reached_[static_cast<size_t>(state)]; }
 
     audio::AudioSource& source_;
     audio::AudioSink& sink_;
@@ -63,7 +67,7 @@ private:
     size_t blockSamples_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::array<std::condition_variable, 3> reached_;
     bool abandoned_ = false;
     bool writeFailed_ = false;
     int64_t framesWritten_ = 0;  // guarded by mutex_
