@@ -10,7 +10,7 @@
 #include "presets/builtin_curves.h"
 #include "presets/setup_file.h"
 #include "tests/host/host_command.h"
-#include "tests/host/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/plugin_path.h"
 
 namespace velmora::host::cli {

@@ -8,7 +8,7 @@
 #include "host/audio/wav_format.h"
 #include "host/cli/commands.h"
 #include "tests/host/host_command.h"
-#include "tests/host/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/plugin_path.h"
 
 namespace velmora::host::cli {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "host/cli/process_options.h"
-#include "tests/host/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::host::cli {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "host/audio/audio_file.h"
 #include "host/audio/wav_format.h"
-#include "tests/host/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::host::audio {
 namespace {

@@ -9,7 +9,7 @@
 #include "presets/memory_file_system.h"
 #include "presets/platform_fs.h"
 #include "presets/preset_folder.h"
-#include "tests/presets/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
@@ -183,7 +183,7 @@ private:
 TEST(PresetFolderOnThisMachine, FallsBackUnderXdgDataHome)
 {
     testing::TempFolder temp;
-    const std::string dataHome = temp.Join("data");
+    const std::string dataHome = temp.Path("data");
     EnvironmentVariable xdg("XDG_DATA_HOME", dataHome.c_str());
     char localData[kFolderPathSize] = {};
     ASSERT_TRUE(platform_fs::LocalDataFolder(localData, sizeof localData));
@@ -199,12 +199,12 @@ TEST(PresetFolderOnThisMachine, FallsBackUnderXdgDataHome)
 TEST(PresetFolderOnThisMachine, WithoutAnAbsoluteXdgDataHomeUsesTheHomeFolder)
 {
     testing::TempFolder temp;
-    EnvironmentVariable home("HOME", temp.Path().c_str());
+    EnvironmentVariable home("HOME", temp.Folder().c_str());
     for (const char* dataHome : {"", "relative/data"}) {
         EnvironmentVariable xdg("XDG_DATA_HOME", dataHome);
         char localData[kFolderPathSize] = {};
         ASSERT_TRUE(platform_fs::LocalDataFolder(localData, sizeof localData));
-        EXPECT_EQ(std::string(localData), temp.Join(".local/share"));
+        EXPECT_EQ(std::string(localData), temp.Path(".local/share"));
         EXPECT_TRUE(std::filesystem::is_directory(localData));
     }
 }

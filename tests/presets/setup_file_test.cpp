@@ -7,7 +7,7 @@
 
 #include "presets/memory_file_system.h"
 #include "presets/setup_file.h"
-#include "tests/presets/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
@@ -300,7 +300,7 @@ TEST(SetupFile, TheReaderSanitizes)
 TEST(SetupFile, WritesAndReadsRealFiles)
 {
     testing::TempFolder folder;
-    const std::string path = folder.Join("setting.dat");
+    const std::string path = folder.Path("setting.dat");
     ASSERT_TRUE(WriteSetupFile(SystemFileSystem(), path.c_str(), Distinct()));
     uint8_t bytes[2000];
     size_t size = 0;
@@ -311,9 +311,9 @@ TEST(SetupFile, WritesAndReadsRealFiles)
     ExpectSameRecord(read, Distinct());
 
     SetupRecord untouched;
-    EXPECT_FALSE(ReadSetupFile(SystemFileSystem(), folder.Join("missing.dat").c_str(), untouched));
+    EXPECT_FALSE(ReadSetupFile(SystemFileSystem(), folder.Path("missing.dat").c_str(), untouched));
     ExpectSameRecord(untouched, SetupRecord{});
-    EXPECT_FALSE(WriteSetupFile(SystemFileSystem(), folder.Join("no/such/folder.dat").c_str(), Distinct()));
+    EXPECT_FALSE(WriteSetupFile(SystemFileSystem(), folder.Path("no/such/folder.dat").c_str(), Distinct()));
 }
 
 TEST(SetupFile, ANameWithoutExtensionGetsDat)

@@ -10,7 +10,7 @@
 #include "presets/curve_file.h"
 #include "presets/file_system.h"
 #include "presets/preset_store.h"
-#include "tests/presets/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
@@ -21,14 +21,14 @@ class SystemFileSystemTest : public ::testing::Test {
 protected:
     bool Write(const std::string& name, const std::string& text)
     {
-        return fileSystem.WriteBytes(folder.Join(name).c_str(), reinterpret_cast<const uint8_t*>(text.data()),
+        return fileSystem.WriteBytes(folder.Path(name).c_str(), reinterpret_cast<const uint8_t*>(text.data()),
                                      text.size());
     }
     std::string Read(const std::string& name)
     {
         uint8_t bytes[64];
         size_t size = 0;
-        if (!fileSystem.ReadBytes(folder.Join(name).c_str(), bytes, sizeof bytes, size))
+        if (!fileSystem.ReadBytes(folder.Path(name).c_str(), bytes, sizeof bytes, size))
             return "<unreadable>";
         return std::string(bytes, bytes + size);
     }
@@ -44,7 +44,7 @@ TEST_F(SystemFileSystemTest, WritesAndReadsBytesUnchanged)
     EXPECT_EQ(Read("bytes.bin"), text);
     uint8_t head[4];
     size_t size = 0;
-    ASSERT_TRUE(fileSystem.ReadBytes(folder.Join("bytes.bin").c_str(), head, sizeof head, size));
+    ASSERT_TRUE(fileSystem.ReadBytes(folder.Path("bytes.bin").c_str(), head, sizeof head, size));
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(Read("missing"), "<unreadable>");
 }
@@ -53,37 +53,37 @@ TEST_F(SystemFileSystemTest, ListsEveryEntryButTheDotEntries)
 {
     ASSERT_TRUE(Write("a.prs", "a"));
     ASSERT_TRUE(Write("b", "b"));
-    ASSERT_TRUE(fileSystem.MakeFolder(folder.Join("sub").c_str()));
+    ASSERT_TRUE(fileSystem.MakeFolder(folder.Path("sub").c_str()));
     std::vector<std::string> names;
-    ASSERT_TRUE(fileSystem.ListFolder(folder.Path().c_str(), names));
+    ASSERT_TRUE(fileSystem.ListFolder(folder.Folder().c_str(), names));
     EXPECT_THAT(names, UnorderedElementsAre("a.prs", "b", "sub"));
     std::vector<std::string> none;
-    EXPECT_FALSE(fileSystem.ListFolder(folder.Join("missing").c_str(), none));
+    EXPECT_FALSE(fileSystem.ListFolder(folder.Path("missing").c_str(), none));
 }
 
 TEST_F(SystemFileSystemTest, RenamingNeverReplacesAFile)
 {
     ASSERT_TRUE(Write("old.prs", "old"));
     ASSERT_TRUE(Write("taken.prs", "taken"));
-    EXPECT_FALSE(fileSystem.RenameEntry(folder.Join("old.prs").c_str(), folder.Join("taken.prs").c_str()));
+    EXPECT_FALSE(fileSystem.RenameEntry(folder.Path("old.prs").c_str(), folder.Path("taken.prs").c_str()));
     EXPECT_EQ(Read("old.prs"), "old");
     EXPECT_EQ(Read("taken.prs"), "taken");
-    ASSERT_TRUE(fileSystem.RenameEntry(folder.Join("old.prs").c_str(), folder.Join("new.prs").c_str()));
+    ASSERT_TRUE(fileSystem.RenameEntry(folder.Path("old.prs").c_str(), folder.Path("new.prs").c_str()));
     EXPECT_EQ(Read("new.prs"), "old");
-    EXPECT_FALSE(fileSystem.PathExists(folder.Join("old.prs").c_str()));
-    EXPECT_FALSE(fileSystem.RenameEntry(folder.Join("old.prs").c_str(), folder.Join("again.prs").c_str()));
+    EXPECT_FALSE(fileSystem.PathExists(folder.Path("old.prs").c_str()));
+    EXPECT_FALSE(fileSystem.RenameEntry(folder.Path("old.prs").c_str(), folder.Path("again.prs").c_str()));
 }
 
 TEST_F(SystemFileSystemTest, RemovesFilesButNotFolders)
 {
     ASSERT_TRUE(Write("gone.prs", "x"));
-    ASSERT_TRUE(fileSystem.MakeFolder(folder.Join("keep").c_str()));
-    EXPECT_TRUE(fileSystem.RemoveFile(folder.Join("gone.prs").c_str()));
-    EXPECT_FALSE(fileSystem.PathExists(folder.Join("gone.prs").c_str()));
-    EXPECT_FALSE(fileSystem.RemoveFile(folder.Join("gone.prs").c_str()));
-    EXPECT_FALSE(fileSystem.RemoveFile(folder.Join("keep").c_str()));
-    EXPECT_TRUE(fileSystem.PathExists(folder.Join("keep").c_str()));
-    EXPECT_FALSE(fileSystem.MakeFolder(folder.Join("keep").c_str()));
+    ASSERT_TRUE(fileSystem.MakeFolder(folder.Path("keep").c_str()));
+    EXPECT_TRUE(fileSystem.RemoveFile(folder.Path("gone.prs").c_str()));
+    EXPECT_FALSE(fileSystem.PathExists(folder.Path("gone.prs").c_str()));
+    EXPECT_FALSE(fileSystem.RemoveFile(folder.Path("gone.prs").c_str()));
+    EXPECT_FALSE(fileSystem.RemoveFile(folder.Path("keep").c_str()));
+    EXPECT_TRUE(fileSystem.PathExists(folder.Path("keep").c_str()));
+    EXPECT_FALSE(fileSystem.MakeFolder(folder.Path("keep").c_str()));
 }
 
 class NoUi final : public PresetUi {
@@ -100,8 +100,8 @@ TEST_F(SystemFileSystemTest, TheStoreKeepsARealFolderAndItsTableInStep)
     PresetSlot presets[kPresetSlotCount];
     int32_t presetCount = 0;
     char presetFolder[kFolderPathSize] = {};
-    ASSERT_LT(folder.Path().size(), sizeof presetFolder);
-    std::strcpy(presetFolder, folder.Path().c_str());
+    ASSERT_LT(folder.Folder().size(), sizeof presetFolder);
+    std::strcpy(presetFolder, folder.Folder().c_str());
     static ChannelState channels[kChannelCount];
     int32_t currentIndex = 1;
     NoUi ui;
@@ -112,13 +112,13 @@ TEST_F(SystemFileSystemTest, TheStoreKeepsARealFolderAndItsTableInStep)
     LoadPresetList(store);
     ASSERT_EQ(SaveCurvePreset(store), 1);
     ASSERT_EQ(SaveCurvePreset(store), 1);
-    EXPECT_EQ(std::filesystem::file_size(folder.Join("User Curve 0.prs")), 272u);
-    EXPECT_EQ(std::filesystem::file_size(folder.Join("User Curve 1.prs")), 272u);
+    EXPECT_EQ(std::filesystem::file_size(folder.Path("User Curve 0.prs")), 272u);
+    EXPECT_EQ(std::filesystem::file_size(folder.Path("User Curve 1.prs")), 272u);
     ASSERT_EQ(RenamePreset(store, 4, "Vocal"), 1);
-    EXPECT_TRUE(std::filesystem::exists(folder.Join("Vocal.prs")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("Vocal.prs")));
     EXPECT_EQ(RenamePreset(store, 5, "Vocal"), 0);
     ASSERT_EQ(DeletePreset(store, 5), 1);
-    EXPECT_FALSE(std::filesystem::exists(folder.Join("User Curve 1.prs")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("User Curve 1.prs")));
 
     LoadPresetList(store);
     ASSERT_EQ(presetCount, 5);

@@ -3,10 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
-#include "tests/presets/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/shell/effect_fixture.h"
 
 namespace velmora::testing {
@@ -14,16 +12,6 @@ namespace {
 
 class SetupFileIo : public EffectFixture {
 protected:
-    std::vector<uint8_t> ReadAll(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-    void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
     void Change()
     {
         effect->SetCurrentChannel(3);
@@ -48,9 +36,9 @@ protected:
 TEST_F(SetupFileIo, RoundTripRestoresTheWholeSetting)
 {
     Change();
-    const std::string path = folder.Join("mix");
+    const std::string path = folder.Path("mix");
     ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
-    const auto bytes = ReadAll(path + ".dat");
+    const auto bytes = ReadBytes(path + ".dat");
     ASSERT_EQ(bytes.size(), 1640u) << "saved with .dat appended";
 
     const int32_t savedSwitches[4] = {editor.displaySwitches[0], editor.displaySwitches[1],
@@ -79,15 +67,15 @@ TEST_F(SetupFileIo, RoundTripRestoresTheWholeSetting)
         EXPECT_EQ(channel.dirty, 0) << "designed after the load";
 
     // Saved again, the file is byte for byte the same.
-    const std::string again = folder.Join("again.dat");
+    const std::string again = folder.Path("again.dat");
     ASSERT_TRUE(effect->SaveSetupTo(again.c_str()));
-    EXPECT_EQ(ReadAll(again), bytes);
+    EXPECT_EQ(ReadBytes(again), bytes);
 }
 
 TEST_F(SetupFileIo, ALoadNotifiesInFileOrder)
 {
     Change();
-    const std::string path = folder.Join("order.dat");
+    const std::string path = folder.Path("order.dat");
     ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
     Remake();
     ASSERT_TRUE(effect->LoadSetupFrom(path.c_str()));
@@ -105,12 +93,12 @@ TEST_F(SetupFileIo, ALoadNotifiesInFileOrder)
 TEST_F(SetupFileIo, APartialFileKeepsWhatItDoesNotHold)
 {
     Change();
-    const std::string path = folder.Join("full.dat");
+    const std::string path = folder.Path("full.dat");
     ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
-    auto bytes = ReadAll(path);
+    auto bytes = ReadBytes(path);
     bytes.resize(1540);  // ends after the channel data
-    const std::string partial = folder.Join("partial.dat");
-    WriteAll(partial, bytes);
+    const std::string partial = folder.Path("partial.dat");
+    WriteBytes(partial, bytes);
 
     Remake();
     effect->SetMasterGain(7.0);
@@ -126,29 +114,29 @@ TEST_F(SetupFileIo, APartialFileKeepsWhatItDoesNotHold)
 
 TEST_F(SetupFileIo, ForeignAndMissingFilesChangeNothing)
 {
-    const std::string foreign = folder.Join("foreign.dat");
+    const std::string foreign = folder.Path("foreign.dat");
     std::vector<uint8_t> bytes(1640, 0);
     const char magic[] = "KORALIX";
     std::copy(magic, magic + 7, bytes.begin());
-    WriteAll(foreign, bytes);
+    WriteBytes(foreign, bytes);
     EXPECT_FALSE(effect->LoadSetupFrom(foreign.c_str()));
-    EXPECT_FALSE(effect->LoadSetupFrom(folder.Join("absent.dat").c_str()));
+    EXPECT_FALSE(effect->LoadSetupFrom(folder.Path("absent.dat").c_str()));
     EXPECT_FALSE(effect->LoadSetupFrom(""));
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(SetupFileIo, OutOfRangeValuesPassThroughTheRoutines)
 {
-    const std::string path = folder.Join("wild.dat");
+    const std::string path = folder.Path("wild.dat");
     ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
-    auto bytes = ReadAll(path);
+    auto bytes = ReadBytes(path);
     auto put = [&](size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); };
     put(44, 7);      // algorithm
     put(48, 5000);   // resolution
     put(1580, 9);    // group A count
     for (int i = 0; i < 6; ++i)
         put(1584 + 4 * static_cast<size_t>(i), i);
-    WriteAll(path, bytes);
+    WriteBytes(path, bytes);
     ASSERT_TRUE(effect->LoadSetupFrom(path.c_str()));
     EXPECT_EQ(effect->algorithm, 0);
     EXPECT_EQ(effect->firLength, 8192);

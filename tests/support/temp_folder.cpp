@@ -1,19 +1,25 @@
-#include "tests/host/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace velmora::testing {
 
 TempFolder::TempFolder()
 {
-    static std::atomic<int> serial{0};
-    std::random_device seed;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("velmora-host-test-" + std::to_string(seed()) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(folder_);
+    // Test programs run side by side: a folder name is only taken when this
+    // process made the folder.
+    static std::atomic<int> sequence{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::filesystem::path folder;
+    do {
+        folder = base / ("velmora-test-" + std::to_string(stamp) + "-" + std::to_string(sequence++));
+    } while (!std::filesystem::create_directory(folder));
+    folder_ = folder.string();
 }
 
 TempFolder::~TempFolder()
@@ -24,7 +30,7 @@ TempFolder::~TempFolder()
 
 std::string TempFolder::Path(const std::string& name) const
 {
-    return (folder_ / name).string();
+    return (std::filesystem::path(folder_) / name).string();
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
