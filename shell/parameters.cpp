@@ -97,12 +97,18 @@ int32_t PlugIn::SetCurrentChannel(int32_t channel)
 
 void PlugIn::UpdateChannelButtons()
 {
-    for (int c = 0; c < kChannelCount; ++c) {
-        const bool bypassed = channels[c].channelBypass == 1;
-        const int32_t state = c == currentIndex ? (bypassed ? 4 : 3) : (bypassed ? 5 : 0);
-        if (editor->ChannelButtonStateCount(c) > state)
-            editor->SetChannelButtonState(c, state);
-    }
+    for (int c = 0; c < kChannelCount; ++c)
+        ShowChannelButton(c);
+}
+
+// Outside grouping: 3 current, 4 current with channel bypass, 5 channel
+// bypass, 0 otherwise; a state is only set when the button has that many.
+void PlugIn::ShowChannelButton(int channel)
+{
+    const bool bypassed = channels[channel].channelBypass == 1;
+    const int32_t state = channel == currentIndex ? (bypassed ? 4 : 3) : (bypassed ? 5 : 0);
+    if (editor->ChannelButtonStateCount(channel) > state)
+        editor->SetChannelButtonState(channel, state);
 }
 
 int32_t PlugIn::SetAlgorithm(int32_t value)

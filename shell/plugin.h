@@ -142,6 +142,7 @@ private:
     // The host's current pin format (opcode 8, record zeroed first).
     PinFormat AskPinFormat();
     void UpdateChannelButtons();
+    void ShowChannelButton(int channel);
     // The channels a change made on `channel` applies to; returns the count
     // and whether a group was used.
     int CurveTargets(int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const;

@@ -74,12 +74,8 @@ void PlugIn::ApplySetup(const SetupRecord& record)
         SetCurve(read.curve.data(), c);
         channels[c].presetIndex = read.presetIndex;
         channels[c].channelBypass = read.channelBypass;
-        if (editor != nullptr) {
-            const bool bypassed = read.channelBypass == 1;
-            const int32_t state = c == currentIndex ? (bypassed ? 4 : 3) : (bypassed ? 5 : 0);
-            if (editor->ChannelButtonStateCount(c) > state)
-                editor->SetChannelButtonState(c, state);
-        }
+        if (editor != nullptr)
+            ShowChannelButton(c);
     }
     Notify(parameter::kPreset);
     SetBypass(record.bypass);
