@@ -10,22 +10,6 @@ namespace velmora::host {
 
 namespace {
 
-template <typename Integer>
-void ToInteger(const double* samples, size_t stride, size_t count, double scale, void* pin)
-{
-    auto* out = static_cast<Integer*>(pin);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = static_cast<Integer>(audio::QuantizeSample(samples[i * stride], scale));
-}
-
-template <typename Value>
-void ToFloating(const double* samples, size_t stride, size_t count, void* pin)
-{
-    auto* out = static_cast<Value*>(pin);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = static_cast<Value>(samples[i * stride]);
-}
-
 template <typename Value>
 void FromPin(const void* pin, size_t count, double inverseScale, double* samples, size_t stride)
 {
@@ -126,16 +110,6 @@ size_t PinSampleBytes(PinSampleFormat format)
     return 0;
 }
 
-double PinFullScale(PinSampleFormat format)
-{
-    switch (format) {
-    case PinSampleFormat::kInt8: return audio::kScale8;
-    case PinSampleFormat::kInt16: return audio::kScale16;
-    case PinSampleFormat::kInt32: return audio::kScale32;
-    default: return 1.0;
-    }
-}
-
 const char* PinSampleFormatName(PinSampleFormat format)
 {
     switch (format) {
@@ -157,28 +131,6 @@ bool ParsePinSampleFormat(const std::string& name, PinSampleFormat* format)
             return true;
         }
     return false;
-}
-
-void SamplesToPin(const double* samples, size_t stride, size_t count, PinSampleFormat format, void* pin)
-{
-    switch (format) {
-    case PinSampleFormat::kInt8: ToInteger<int8_t>(samples, stride, count, audio::kScale8, pin); break;
-    case PinSampleFormat::kInt16: ToInteger<int16_t>(samples, stride, count, audio::kScale16, pin); break;
-    case PinSampleFormat::kInt32: ToInteger<int32_t>(samples, stride, count, audio::kScale32, pin); break;
-    case PinSampleFormat::kFloat32: ToFloating<float>(samples, stride, count, pin); break;
-    case PinSampleFormat::kFloat64: ToFloating<double>(samples, stride, count, pin); break;
-    }
-}
-
-void PinToSamples(const void* pin, size_t count, PinSampleFormat format, double* samples, size_t stride)
-{
-    switch (format) {
-    case PinSampleFormat::kInt8: FromPin<int8_t>(pin, count, 1.0 / audio::kScale8, samples, stride); break;
-    case PinSampleFormat::kInt16: FromPin<int16_t>(pin, count, 1.0 / audio::kScale16, samples, stride); break;
-    case PinSampleFormat::kInt32: FromPin<int32_t>(pin, count, 1.0 / audio::kScale32, samples, stride); break;
-    case PinSampleFormat::kFloat32: FromPin<float>(pin, count, 1.0, samples, stride); break;
-    case PinSampleFormat::kFloat64: FromPin<double>(pin, count, 1.0, samples, stride); break;
-    }
 }
 
 void InterleavedToPins(const double* interleaved, size_t channels, size_t frames, PinSampleFormat format,

@@ -17,20 +17,13 @@ enum class PinSampleFormat { kInt8, kInt16, kInt32, kFloat32, kFloat64 };
 int32_t PinFormatBits(PinSampleFormat format);
 size_t PinSampleBytes(PinSampleFormat format);
 // Full scale of an integer pin (128, 32768, 2^31); 1 for floating-point pins.
-double PinFullScale(PinSampleFormat format);
 const char* PinSampleFormatName(PinSampleFormat format);
 // "int8", "int16", "int32", "float32", "float64".
 bool ParsePinSampleFormat(const std::string& name, PinSampleFormat* format);
 
-// count samples taken every stride doubles from samples (an interleaved
-// frame's channel) to the pin; integers round to nearest and saturate.
-void SamplesToPin(const double* samples, size_t stride, size_t count, PinSampleFormat format, void* pin);
-// The way back: pin samples to every stride-th double.
-void PinToSamples(const void* pin, size_t count, PinSampleFormat format, double* samples, size_t stride);
-
 // All channels of frames interleaved frames at once, one pin per channel, in
-// one pass over the frames: the same samples as SamplesToPin and
-// PinToSamples channel by channel, without walking the frames once a channel.
+// one pass over the frames; integers round to nearest and saturate. Integer
+// pins carry their own scale (a 16-bit pin sample of 1000 is 1000/32768).
 void InterleavedToPins(const double* interleaved, size_t channels, size_t frames, PinSampleFormat format,
                        void* const* pins);
 void PinsToInterleaved(const void* const* pins, size_t channels, size_t frames, PinSampleFormat format,

@@ -18,6 +18,18 @@ struct PinCase {
 
 class PinSamples : public ::testing::TestWithParam<PinCase> {};
 
+// One channel's samples to its pin, and back, through the all-channel calls.
+void ToOnePin(const double* samples, size_t count, PinSampleFormat format, void* pin)
+{
+    void* const pins[1] = {pin};
+    InterleavedToPins(samples, 1, count, format, pins);
+}
+void FromOnePin(const void* pin, size_t count, PinSampleFormat format, double* samples)
+{
+    const void* const pins[1] = {pin};
+    PinsToInterleaved(pins, 1, count, format, samples);
+}
+
 template <typename T>
 std::vector<double> AsDoubles(const std::vector<uint8_t>& pin, size_t count)
 {
@@ -46,7 +58,6 @@ TEST_P(PinSamples, FormatBitsAndSizesAreTheContractsOwn)
 {
     EXPECT_EQ(PinFormatBits(GetParam().format), GetParam().bits);
     EXPECT_EQ(PinSampleBytes(GetParam().format), GetParam().bytes);
-    EXPECT_EQ(PinFullScale(GetParam().format), GetParam().scale);
     PinSampleFormat parsed{};
     ASSERT_TRUE(ParsePinSampleFormat(PinSampleFormatName(GetParam().format), &parsed));
     EXPECT_EQ(parsed, GetParam().format);
@@ -56,15 +67,18 @@ TEST_P(PinSamples, IntegerPinsCarryTheirOwnScaleAndFloatPinsFullScaleOne)
 {
     const PinCase& c = GetParam();
     // Channel 1 of a two-channel frame: every other sample.
-    const std::vector<double> interleaved = {0.5, 9.0, -0.25, 9.0, 3.0 / 128.0, 9.0, -1.0, 9.0};
+    const std::vector<double> interleaved = {0.0, 0.5, 0.0, -0.25, 0.0, 3.0 / 128.0, 0.0, -1.0};
+    std::vector<uint8_t> silent(4 * c.bytes);
     std::vector<uint8_t> pin(4 * c.bytes);
-    SamplesToPin(interleaved.data(), 2, 4, c.format, pin.data());
+    void* const pins[2] = {silent.data(), pin.data()};
+    InterleavedToPins(interleaved.data(), 2, 4, c.format, pins);
     const std::vector<double> expected = {0.5 * c.scale, -0.25 * c.scale, 3.0 / 128.0 * c.scale, -c.scale};
     EXPECT_EQ(PinValues(pin, c.format, 4), expected);
 
     std::vector<double> back(8, 7.0);
-    PinToSamples(pin.data(), 4, c.format, back.data(), 2);
-    EXPECT_EQ(back, (std::vector<double>{0.5, 7.0, -0.25, 7.0, 3.0 / 128.0, 7.0, -1.0, 7.0}));
+    const void* const readPins[2] = {silent.data(), pin.data()};
+    PinsToInterleaved(readPins, 2, 4, c.format, back.data());
+    EXPECT_EQ(back, interleaved);
 }
 
 TEST_P(PinSamples, AllChannelsAtOnceGiveEachChannelsOwnSamples)
@@ -88,12 +102,19 @@ TEST_P(PinSamples, AllChannelsAtOnceGiveEachChannelsOwnSamples)
         std::vector<double> back(interleaved.size(), 7.0);
         PinsToInterleaved(constPointers.data(), channels, frames, c.format, back.data());
 
+        // Each channel alone, through the one-channel path, is the reference.
         std::vector<double> expectedBack(interleaved.size(), 7.0);
         for (size_t ch = 0; ch < channels; ++ch) {
+            std::vector<double> alone(frames);
+            for (size_t i = 0; i < frames; ++i)
+                alone[i] = interleaved[i * channels + ch];
             std::vector<uint8_t> expectedPin(frames * c.bytes);
-            SamplesToPin(interleaved.data() + ch, channels, frames, c.format, expectedPin.data());
+            ToOnePin(alone.data(), frames, c.format, expectedPin.data());
             EXPECT_EQ(pins[ch], expectedPin) << "channel " << ch;
-            PinToSamples(expectedPin.data(), frames, c.format, expectedBack.data() + ch, channels);
+            std::vector<double> aloneBack(frames);
+            FromOnePin(expectedPin.data(), frames, c.format, aloneBack.data());
+            for (size_t i = 0; i < frames; ++i)
+                expectedBack[i * channels + ch] = aloneBack[i];
         }
         EXPECT_EQ(back, expectedBack);
     }
@@ -110,10 +131,10 @@ TEST(PinSamplesInteger, ASixteenBitSampleOfAThousandIsAThousandOnAnInt16Pin)
 {
     const double sample = 1000.0 / 32768.0;
     int16_t pin16 = 0;
-    SamplesToPin(&sample, 1, 1, PinSampleFormat::kInt16, &pin16);
+    ToOnePin(&sample, 1, PinSampleFormat::kInt16, &pin16);
     EXPECT_EQ(pin16, 1000);
     int32_t pin32 = 0;
-    SamplesToPin(&sample, 1, 1, PinSampleFormat::kInt32, &pin32);
+    ToOnePin(&sample, 1, PinSampleFormat::kInt32, &pin32);
     EXPECT_EQ(pin32, 1000 << 16);
 }
 
@@ -131,7 +152,7 @@ TEST(PinSamplesInteger, RoundToNearestAndSaturateOnTheWayIn)
         SCOPED_TRACE(PinSampleFormatName(c.format));
         const std::vector<double> samples = {2.0, -3.0, 1.0, 1.4 / c.scale, -1.6 / c.scale};
         std::vector<uint8_t> pin(samples.size() * PinSampleBytes(c.format));
-        SamplesToPin(samples.data(), 1, samples.size(), c.format, pin.data());
+        ToOnePin(samples.data(), samples.size(), c.format, pin.data());
         EXPECT_EQ(PinValues(pin, c.format, samples.size()),
                   (std::vector<double>{static_cast<double>(c.high), static_cast<double>(c.low),
                                        static_cast<double>(c.high), 1.0, -2.0}));
@@ -142,7 +163,7 @@ TEST(PinSamplesInteger, TheLargestInt32SampleComesBackJustBelowFullScale)
 {
     const int32_t pin[2] = {INT32_MAX, INT32_MIN};
     double samples[2] = {};
-    PinToSamples(pin, 2, PinSampleFormat::kInt32, samples, 1);
+    FromOnePin(pin, 2, PinSampleFormat::kInt32, samples);
     EXPECT_EQ(samples[0], 2147483647.0 / 2147483648.0);
     EXPECT_EQ(samples[1], -1.0);
 }
@@ -151,7 +172,7 @@ TEST(PinSamplesFloat, FloatPinsPassValuesBeyondFullScaleUnchanged)
 {
     const double samples[2] = {3.5, -7.25};
     float pin[2] = {};
-    SamplesToPin(samples, 1, 2, PinSampleFormat::kFloat32, pin);
+    ToOnePin(samples, 2, PinSampleFormat::kFloat32, pin);
     EXPECT_EQ(pin[0], 3.5f);
     EXPECT_EQ(pin[1], -7.25f);
 }
