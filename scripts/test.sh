@@ -6,7 +6,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 step() { printf '\n=== %s\n' "$*"; }
 fail() { echo "test.sh: $*" >&2; exit 1; }
