@@ -87,7 +87,8 @@ void SetTextOptions(cairo_t* cr)
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    // GDI advances the pen by whole pixels, each glyph's advance rounded.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
 }
@@ -265,7 +266,7 @@ int DrawTextIn(SurfaceHandle surface, const char* text, int length, Rect* rect, 
     line = AnsiToUtf8(line);
     const Font& font = *SelectedFont(*surface);
     cairo_font_face_t* face = FontFace(font.face, font.spec.weight >= fw::Bold, font.spec.italic);
-    const double em = EmSizeForHeight(face, font.spec.height);
+    const FontCell cell = CellForHeight(face, font.spec.height);
 
     const bool measureOnly = (format & dt::CalcRect) != 0;
     cairo_t* cr = measureOnly ? nullptr : BeginDrawing(*surface);
@@ -275,11 +276,9 @@ int DrawTextIn(SurfaceHandle surface, const char* text, int length, Rect* rect, 
         cr = cairo_create(scratch.get());
     }
     cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, em);
+    cairo_set_font_size(cr, cell.emPx);
     SetTextOptions(cr);
-    cairo_font_extents_t metrics;
-    cairo_font_extents(cr, &metrics);
-    const int lineHeight = static_cast<int>(std::lround(metrics.ascent + metrics.descent));
+    const int lineHeight = static_cast<int>(cell.ascentPx + cell.descentPx);
     const int boxWidth = WidthOf(*rect);
     if ((format & (dt::EndEllipsis | dt::WordEllipsis)) != 0 && TextWidth(cr, line) > boxWidth) {
         while (!line.empty() && TextWidth(cr, line + "...") > boxWidth)
@@ -316,7 +315,7 @@ int DrawTextIn(SurfaceHandle surface, const char* text, int length, Rect* rect, 
         cairo_fill(cr);
     }
     SetSourceColorRef(cr, surface->textColor);
-    cairo_move_to(cr, x, top + std::round(metrics.ascent));
+    cairo_move_to(cr, x, top + cell.ascentPx);
     cairo_show_text(cr, line.c_str());
     EndDrawing(cr);
     return lineHeight;

@@ -295,8 +295,15 @@ cairo_font_face_t* FontFace(const std::string& face, bool bold, bool italic);
 std::string ResolveFamily(const std::string& face);
 // Text of the system's narrow code page as cairo takes it.
 std::string AnsiToUtf8(const std::string& text);
-// The em size that gives a GDI font height (positive: cell, negative: em).
-double EmSizeForHeight(cairo_font_face_t* face, std::int32_t height);
+// The em size and the whole-pixel ascent and descent GDI gives a font of a
+// height (positive: cell, negative: em), from the face's Windows metrics, so
+// that a face measures as it does under GDI.
+struct FontCell {
+    double emPx;
+    double ascentPx;
+    double descentPx;
+};
+FontCell CellForHeight(cairo_font_face_t* face, std::int32_t height);
 
 // The "EDIT" control.
 LResult VELMORA_WINDOW_PROC EditProcedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
