@@ -255,9 +255,18 @@ void RefreshContent(Window& window);
 
 // Message delivery.
 LResult Deliver(Window& window, unsigned message, WParam wparam, LParam lparam, bool sent);
-void InvalidateTree(Window& window);
 void DropWindowState(Window& window);
+
+// Painting: marks the window and every child as wholly invalid.
+void InvalidateTree(Window& window);
+
+// Timers: the earliest-started timer with a WM_TIMER waiting, or null.
+Timer* NextFiringTimer();
+
+// Key state: the MK_ flags of the buttons and keys down now.
 unsigned MouseKeyFlags();
+
+// Focus, activation and mouse tracking.
 void CheckMouseTracking();
 void SetFocusTo(Window* window);
 // Makes a top-level window the active one (WM_ACTIVATE to the old and the
