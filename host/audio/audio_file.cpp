@@ -5,6 +5,7 @@
 
 #include "host/audio/file_handle.h"
 #include "host/audio/wav_format.h"
+#include "host/files/input_file.h"
 #ifdef VELMORA_HAVE_SNDFILE
 #include "host/audio/sndfile_io.h"
 #endif
@@ -27,6 +28,8 @@ bool HasWavExtension(const std::string& path)
 
 std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::string* error)
 {
+    if (!files::CheckInputFile(path, -1, error))
+        return nullptr;
     uint8_t head[12] = {};
     size_t got = 0;
     {
