@@ -56,21 +56,23 @@ std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::strin
     return source;
 }
 
-std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error)
+std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error,
+                                           const std::string& typeName)
 {
+    const std::string& named = typeName.empty() ? path : typeName;
     std::string reason;
     std::unique_ptr<AudioSink> sink;
-    if (HasWavExtension(path)) {
+    if (HasWavExtension(named)) {
         sink = CreateWavSink(path, info, &reason);
     } else {
 #ifdef VELMORA_HAVE_SNDFILE
-        sink = CreateSndfileSink(path, info, &reason);
+        sink = CreateSndfileSink(path, info, &reason, named);
 #else
         reason = "this build writes WAV files only (.wav)";
 #endif
     }
     if (!sink)
-        *error = path + ": " + reason;
+        *error = named + ": " + reason;
     return sink;
 }
 

@@ -62,7 +62,10 @@ protected:
 
 // Null with a reason in *error when the file cannot be read.
 std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::string* error);
-// The container follows the file name's extension (".wav" is always ours).
-std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error);
+// The container follows the extension of typeName, or of path when typeName
+// is empty (".wav" is always ours), so that a temporary file can be written
+// as the file it will become.
+std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error,
+                                           const std::string& typeName = "");
 
 }  // namespace velmora::host::audio

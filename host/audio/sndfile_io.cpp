@@ -136,9 +136,10 @@ std::unique_ptr<AudioSource> OpenSndfileSource(const std::string& path, std::str
     return std::make_unique<SndfileSource>(std::move(file), info);
 }
 
-std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const AudioFileInfo& info, std::string* error)
+std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const AudioFileInfo& info, std::string* error,
+                                             const std::string& typeName)
 {
-    const int container = ContainerOf(path);
+    const int container = ContainerOf(typeName);
     if (container == 0) {
         *error = "unknown output file type (use .wav, .aiff, .flac, .caf, .w64 or .au)";
         return nullptr;
