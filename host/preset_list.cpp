@@ -112,8 +112,8 @@ std::string PresetList::OverflowText() const
         return {};
     std::string text = "the preset table is full (" + std::to_string(kBuiltInPresetCount) + " built-in and " +
                        std::to_string(kPresetSlotCount - kBuiltInPresetCount) + " user presets); " +
-                       std::to_string(notLoaded_.size()) + " curve file" + (notLoaded_.size() == 1 ? " was" : "s were") +
-                       " not loaded: ";
+                       std::to_string(notLoaded_.size()) + " curve file" +
+                       (notLoaded_.size() == 1 ? " was" : "s were") + " not loaded: ";
     for (size_t i = 0; i < notLoaded_.size(); ++i)
         text += (i == 0 ? "" : ", ") + notLoaded_[i];
     return text;

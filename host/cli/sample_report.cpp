@@ -25,7 +25,8 @@ void Say(const std::string& file, const std::string& text)
 void ReportSampleCounts(const std::string& input, const std::string& output, const SampleCounts& counts)
 {
     if (counts.nonFiniteInput > 0)
-        Say(input, std::to_string(counts.nonFiniteInput) + " non-finite input samples (NaN or infinity) processed as 0");
+        Say(input,
+            std::to_string(counts.nonFiniteInput) + " non-finite input samples (NaN or infinity) processed as 0");
     if (counts.clippedOutput > 0)
         Say(output, std::to_string(counts.clippedOutput) + " samples clipped, " + PeakText(counts.outputPeak) +
                         "; lower the gain or write a float format");

@@ -42,7 +42,7 @@ bool CreateNewFile(const std::string& path);
 // them); model must exist.
 void CopyPermissions(const std::string& model, const std::string& path);
 // Renames from over to, replacing a file there in one step.
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool RenameOver(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 int64_t ProcessId();
 

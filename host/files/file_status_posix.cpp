@@ -87,7 +87,7 @@ void CopyPermissions(const std::string& model, const std::string& path)
         chmod(path.c_str(), status.st_mode & 07777);
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to)
+bool RenameOver(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }

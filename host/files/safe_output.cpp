@@ -122,7 +122,7 @@ bool SafeOutput::Commit(std::string* error)
         *error = "no output open for " + target_;
         return false;
     }
-    if (!ReplaceFile(temporary_, target_)) {
+    if (!RenameOver(temporary_, target_)) {
         *error = "cannot replace " + target_;
         Discard();
         return false;
