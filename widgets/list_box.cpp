@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/base_wnd.h"
+#include "widgets/key_forwarding.h"
 #include "widgets/messages.h"
 
 namespace velmora {

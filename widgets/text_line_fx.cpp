@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "widgets/base_wnd.h"
+#include "widgets/key_forwarding.h"
 #include "widgets/module.h"
 
 namespace velmora {

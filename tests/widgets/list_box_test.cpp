@@ -249,9 +249,11 @@ TEST_F(ListBoxTest, HighlightIsDrawnAcrossTheSelectedRow)
     headless::MoveMouse(At(list->window, 30, 16));
     const headless::Image shot = headless::Screenshot(list->window);
     // The cell's left edge lies two pixels inside; text starts after it.
-    EXPECT_EQ(shot.At(65, 20) & 0xFFFFFF, 0x96B4FFu);
-    EXPECT_EQ(shot.At(65, 5) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(shot.At(65, 14) & 0xFFFFFF, 0xFFFFFFu);  // white grid line above the row
+    // Screenshots are 0xRRGGBB; the list's colours are 0x00BBGGRR.
+    auto rgb = [](ColorRef c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
+    EXPECT_EQ(shot.At(65, 20) & 0xFFFFFF, rgb(GridWindow::kSelectionColor));
+    EXPECT_EQ(shot.At(65, 5) & 0xFFFFFF, rgb(GridWindow::kPanelColor));
+    EXPECT_EQ(shot.At(65, 14) & 0xFFFFFF, rgb(GridWindow::kPanelColor));  // grid line above the row
 }
 
 TEST_F(ListBoxTest, CommandsReachTheOwnerUnchanged)
