@@ -94,6 +94,23 @@ installed() {
   LV2_PATH=$work/prefix/lib/lv2 lv2ls | grep -qx "$base/six"
 }
 
+# A user's curve preset in the bundle's preset folder becomes an LV2 preset
+# of every variant, with the curve's gains on the band ports.
+user_presets() {
+  mkdir -p "$work/copy" "$work/lib" "$work/user"
+  cp -r "$bundle" "$work/copy/"
+  cp "$(dirname "$velmora_host")/libvelmora.so" "$work/lib/"
+  "$velmora_host" presets --plugin "$work/lib/libvelmora.so" --save "Demo Tilt" \
+    --curve 9,8,7,6,5,4,3,2,1,0,0,0,0,0,0,0,0,0,0,0,-1,-2,-3,-4,-5,-6,-7,-8,-9,-9.5 > /dev/null || return 1
+  mkdir -p "$work/copy/velmora.lv2/Preset KORALIN"
+  cp "$work/lib/Preset KORALIN/Demo Tilt.prs" "$work/copy/velmora.lv2/Preset KORALIN/" || return 1
+  "$(dirname "$velmora_host")/velmora-lv2-presets" "$work/copy/velmora.lv2" "$work/user/velmora-user-presets.lv2" \
+    || return 1
+  LV2_PATH=$work/copy:$work/user lv2info "$base/stereo" | grep -q "Demo Tilt" || { echo "no Demo Tilt"; return 1; }
+  grep -A1 '"ch2_band30"' "$work/user/velmora-user-presets.lv2/presets.ttl" | grep -q "pset:value -9.5" \
+    && grep -A1 '"band01"' "$work/user/velmora-user-presets.lv2/presets.ttl" | grep -q "pset:value 9.0"
+}
+
 start_jackd() {
   jackd --no-realtime -n "$server" -d dummy -r 48000 -p 1024 > "$work/jackd.log" 2>&1 &
   jackd_pid=$!
@@ -121,6 +138,7 @@ check "lv2info mono" ports mono 40
 check "lv2info stereo" ports stereo 73
 check "lv2info six" ports six 201
 check "cmake --install into <prefix>/lib/lv2" installed
+check "user curve presets as LV2 presets" user_presets
 
 "$velmora_host" generate "$work/in.wav" --seconds 0.4 --rate 48000 --channels 2 --format float32 > /dev/null
 check "lv2apply = velmora-host --block 1, FIR" same_as_host fir
