@@ -110,6 +110,7 @@ struct Prepared {
     const Contender* contender;
     std::vector<double> gainsDb;
     double deviationDb;
+    double worstHz;
     bool passed;
     std::unique_ptr<Lv2Peer> peer;
     std::vector<double> nsPerSample;
@@ -156,17 +157,22 @@ int main(int argc, char** argv)
                 peer->Set(symbol, value);
             return peer;
         };
-        Prepared entry{&contender, curveDb, 0.0, true, nullptr, {}};
+        Prepared entry{&contender, curveDb, 0.0, 0.0, true, nullptr, {}};
         std::vector<double>& target = oursDb[contender.kind == "FIR" ? 0 : 1];
         if (contender.ours) {
             auto peer = make();
             SetPeerGains(*peer, contender.bands, curveDb);
             target = MeasureResponseDb(*peer, measureNoise, kSampleRate, centresHz);
             for (size_t i = 0; i < curveDb.size(); ++i)
-                entry.deviationDb = std::max(entry.deviationDb, std::fabs(target[i] - curveDb[i]));
+                if (std::fabs(target[i] - curveDb[i]) >= entry.deviationDb) {
+                    entry.deviationDb = std::fabs(target[i] - curveDb[i]);
+                    entry.worstHz = centresHz[i];
+                }
         } else {
-            entry.gainsDb = FitPeerGains(make, contender.bands, centresHz, target, measureNoise, kSampleRate,
-                                         &entry.deviationDb);
+            FitResult fit;
+            entry.gainsDb = FitPeerGains(make, contender.bands, centresHz, target, measureNoise, kSampleRate, &fit);
+            entry.deviationDb = fit.largestErrorDb;
+            entry.worstHz = fit.worstHz;
             entry.passed = entry.deviationDb <= kCurveToleranceDb;
         }
         entry.peer = make();
@@ -200,9 +206,9 @@ int main(int argc, char** argv)
     for (const Prepared& entry : prepared) {
         const Contender& c = *entry.contender;
         const char* check = c.ours ? "reference" : entry.passed ? "pass" : "FAIL, not timed";
-        char deviation[64];
-        std::snprintf(deviation, sizeof deviation, "%s, %.2f dB%s", check, entry.deviationDb,
-                      c.ours ? " from the curve itself" : "");
+        char deviation[96];
+        std::snprintf(deviation, sizeof deviation, "%s, %.2f dB at %.0f Hz%s", check, entry.deviationDb,
+                      entry.worstHz, c.ours ? " from the curve itself" : "");
         if (!entry.passed) {
             std::printf("| %s | %s | %s | – | – |\n", c.label.c_str(), c.mode.c_str(), deviation);
             continue;

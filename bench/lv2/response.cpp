@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstdlib>
 
 namespace velmora::bench {
 
@@ -10,7 +12,10 @@ namespace {
 
 constexpr size_t kSegment = 16384;
 constexpr size_t kHop = kSegment / 2;
-constexpr int kFitRounds = 8;
+constexpr int kFitRounds = 12;
+constexpr double kProbeDb = 1.0;
+constexpr double kRegularisation = 0.05;
+constexpr double kStepShare = 0.5;
 constexpr double kPi = 3.14159265358979323846;
 
 std::complex<double> WindowedDft(const float* x, const std::vector<double>& window, double frequencyHz,
@@ -87,31 +92,98 @@ void SetPeerGains(Lv2Peer& peer, const PeerBands& bands, const std::vector<doubl
     }
 }
 
+namespace {
+
+// Solves (JᵀJ + λI) step = Jᵀ error by Gaussian elimination: more bands than
+// centres, or bands beyond the centres, leave the plain system singular.
+std::vector<double> RegularisedStep(const std::vector<std::vector<double>>& jacobian,
+                                    const std::vector<double>& errorDb, double lambda)
+{
+    const size_t bands = jacobian.empty() ? 0 : jacobian[0].size();
+    std::vector<std::vector<double>> a(bands, std::vector<double>(bands + 1, 0.0));
+    for (size_t j = 0; j < bands; ++j) {
+        for (size_t k = 0; k < bands; ++k)
+            for (size_t i = 0; i < jacobian.size(); ++i)
+                a[j][k] += jacobian[i][j] * jacobian[i][k];
+        a[j][j] += lambda;
+        for (size_t i = 0; i < jacobian.size(); ++i)
+            a[j][bands] += jacobian[i][j] * errorDb[i];
+    }
+    for (size_t p = 0; p < bands; ++p) {
+        size_t pivot = p;
+        for (size_t r = p + 1; r < bands; ++r)
+            if (std::fabs(a[r][p]) > std::fabs(a[pivot][p]))
+                pivot = r;
+        std::swap(a[p], a[pivot]);
+        for (size_t r = 0; r < bands; ++r) {
+            if (r == p || a[p][p] == 0.0)
+                continue;
+            const double factor = a[r][p] / a[p][p];
+            for (size_t k = p; k <= bands; ++k)
+                a[r][k] -= factor * a[p][k];
+        }
+    }
+    std::vector<double> step(bands, 0.0);
+    for (size_t j = 0; j < bands; ++j)
+        step[j] = a[j][j] != 0.0 ? a[j][bands] / a[j][j] : 0.0;
+    return step;
+}
+
+}  // namespace
+
 std::vector<double> FitPeerGains(const std::function<std::unique_ptr<Lv2Peer>()>& makePeer, const PeerBands& bands,
                                  const std::vector<double>& targetHz, const std::vector<double>& targetDb,
-                                 const std::vector<float>& noise, double sampleRate, double* largestErrorDb)
+                                 const std::vector<float>& noise, double sampleRate, FitResult* result)
 {
+    auto measure = [&](const std::vector<double>& gainsDb) {
+        std::unique_ptr<Lv2Peer> peer = makePeer();
+        SetPeerGains(*peer, bands, gainsDb);
+        return MeasureResponseDb(*peer, noise, sampleRate, targetHz);
+    };
     std::vector<double> gainsDb;
     for (const PeerBand& band : bands.bands)
         gainsDb.push_back(Interpolate(targetHz, targetDb, band.centreHz));
-    double largest = 0.0;
-    for (int round = 0; round <= kFitRounds; ++round) {
-        std::unique_ptr<Lv2Peer> peer = makePeer();
-        SetPeerGains(*peer, bands, gainsDb);
-        const std::vector<double> measured = MeasureResponseDb(*peer, noise, sampleRate, targetHz);
+    // Each band's effect on the response, from a step of its gain around the
+    // first guess; the responses of a graphic equalizer's bands are close to
+    // additive in dB, so one estimate serves every round.
+    const std::vector<double> start = measure(gainsDb);
+    std::vector<std::vector<double>> jacobian(targetHz.size(), std::vector<double>(bands.bands.size()));
+    for (size_t j = 0; j < bands.bands.size(); ++j) {
+        std::vector<double> probe = gainsDb;
+        const double stepDb = probe[j] + kProbeDb <= bands.maximumDb ? kProbeDb : -kProbeDb;
+        probe[j] += stepDb;
+        const std::vector<double> moved = measure(probe);
+        for (size_t i = 0; i < targetHz.size(); ++i)
+            jacobian[i][j] = (moved[i] - start[i]) / stepDb;
+    }
+    std::vector<double> measured = start;
+    for (int round = 0;; ++round) {
         std::vector<double> errorDb(targetHz.size());
-        largest = 0.0;
+        result->largestErrorDb = 0.0;
         for (size_t i = 0; i < targetHz.size(); ++i) {
             errorDb[i] = targetDb[i] - measured[i];
-            largest = std::max(largest, std::fabs(errorDb[i]));
+            if (std::fabs(errorDb[i]) >= result->largestErrorDb) {
+                result->largestErrorDb = std::fabs(errorDb[i]);
+                result->worstHz = targetHz[i];
+            }
+        }
+        if (std::getenv("VELMORA_BENCH_VERBOSE") != nullptr) {
+            std::fprintf(stderr, "round %d: largest %.2f dB at %.0f Hz\n  error", round, result->largestErrorDb,
+                         result->worstHz);
+            for (const double e : errorDb)
+                std::fprintf(stderr, " %.2f", e);
+            std::fprintf(stderr, "\n  gains");
+            for (const double g : gainsDb)
+                std::fprintf(stderr, " %.1f", g);
+            std::fprintf(stderr, "\n");
         }
         if (round == kFitRounds)
             break;
-        // Neighbouring bands overlap, so only part of each error is taken.
-        for (size_t b = 0; b < bands.bands.size(); ++b)
-            gainsDb[b] += 0.7 * Interpolate(targetHz, errorDb, bands.bands[b].centreHz);
+        const std::vector<double> step = RegularisedStep(jacobian, errorDb, kRegularisation);
+        for (size_t j = 0; j < gainsDb.size(); ++j)
+            gainsDb[j] = std::clamp(gainsDb[j] + kStepShare * step[j], bands.minimumDb, bands.maximumDb);
+        measured = measure(gainsDb);
     }
-    *largestErrorDb = largest;
     return gainsDb;
 }
 

@@ -35,13 +35,17 @@ struct PeerBands {
     bool linearGain;
 };
 
+struct FitResult {
+    double largestErrorDb = 0.0;  // at the target frequencies, after the fit
+    double worstHz = 0.0;         // where it is
+};
+
 // Gains for the peer's bands that give the target (dB at targetHz): start
-// from the target at each band's centre, then correct by the measured error
-// a few rounds. Returns the gains in dB; *largestErrorDb is the final
-// largest deviation at the target frequencies.
+// from the target at each band's centre, estimate how each band moves the
+// response, then take regularised least-squares steps for a few rounds.
 std::vector<double> FitPeerGains(const std::function<std::unique_ptr<Lv2Peer>()>& makePeer, const PeerBands& bands,
                                  const std::vector<double>& targetHz, const std::vector<double>& targetDb,
-                                 const std::vector<float>& noise, double sampleRate, double* largestErrorDb);
+                                 const std::vector<float>& noise, double sampleRate, FitResult* result);
 
 void SetPeerGains(Lv2Peer& peer, const PeerBands& bands, const std::vector<double>& gainsDb);
 

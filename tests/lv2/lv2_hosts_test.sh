@@ -91,7 +91,9 @@ installed() {
   for file in manifest.ttl koralin-6.ttl presets.ttl velmora.so; do
     [ -f "$work/prefix/lib/lv2/velmora.lv2/$file" ] || { echo "not installed: $file"; return 1; }
   done
-  LV2_PATH=$work/prefix/lib/lv2 lv2ls | grep -qx "$base/six"
+  local listing
+  listing=$(LV2_PATH=$work/prefix/lib/lv2 lv2ls)
+  grep -qx "$base/six" <<< "$listing"
 }
 
 # A user's curve preset in the bundle's preset folder becomes an LV2 preset
@@ -106,7 +108,10 @@ user_presets() {
   cp "$work/lib/Preset KORALIN/Demo Tilt.prs" "$work/copy/velmora.lv2/Preset KORALIN/" || return 1
   "$(dirname "$velmora_host")/velmora-lv2-presets" "$work/copy/velmora.lv2" "$work/user/velmora-user-presets.lv2" \
     || return 1
-  LV2_PATH=$work/copy:$work/user lv2info "$base/stereo" | grep -q "Demo Tilt" || { echo "no Demo Tilt"; return 1; }
+  # Read whole before grep stops early, which would end lv2info with SIGPIPE.
+  local info
+  info=$(LV2_PATH=$work/copy:$work/user lv2info "$base/stereo")
+  grep -q "Demo Tilt" <<< "$info" || { echo "no Demo Tilt"; return 1; }
   grep -A1 '"ch2_band30"' "$work/user/velmora-user-presets.lv2/presets.ttl" | grep -q "pset:value -9.5" \
     && grep -A1 '"band01"' "$work/user/velmora-user-presets.lv2/presets.ttl" | grep -q "pset:value 9.0"
 }
