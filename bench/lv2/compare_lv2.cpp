@@ -111,6 +111,7 @@ struct Prepared {
     std::vector<double> gainsDb;
     double deviationDb;
     double worstHz;
+    size_t checkedCentres;
     bool passed;
     std::unique_ptr<Lv2Peer> peer;
     std::vector<double> nsPerSample;
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
                 peer->Set(symbol, value);
             return peer;
         };
-        Prepared entry{&contender, curveDb, 0.0, 0.0, true, nullptr, {}};
+        Prepared entry{&contender, curveDb, 0.0, 0.0, centresHz.size(), true, nullptr, {}};
         std::vector<double>& target = oursDb[contender.kind == "FIR" ? 0 : 1];
         if (contender.ours) {
             auto peer = make();
@@ -173,6 +174,7 @@ int main(int argc, char** argv)
             entry.gainsDb = FitPeerGains(make, contender.bands, centresHz, target, measureNoise, kSampleRate, &fit);
             entry.deviationDb = fit.largestErrorDb;
             entry.worstHz = fit.worstHz;
+            entry.checkedCentres = fit.checkedCentres;
             entry.passed = entry.deviationDb <= kCurveToleranceDb;
         }
         entry.peer = make();
@@ -206,9 +208,9 @@ int main(int argc, char** argv)
     for (const Prepared& entry : prepared) {
         const Contender& c = *entry.contender;
         const char* check = c.ours ? "reference" : entry.passed ? "pass" : "FAIL, not timed";
-        char deviation[96];
-        std::snprintf(deviation, sizeof deviation, "%s, %.2f dB at %.0f Hz%s", check, entry.deviationDb,
-                      entry.worstHz, c.ours ? " from the curve itself" : "");
+        char deviation[128];
+        std::snprintf(deviation, sizeof deviation, "%s, %.2f dB at %.0f Hz%s (%zu centres)", check,
+                      entry.deviationDb, entry.worstHz, c.ours ? " from the curve itself" : "", entry.checkedCentres);
         if (!entry.passed) {
             std::printf("| %s | %s | %s | – | – |\n", c.label.c_str(), c.mode.c_str(), deviation);
             continue;

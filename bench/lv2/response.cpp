@@ -12,10 +12,12 @@ namespace {
 
 constexpr size_t kSegment = 16384;
 constexpr size_t kHop = kSegment / 2;
-constexpr int kFitRounds = 12;
+constexpr int kFitRounds = 8;
+constexpr int kStepAttempts = 4;
 constexpr double kProbeDb = 1.0;
-constexpr double kRegularisation = 0.05;
-constexpr double kStepShare = 0.5;
+constexpr double kInitialLambda = 0.01;
+constexpr double kGoodEnoughDb = 0.1;
+constexpr double kSixthOctave = 1.122462048309373;  // 2^(1/6)
 constexpr double kPi = 3.14159265358979323846;
 
 std::complex<double> WindowedDft(const float* x, const std::vector<double>& window, double frequencyHz,
@@ -131,60 +133,96 @@ std::vector<double> RegularisedStep(const std::vector<std::vector<double>>& jaco
 
 }  // namespace
 
+std::vector<size_t> CentresInRange(const PeerBands& bands, const std::vector<double>& targetHz)
+{
+    const double lowest = bands.bands.front().centreHz / kSixthOctave;
+    const double highest = bands.bands.back().centreHz * kSixthOctave;
+    std::vector<size_t> inRange;
+    for (size_t i = 0; i < targetHz.size(); ++i)
+        if (targetHz[i] >= lowest && targetHz[i] <= highest)
+            inRange.push_back(i);
+    return inRange;
+}
+
+namespace {
+
+struct Trial {
+    std::vector<double> gainsDb;
+    std::vector<double> errorDb;  // target − measured at the checked centres
+    double squares = 0.0;
+    double largest = 0.0;
+    size_t worst = 0;
+};
+
+}  // namespace
+
 std::vector<double> FitPeerGains(const std::function<std::unique_ptr<Lv2Peer>()>& makePeer, const PeerBands& bands,
                                  const std::vector<double>& targetHz, const std::vector<double>& targetDb,
                                  const std::vector<float>& noise, double sampleRate, FitResult* result)
 {
-    auto measure = [&](const std::vector<double>& gainsDb) {
+    const std::vector<size_t> checked = CentresInRange(bands, targetHz);
+    std::vector<double> checkedHz;
+    for (const size_t i : checked)
+        checkedHz.push_back(targetHz[i]);
+    auto trial = [&](std::vector<double> gainsDb) {
+        for (size_t j = 0; j < gainsDb.size(); ++j)
+            gainsDb[j] = std::clamp(gainsDb[j], bands.minimumDb, bands.maximumDb);
         std::unique_ptr<Lv2Peer> peer = makePeer();
         SetPeerGains(*peer, bands, gainsDb);
-        return MeasureResponseDb(*peer, noise, sampleRate, targetHz);
-    };
-    std::vector<double> gainsDb;
-    for (const PeerBand& band : bands.bands)
-        gainsDb.push_back(Interpolate(targetHz, targetDb, band.centreHz));
-    // Each band's effect on the response, from a step of its gain around the
-    // first guess; the responses of a graphic equalizer's bands are close to
-    // additive in dB, so one estimate serves every round.
-    const std::vector<double> start = measure(gainsDb);
-    std::vector<std::vector<double>> jacobian(targetHz.size(), std::vector<double>(bands.bands.size()));
-    for (size_t j = 0; j < bands.bands.size(); ++j) {
-        std::vector<double> probe = gainsDb;
-        const double stepDb = probe[j] + kProbeDb <= bands.maximumDb ? kProbeDb : -kProbeDb;
-        probe[j] += stepDb;
-        const std::vector<double> moved = measure(probe);
-        for (size_t i = 0; i < targetHz.size(); ++i)
-            jacobian[i][j] = (moved[i] - start[i]) / stepDb;
-    }
-    std::vector<double> measured = start;
-    for (int round = 0;; ++round) {
-        std::vector<double> errorDb(targetHz.size());
-        result->largestErrorDb = 0.0;
-        for (size_t i = 0; i < targetHz.size(); ++i) {
-            errorDb[i] = targetDb[i] - measured[i];
-            if (std::fabs(errorDb[i]) >= result->largestErrorDb) {
-                result->largestErrorDb = std::fabs(errorDb[i]);
-                result->worstHz = targetHz[i];
+        const std::vector<double> measured = MeasureResponseDb(*peer, noise, sampleRate, checkedHz);
+        Trial t{gainsDb, {}, 0.0, 0.0, 0};
+        for (size_t k = 0; k < checked.size(); ++k) {
+            t.errorDb.push_back(targetDb[checked[k]] - measured[k]);
+            t.squares += t.errorDb[k] * t.errorDb[k];
+            if (std::fabs(t.errorDb[k]) >= t.largest) {
+                t.largest = std::fabs(t.errorDb[k]);
+                t.worst = checked[k];
             }
         }
-        if (std::getenv("VELMORA_BENCH_VERBOSE") != nullptr) {
-            std::fprintf(stderr, "round %d: largest %.2f dB at %.0f Hz\n  error", round, result->largestErrorDb,
-                         result->worstHz);
-            for (const double e : errorDb)
-                std::fprintf(stderr, " %.2f", e);
-            std::fprintf(stderr, "\n  gains");
-            for (const double g : gainsDb)
-                std::fprintf(stderr, " %.1f", g);
-            std::fprintf(stderr, "\n");
+        return t;
+    };
+
+    std::vector<double> first;
+    for (const PeerBand& band : bands.bands)
+        first.push_back(Interpolate(targetHz, targetDb, band.centreHz));
+    Trial current = trial(first);
+    Trial best = current;
+    double lambda = kInitialLambda;
+    for (int round = 0; round < kFitRounds && best.largest > kGoodEnoughDb; ++round) {
+        // How each band moves the response around the present gains.
+        std::vector<std::vector<double>> jacobian(checked.size(), std::vector<double>(bands.bands.size()));
+        for (size_t j = 0; j < bands.bands.size(); ++j) {
+            std::vector<double> probe = current.gainsDb;
+            const double stepDb = probe[j] + kProbeDb <= bands.maximumDb ? kProbeDb : -kProbeDb;
+            probe[j] += stepDb;
+            const Trial moved = trial(probe);
+            for (size_t k = 0; k < checked.size(); ++k)
+                jacobian[k][j] = (current.errorDb[k] - moved.errorDb[k]) / stepDb;
         }
-        if (round == kFitRounds)
-            break;
-        const std::vector<double> step = RegularisedStep(jacobian, errorDb, kRegularisation);
-        for (size_t j = 0; j < gainsDb.size(); ++j)
-            gainsDb[j] = std::clamp(gainsDb[j] + kStepShare * step[j], bands.minimumDb, bands.maximumDb);
-        measured = measure(gainsDb);
+        // Levenberg–Marquardt: a step that does not lower the squared error
+        // is retried shorter.
+        for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
+            const std::vector<double> step = RegularisedStep(jacobian, current.errorDb, lambda);
+            std::vector<double> candidate = current.gainsDb;
+            for (size_t j = 0; j < candidate.size(); ++j)
+                candidate[j] += step[j];
+            const Trial next = trial(candidate);
+            if (next.squares < current.squares) {
+                current = next;
+                lambda = std::max(lambda / 3.0, kInitialLambda / 100.0);
+                break;
+            }
+            lambda *= 4.0;
+        }
+        if (current.largest < best.largest)
+            best = current;
+        if (std::getenv("VELMORA_BENCH_VERBOSE") != nullptr)
+            std::fprintf(stderr, "round %d: largest %.2f dB at %.0f Hz\n", round, best.largest, targetHz[best.worst]);
     }
-    return gainsDb;
+    result->largestErrorDb = best.largest;
+    result->worstHz = targetHz[best.worst];
+    result->checkedCentres = checked.size();
+    return best.gainsDb;
 }
 
 }  // namespace velmora::bench

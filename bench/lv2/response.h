@@ -36,13 +36,19 @@ struct PeerBands {
 };
 
 struct FitResult {
-    double largestErrorDb = 0.0;  // at the target frequencies, after the fit
+    double largestErrorDb = 0.0;  // at the checked centres, after the fit
     double worstHz = 0.0;         // where it is
+    size_t checkedCentres = 0;
 };
 
-// Gains for the peer's bands that give the target (dB at targetHz): start
-// from the target at each band's centre, estimate how each band moves the
-// response, then take regularised least-squares steps for a few rounds.
+// The target frequencies a peer's bands reach: from a sixth of an octave
+// below its lowest band to a sixth above its highest.
+std::vector<size_t> CentresInRange(const PeerBands& bands, const std::vector<double>& targetHz);
+
+// Gains for the peer's bands that give the target (dB at targetHz) at the
+// centres in its range: start from the target at each band's centre, then
+// Levenberg–Marquardt rounds, each on a fresh estimate of how every band
+// moves the response.
 std::vector<double> FitPeerGains(const std::function<std::unique_ptr<Lv2Peer>()>& makePeer, const PeerBands& bands,
                                  const std::vector<double>& targetHz, const std::vector<double>& targetDb,
                                  const std::vector<float>& noise, double sampleRate, FitResult* result);

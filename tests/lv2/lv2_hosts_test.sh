@@ -41,8 +41,11 @@ check() {  # NAME COMMAND...
   fi
 }
 
-export LV2_PATH
+export LV2_PATH XDG_DATA_HOME
 LV2_PATH=$(dirname "$bundle")
+# Every effect these hosts make resolves its preset folder; none of it
+# reaches the user's own data home.
+XDG_DATA_HOME=$work/data-home
 
 validate() {
   lv2_validate "$bundle"/*.ttl > "$work/validate.log" 2>&1
@@ -72,8 +75,10 @@ ports() {  # VARIANT COUNT: lv2info shows that many ports, the latency port, a b
 # lilv's own client, which runs one frame a call and offers no feature.
 same_as_host() {  # ALGORITHM
   local curve="6,-6,3.5,0,2,0,0,-4,0,0,0,0,1.5,0,0,0,0,0,-12,0,0,0,5,0,0,0,0,0,0,-3"
-  "$velmora_host" process "$work/in.wav" "$work/host-$1.wav" --block 1 --algorithm "$1" --fir-length 512 \
-    --curve "$curve" --gain -1.5 --high-cut --output-format float32 --quiet || return 1
+  local summary
+  summary=$("$velmora_host" process "$work/in.wav" "$work/host-$1.wav" --block 1 --algorithm "$1" --fir-length 512 \
+    --curve "$curve" --gain -1.5 --high-cut --output-format float32 2>&1) || return 1
+  echo "$summary"
   local controls=(-c fir_length 512 -c gain -1.5 -c high_cut 1 -c algorithm "$([ "$1" = biquad ] && echo 1 || echo 0)")
   local band=1
   IFS=, read -ra gains <<< "$curve"
@@ -82,8 +87,21 @@ same_as_host() {  # ALGORITHM
     band=$((band + 1))
   done
   lv2apply -i "$work/in.wav" -o "$work/lv2-$1.wav" "${controls[@]}" "$base/stereo" || return 1
-  # Both run with the latency of one-frame blocks; identical means no difference at all.
-  "$velmora_host" compare "$work/host-$1.wav" "$work/lv2-$1.wav" --tolerance 0
+  # lv2apply writes the stream as the plug-in gives it, later than the input
+  # by the latency (one-frame blocks: N + N/2 for the FIR, none for the
+  # biquad here). When velmora-host lines its output up with the input, the
+  # plug-in's is compared from its latency on; identical means no difference
+  # at all.
+  local latency frames
+  latency=$(sed -nE 's/.*latency ([0-9]+) samples.*/\1/p' <<< "$summary")
+  frames=$(sed -nE 's/.* ([0-9]+) frames.*/\1/p' <<< "$summary")
+  if grep -q compensated <<< "$summary" && [ "$latency" -gt 0 ]; then
+    sox "$work/lv2-$1.wav" "$work/lv2-$1-from-latency.wav" trim "${latency}s" || return 1
+    sox "$work/host-$1.wav" "$work/host-$1-head.wav" trim 0 "$((frames - latency))s" || return 1
+    "$velmora_host" compare "$work/host-$1-head.wav" "$work/lv2-$1-from-latency.wav" --tolerance 0
+  else
+    "$velmora_host" compare "$work/host-$1.wav" "$work/lv2-$1.wav" --tolerance 0
+  fi
 }
 
 installed() {
@@ -99,7 +117,7 @@ installed() {
 # A user's curve preset in the bundle's preset folder becomes an LV2 preset
 # of every variant, with the curve's gains on the band ports.
 user_presets() {
-  mkdir -p "$work/copy" "$work/lib" "$work/user"
+  mkdir -p "$work/copy" "$work/lib/Preset KORALIN" "$work/user"
   cp -r "$bundle" "$work/copy/"
   cp "$(dirname "$velmora_host")/libvelmora.so" "$work/lib/"
   "$velmora_host" presets --plugin "$work/lib/libvelmora.so" --save "Demo Tilt" \
