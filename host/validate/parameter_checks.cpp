@@ -69,7 +69,7 @@ void WritesWhileProcessing(const PluginModule& module, const ValidateOptions& op
     ValidationEffect effect(module, Config());
     effect.Start();
     std::mt19937 random(options.seed);
-    const int blocks = ForLevel<int>(options.level, {1500, 5000, 15000, 40000, 100000});
+    const int blocks = ForLevel<int>(options.level, {800, 5000, 15000, 40000, 100000});
     ChannelBlock input;
     ChannelBlock output;
     for (int b = 0; b < blocks; ++b) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "host/validate/check_table.h"
 #include "host/validate/effect_setup.h"
@@ -172,10 +173,11 @@ private:
     {
         result_.finite = result_.finite && !faults.nonFinite;
         result_.inputsKept = result_.inputsKept && !faults.inputChanged;
+        // Bit for bit, so that a NaN on both sides is the same output.
+        const size_t bytes = static_cast<size_t>(output.frames) * sizeof(double);
         for (int c = 0; c < 3; ++c)
-            result_.inPlaceSame = result_.inPlaceSame &&
-                                  std::equal(output.Channel(c), output.Channel(c) + output.frames,
-                                             output.Channel(c + 3));
+            result_.inPlaceSame =
+                result_.inPlaceSame && std::memcmp(output.Channel(c), output.Channel(c + 3), bytes) == 0;
     }
 
     void RunSignal(ValidationEffect& effect)

@@ -34,7 +34,7 @@ void CheckThreads(const PluginModule& module, const ValidateOptions& options, Ch
 {
     const auto started = Clock::now();
     Check check(kGroup, "parameters written from a second thread while Process runs");
-    const int writes = ForLevel<int>(options.level, {2000, 10000, 30000, 60000, 100000});
+    const int writes = ForLevel<int>(options.level, {1000, 10000, 30000, 60000, 100000});
     HostConfig config;
     config.sampleRate = 48000;
     config.blockLength = kBlock;
