@@ -35,6 +35,14 @@ std::int32_t QVListBox::VisibleHeight() const
     return std::min(rowCount, kMaxVisibleRows) * rowStep;
 }
 
+void QVListBox::Place(std::int32_t left, std::int32_t top, std::int32_t width)
+{
+    if (window == nullptr)
+        return;
+    PlaceWindow(window, nullptr, left, top, width, VisibleHeight(), swp::NoZOrder);
+    SetColumnWidth(0, width, true);
+}
+
 void QVListBox::ShowPopup(bool takeFocus)
 {
     ShowWindowAs(window, sw::Show);
