@@ -245,8 +245,8 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
     if (!sink)
         return RunFailure(error);
 
-    ProgressBar progress(inputs.info.frames,
-                         !options.quiet && inputs.info.frames > kProgressMinimumSeconds * inputs.info.sampleRate);
+    const bool longInput = static_cast<double>(inputs.info.frames) > kProgressMinimumSeconds * inputs.info.sampleRate;
+    ProgressBar progress(inputs.info.frames, !options.quiet && longInput);
     BlockPipeline pipeline(*inputs.source, *sink, options.settings.blockLength, inputs.info.channels);
     std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
     const auto started = std::chrono::steady_clock::now();
