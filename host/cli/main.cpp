@@ -20,6 +20,7 @@ void PrintUsage()
                  "  compare A B          check that two audio files agree sample by sample\n"
                  "  response             the display's curves of a channel for the setting: table, CSV, picture\n"
                  "  analyse IN           run IN through the effect and draw the display with its spectrum\n"
+                 "  fit RESPONSE         the band gains that best correct a measured response\n"
                  "options of info, process and presets:\n"
                  "  --plugin PATH        the plug-in to load (default: next to this program)\n"
                  "options of process:\n"
@@ -52,7 +53,15 @@ void PrintUsage()
                  "  --png FILE  --at SECONDS    the panel with the analyser as it stands then (default: the end)\n"
                  "  --channel N                 the channel analysed (default 1)\n"
                  "options of compare:\n"
-                 "  --tolerance T               largest difference relative to the peak (default 1e-9)\n");
+                 "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
+                 "options of fit (RESPONSE and TARGET: frequency,dB pairs or a GraphicEQ line):\n"
+                 "  --target FILE               the response wanted (default: flat)\n"
+                 "  --algorithm, --fir-length, --high-cut, --low-cut   as for process\n"
+                 "  --rate HZ                   the sample rate the plug-in will run at (default 48000)\n"
+                 "  --max-gain DB               keep every band within +-DB (default 18)\n"
+                 "  --save-preset NAME          save the fitted curve as a user preset\n"
+                 "  --curves-out FILE           write it as a curves file for --curves\n"
+                 "  --setup-out FILE.dat        write it, on every channel, as a setup file\n");
 }
 
 }  // namespace
@@ -79,6 +88,8 @@ int main(int argc, char** argv)
         return velmora::host::cli::RunResponse(arguments);
     if (command == "analyse")
         return velmora::host::cli::RunAnalyse(arguments);
+    if (command == "fit")
+        return velmora::host::cli::RunFit(arguments);
     std::fprintf(stderr, "velmora-host: unknown command '%s'\n", command.c_str());
     PrintUsage();
     return 2;
