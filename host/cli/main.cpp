@@ -20,8 +20,9 @@ void PrintUsage()
                  "  compare A B          check that two audio files agree sample by sample\n"
                  "  response             the display's curves of a channel for the setting: table, CSV, picture\n"
                  "  analyse IN           run IN through the effect and draw the display with its spectrum\n"
+                 "  validate             check the plug-in's contract as a strict host does (table of checks)\n"
                  "  fit RESPONSE         the band gains that best correct a measured response\n"
-                 "options of info, process and presets:\n"
+                 "options of info, process, presets and validate:\n"
                  "  --plugin PATH        the plug-in to load (default: next to this program)\n"
                  "options of process:\n"
                  "  --algorithm fir|biquad      the equalizer (default fir)\n"
@@ -52,6 +53,9 @@ void PrintUsage()
                  "options of analyse (and the setting options of process):\n"
                  "  --png FILE  --at SECONDS    the panel with the analyser as it stands then (default: the end)\n"
                  "  --channel N                 the channel analysed (default 1)\n"
+                 "options of validate:\n"
+                 "  --level 1..5                1 quick (the test suite's), 5 the full matrix (default 1)\n"
+                 "  --seed N                    of the random values (default 1)\n"
                  "options of compare:\n"
                  "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
                  "options of fit (RESPONSE and TARGET: frequency,dB pairs or a GraphicEQ line):\n"
@@ -88,6 +92,8 @@ int main(int argc, char** argv)
         return velmora::host::cli::RunResponse(arguments);
     if (command == "analyse")
         return velmora::host::cli::RunAnalyse(arguments);
+    if (command == "validate")
+        return velmora::host::cli::RunValidate(arguments);
     if (command == "fit")
         return velmora::host::cli::RunFit(arguments);
     std::fprintf(stderr, "velmora-host: unknown command '%s'\n", command.c_str());
