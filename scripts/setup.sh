@@ -20,6 +20,8 @@ packages=(
   fonts-liberation fonts-urw-base35
   libsndfile1-dev
   libfftw3-dev sox ffmpeg
+  lv2-dev liblilv-dev lilv-utils sordi jalv jackd2
+  lsp-plugins-lv2 zam-plugins
   python3
 )
 
@@ -36,6 +38,8 @@ fi
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
+# jackd2 asks whether to allow realtime priority; the tests run it without.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | $SUDO debconf-set-selections
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 echo "setup: installed ${missing[*]}"
