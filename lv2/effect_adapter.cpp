@@ -186,9 +186,12 @@ void EffectAdapter::RunPiece(uint32_t first, int32_t count)
         inputs_[static_cast<size_t>(c)].data = in != nullptr ? in + first : nullptr;
         outputs_[static_cast<size_t>(c)].data = out != nullptr ? out + first : nullptr;
     }
+    // The effect's channels beyond the variant's carry no block at all: a
+    // count of 0 leaves them and their states untouched, at no cost.
     for (size_t c = 0; c < host::kEffectChannels; ++c) {
-        inputs_[c].count = count;
-        outputs_[c].count = count;
+        const int32_t pinCount = c < static_cast<size_t>(layout_.Channels()) ? count : 0;
+        inputs_[c].count = pinCount;
+        outputs_[c].count = pinCount;
     }
     host_.RunProcess(effect_, inputPointers_.data(), outputPointers_.data());
 }
