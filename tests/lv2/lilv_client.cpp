@@ -205,8 +205,10 @@ Planar Lv2Run::Process(const Planar& input, const std::vector<uint32_t>& blockLe
     }
     const size_t frames = input.empty() ? 0 : input[0].size();
     const uint32_t longest = *std::max_element(blockLengths.begin(), blockLengths.end());
-    Planar in(static_cast<size_t>(channels_), std::vector<float>(longest));
-    Planar out(static_cast<size_t>(channels_), std::vector<float>(longest));
+    inBuffers_.assign(static_cast<size_t>(channels_), std::vector<float>(longest));
+    outBuffers_.assign(static_cast<size_t>(channels_), std::vector<float>(longest));
+    Planar& in = inBuffers_;
+    Planar& out = outBuffers_;
     Planar result(static_cast<size_t>(channels_), std::vector<float>(frames));
     for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
         lilv_instance_connect_port(instance_, audioIn_[c], in[c].data());
@@ -227,6 +229,14 @@ Planar Lv2Run::Process(const Planar& input, const std::vector<uint32_t>& blockLe
         done += count;
     }
     return result;
+}
+
+void Lv2Run::RunConnected(uint32_t frames, int times)
+{
+    if (inBuffers_.empty() || frames > inBuffers_[0].size())
+        return;
+    for (int i = 0; i < times; ++i)
+        lilv_instance_run(instance_, frames);
 }
 
 float Lv2Run::Latency()
