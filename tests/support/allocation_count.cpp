@@ -22,10 +22,13 @@ void Count()
 
 #if defined(VELMORA_COUNT_MALLOC)
 extern "C" {
+// glibc's own entry points, which the replacements hand the work to.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* pointer, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
+// NOLINTEND(bugprone-reserved-identifier)
 
 void* malloc(size_t size)
 {
