@@ -35,9 +35,9 @@ bool SameCurves(const EffectSettings& a, const EffectSettings& b, int32_t channe
 
 bool SameSettings(const EffectSettings& a, const EffectSettings& b, int32_t channels)
 {
-    return a.algorithm == b.algorithm && a.firLength == b.firLength && a.masterGainDb == b.masterGainDb
-        && a.mute == b.mute && a.bypass == b.bypass && a.highCut == b.highCut && a.lowCut == b.lowCut
-        && SameCurves(a, b, channels);
+    return a.algorithm == b.algorithm && a.firLength == b.firLength && a.masterGainDb == b.masterGainDb &&
+           a.mute == b.mute && a.bypass == b.bypass && a.highCut == b.highCut && a.lowCut == b.lowCut &&
+           SameCurves(a, b, channels);
 }
 
 }  // namespace
@@ -139,8 +139,8 @@ EffectSettings EffectAdapter::SettingsOnPorts() const
 {
     EffectSettings wanted = held_;
     wanted.algorithm = RoundedInt(PortValue(Control::kAlgorithm, static_cast<float>(held_.algorithm))) == 1
-        ? host::kAlgorithmBiquad
-        : host::kAlgorithmFir;
+                           ? host::kAlgorithmBiquad
+                           : host::kAlgorithmFir;
     wanted.firLength = RoundedInt(PortValue(Control::kFirLength, static_cast<float>(held_.firLength)));
     wanted.masterGainDb = static_cast<double>(PortValue(Control::kGain, static_cast<float>(held_.masterGainDb)));
     wanted.mute = IsOn(PortValue(Control::kMute, held_.mute ? 1.0f : 0.0f));
