@@ -38,6 +38,7 @@ void PrintUsage()
                  "  --setup FILE.dat            before the run, apply a setup file (after --state-in)\n"
                  "  --save-setup FILE.dat       after the run, write the whole setting as a setup file\n"
                  "  --state-out FILE            after the run, write the effect's saved chunk to FILE\n"
+                 "  --keep-latency              leave the output delayed by the latency, as the host receives it\n"
                  "  --quiet                     no progress bar\n"
                  "options of presets:\n"
                  "  --save NAME --curve G1,...,G30   first write NAME.prs, a user preset, into the folder\n"

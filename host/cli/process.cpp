@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/cli/block_pipeline.h"
+#include "host/cli/latency_compensation.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
 #include "host/effect_setting.h"
@@ -187,9 +188,12 @@ int RunProcess(Arguments& arguments)
     if (!sink)
         return RunFailure(error);
 
-    ProgressBar progress(inputInfo.frames,
+    const int64_t compensation = options.keepLatency ? 0 : runner.Latency();
+    SilenceTailSource paddedSource(*source, compensation);
+    LeadTrimmingSink trimmedSink(*sink, inputInfo.channels, compensation);
+    ProgressBar progress(inputInfo.frames + compensation,
                          !options.quiet && inputInfo.frames > kProgressMinimumSeconds * inputInfo.sampleRate);
-    BlockPipeline pipeline(*source, *sink, options.settings.blockLength, inputInfo.channels);
+    BlockPipeline pipeline(paddedSource, trimmedSink, options.settings.blockLength, inputInfo.channels);
     // A slot's pins are made on the reading thread the first time it fills
     // the slot, as the pipeline makes its own buffers.
     std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
@@ -211,7 +215,7 @@ int RunProcess(Arguments& arguments)
     runner.End();
     written = sink->Finish() && written;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const int64_t frames = pipeline.FramesWritten();
+    const int64_t frames = trimmedSink.FramesKept();
     progress.Finish();
     if (!written) {
         std::fprintf(stderr, "velmora-host: cannot write %s\n", options.output.c_str());
@@ -221,12 +225,12 @@ int RunProcess(Arguments& arguments)
         return RunFailure(error);
 
     const double audioSeconds = static_cast<double>(frames) / inputInfo.sampleRate;
-    std::printf("%s -> %s: %d channels, %d Hz, %lld frames (%.3f s); %s, block %d, pin %s; latency %lld samples; "
+    std::printf("%s -> %s: %d channels, %d Hz, %lld frames (%.3f s); %s, block %d, pin %s; latency %lld samples, %s; "
                 "%.3f s, real-time factor %.1f\n",
                 options.input.c_str(), options.output.c_str(), inputInfo.channels, inputInfo.sampleRate,
                 static_cast<long long>(frames), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
                 options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
-                static_cast<long long>(runner.Latency()), seconds, seconds > 0 ? audioSeconds / seconds : 0.0);
+                static_cast<long long>(runner.Latency()), options.keepLatency ? "kept" : "compensated", seconds, seconds > 0 ? audioSeconds / seconds : 0.0);
     if (showPresets)
         std::printf("channel presets: %s\n", channelPresets.c_str());
     if (!options.setupOut.empty())

@@ -233,6 +233,7 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
     settings.highCut = arguments.Flag("--high-cut");
     settings.lowCut = arguments.Flag("--low-cut");
     options->quiet = arguments.Flag("--quiet");
+    options->keepLatency = arguments.Flag("--keep-latency");
 
     *error = LeftoverError(arguments, 2);
     if (!error->empty())

@@ -17,6 +17,9 @@ struct ProcessOptions {
     // The output file's sample format; the input's when not given.
     std::optional<audio::SampleFormat> outputFormat;
     bool quiet = false;
+    // The output as the host sees it, delayed by the latency, instead of
+    // lined up with the input.
+    bool keepLatency = false;
     // Preset names per channel, channel 1 first, with the option that named
     // each; none where not given.
     std::array<std::optional<std::string>, kEffectChannels> presets;

@@ -131,7 +131,7 @@ TEST_P(BypassDelay, TheOutputIsTheInputDelayedByTheReportedLatency)
 {
     const std::string in = Generate("in.wav", 0.25, 6, GetParam().fileFormat);
     const std::string out = folder.Path("out.wav");
-    std::vector<std::string> words = {in, out, "--bypass", "--quiet"};
+    std::vector<std::string> words = {in, out, "--bypass", "--quiet", "--keep-latency"};
     words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
     const CommandResult run = RunCommand(RunProcess, words);
     ASSERT_EQ(run.exitCode, 0);
@@ -202,7 +202,7 @@ TEST_P(FlatCurve, TheOutputIsTheScaledInputDelayedByTheReportedLatency)
     const std::string in = Generate("in.wav", 0.3, 3, GetParam().fileFormat);
     const std::string out = folder.Path("out.wav");
     const double gainDb = -6.0;
-    std::vector<std::string> words = {in, out, "--gain", "-6", "--quiet"};
+    std::vector<std::string> words = {in, out, "--gain", "-6", "--quiet", "--keep-latency"};
     words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
     const CommandResult run = RunCommand(RunProcess, words);
     ASSERT_EQ(run.exitCode, 0);
