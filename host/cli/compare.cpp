@@ -4,6 +4,7 @@
 
 #include "host/audio/audio_file.h"
 #include "host/cli/process_options.h"
+#include "host/cli/standard_streams.h"
 
 namespace velmora::host::cli {
 
@@ -26,7 +27,10 @@ int RunCompare(Arguments& arguments)
     error = LeftoverError(arguments, 2);
     if (!error.empty())
         return UsageError(error);
-    const std::vector<std::string> paths = arguments.Positional();
+    std::vector<std::string> paths = arguments.Positional();
+    StandardStreams streams;
+    if (!streams.StageInput(&paths[0], &error) || !streams.StageInput(&paths[1], &error))
+        return RunFailure(error);
     std::unique_ptr<audio::AudioSource> first = audio::OpenAudioSource(paths[0], &error);
     if (!first)
         return RunFailure(error);

@@ -47,9 +47,11 @@ const std::vector<CommandEntry> kCommands = {
      "  --seconds S                 length (default 5)\n"
      "  --rate HZ                   sample rate (default 48000)\n"
      "  --channels N                1..32 channels (default 6)\n"
-     "  --format F                  pcm16|pcm24|pcm32|float32|float64 (default float32)\n"},
+     "  --format F                  pcm16|pcm24|pcm32|float32|float64 (default float32)\n"
+     "  --type T                    the file type when OUT is - (standard output): wav, aiff, flac, caf, w64, au\n"},
     {"compare", RunCompare, "compare A B [--tolerance T]", "check that two audio files agree sample by sample",
-     "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"},
+     "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
+     "  A or B may be - (standard input)\n"},
 };
 
 const char* SystemName()

@@ -234,6 +234,7 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
     settings.lowCut = arguments.Flag("--low-cut");
     options->quiet = arguments.Flag("--quiet");
     options->keepLatency = arguments.Flag("--keep-latency");
+    options->streamType = arguments.Value("--type");
 
     *error = LeftoverError(arguments, 2);
     if (!error->empty())

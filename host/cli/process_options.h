@@ -20,6 +20,8 @@ struct ProcessOptions {
     // The output as the host sees it, delayed by the latency, instead of
     // lined up with the input.
     bool keepLatency = false;
+    // The file type of an input or output given as "-"; empty for the default.
+    std::string streamType;
     // Preset names per channel, channel 1 first, with the option that named
     // each; none where not given.
     std::array<std::optional<std::string>, kEffectChannels> presets;

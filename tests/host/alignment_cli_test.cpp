@@ -76,7 +76,7 @@ protected:
         const std::string in = folder.Path("in.wav");
         const std::string out = folder.Path("out.wav");
         WriteFile(in, 2, ImpulseOnFloor(2));
-        std::vector<std::string> words = {in, out, "--quiet"};
+        std::vector<std::string> words = {in, out};
         words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
         words.insert(words.end(), extra.begin(), extra.end());
         *run = velmora::testing::RunHostCommand(RunProcess, words, velmora::testing::PluginPath());
@@ -174,7 +174,7 @@ TEST_P(CurvedFir, TheImpulseResponseIsCentredOnTheImpulse)
     WriteFile(in, 1, ImpulseOnFloor(1));
     const CommandResult run = velmora::testing::RunHostCommand(
         RunProcess,
-        {in, out, "--quiet", "--fir-length", GetParam().firLength, "--block", GetParam().block, "--curve",
+        {in, out, "--fir-length", GetParam().firLength, "--block", GetParam().block, "--curve",
          CurveOf(9.0, -9.0)},
         velmora::testing::PluginPath());
     ASSERT_EQ(run.exitCode, 0) << run.errors;

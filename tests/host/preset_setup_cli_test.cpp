@@ -63,7 +63,7 @@ protected:
     // The processing options of every run: short blocks keep the runs quick.
     CommandResult Process(const std::string& output, std::vector<std::string> options)
     {
-        std::vector<std::string> words = {input, folder.Path(output), "--block", "512", "--quiet"};
+        std::vector<std::string> words = {input, folder.Path(output), "--block", "512"};
         words.insert(words.end(), options.begin(), options.end());
         return Run(RunProcess, words);
     }

@@ -16,8 +16,9 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export HOST WORK
 
-# Fixtures: a short stereo file, a six-channel file, and curve files.
+# Fixtures: short mono, stereo and six-channel files, and a curve file.
 "$HOST" generate "$WORK/stereo.wav" --seconds 0.2 --channels 2 --rate 44100 --format float32 >/dev/null
+"$HOST" generate "$WORK/mono.wav" --seconds 0.1 --channels 1 --rate 48000 --format pcm24 >/dev/null
 "$HOST" generate "$WORK/six.wav" --seconds 0.2 --channels 6 --rate 44100 --format pcm16 >/dev/null
 flat="0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
 printf '%s\n%s\n' "$flat" "$flat" >"$WORK/two-curves.txt"
