@@ -49,6 +49,9 @@ int RunProcess(Arguments& arguments);
 int RunPresets(Arguments& arguments);
 int RunGenerate(Arguments& arguments);
 int RunCompare(Arguments& arguments);
+int RunShow(Arguments& arguments);
+// The band centre frequencies, for `show --help`.
+std::string ShowHelpNotes();
 
 // Prints "velmora-host: TEXT" to stderr and gives the exit code for a usage error.
 int UsageError(const std::string& text);

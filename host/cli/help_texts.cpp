@@ -49,6 +49,14 @@ const std::vector<CommandEntry> kCommands = {
      "  --channels N                1..32 channels (default 6)\n"
      "  --format F                  pcm16|pcm24|pcm32|float32|float64 (default float32)\n"
      "  --type T                    the file type when OUT is - (standard output): wav, aiff, flac, caf, w64, au\n"},
+    {"show", RunShow, "show [IN] [setting options] [--json]",
+     "print the setting process would use: each channel's 30 band gains and preset, gain, switches, groups",
+     "  IN                          a file whose channels are shown (default: all six)\n"
+     "  --channels N                without IN, show channels 1 to N\n"
+     "  --json                      the setting as JSON, for scripts\n"
+     "  the setting options of process: --algorithm, --fir-length, --curve, --curves, --curve-1..6,\n"
+     "  --gain, --mute, --bypass, --high-cut, --low-cut, --preset, --preset-1..6, --state-in, --setup\n",
+     ShowHelpNotes},
     {"compare", RunCompare, "compare A B [--tolerance T]", "check that two audio files agree sample by sample",
      "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
      "  A or B may be - (standard input)\n"},
@@ -108,7 +116,7 @@ std::string OverviewText()
 std::string CommandHelpText(const CommandEntry& command)
 {
     return std::string("usage: velmora-host ") + command.synopsis + "\n" + command.summary + "\noptions:\n" +
-           command.options + "  -h, --help                  this help\n";
+           command.options + "  -h, --help                  this help\n" + (command.notes ? command.notes() + "\n" : "");
 }
 
 std::string VersionText()

@@ -13,6 +13,7 @@ struct CommandEntry {
     const char* synopsis;  // the command line after "velmora-host"
     const char* summary;   // one line for the overview
     const char* options;   // the option list of `help NAME`
+    std::string (*notes)() = nullptr;  // more text after the options, or none
 };
 
 // Every command, in the order the overview lists them.

@@ -149,7 +149,7 @@ bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>
     return true;
 }
 
-bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error)
+bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::string* error)
 {
     EffectSettings& settings = options->settings;
     options->plugin = arguments.Value("--plugin", DefaultPluginPath());
@@ -235,7 +235,17 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
     options->quiet = arguments.Flag("--quiet");
     options->keepLatency = arguments.Flag("--keep-latency");
     options->streamType = arguments.Value("--type");
+    if (arguments.Error()) {
+        *error = arguments.ErrorText();
+        return false;
+    }
+    return true;
+}
 
+bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error)
+{
+    if (!ParseSettingOptions(arguments, options, error))
+        return false;
     *error = LeftoverError(arguments, 2);
     if (!error->empty())
         return false;

@@ -35,6 +35,8 @@ struct ProcessOptions {
     std::string stateOut;
 };
 
+// All of process's options, no file names; false with a reason.
+bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::string* error);
 // All of process's options and its two file names; false with a reason.
 bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error);
 
