@@ -123,10 +123,8 @@ std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const Audi
     SF_INFO sfInfo{};
     sfInfo.channels = info.channels;
     sfInfo.samplerate = info.sampleRate;
-    sfInfo.format = container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SubtypeOf(info.format));
-    if (container == SF_FORMAT_FLAC && (info.format == SampleFormat::kPcm32 || info.format == SampleFormat::kFloat32 ||
-                                        info.format == SampleFormat::kFloat64))
-        sfInfo.format = container | SF_FORMAT_PCM_24;
+    sfInfo.format =
+        container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SubtypeOf(StoredSampleFormat(path, info.format)));
     if (sf_format_check(&sfInfo) == 0) {
         *error = "libsndfile cannot write this sample format into this file type";
         return nullptr;

@@ -15,6 +15,7 @@
 #include "host/cli/commands.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
+#include "host/cli/setting_warnings.h"
 #include "host/cli/standard_streams.h"
 #include "host/effect_runner.h"
 #include "host/effect_setting.h"
@@ -229,6 +230,8 @@ int RunProcess(Arguments& arguments)
     RunInputs inputs;
     if (const StepFailure failure = OpenInputs(options, &inputs))
         return *failure;
+    WarnAboutChannels(options, inputs.info.channels);
+    WarnAboutOutputFormat(options.output, options.outputFormat.value_or(inputs.info.format));
     EffectRunner runner;
     if (const StepFailure failure = PrepareEffect(options, inputs, runner))
         return *failure;

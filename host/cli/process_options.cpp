@@ -118,7 +118,8 @@ bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error)
     return CurveFromFields(SplitGains(text, false), curve, error);
 }
 
-bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error)
+bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error,
+                   size_t* curvesRead)
 {
     std::ifstream file(path);
     if (!file) {
@@ -146,6 +147,8 @@ bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>
     }
     for (size_t c = 0; c < kEffectChannels; ++c)
         (*curves)[c] = read.size() == 1 ? read[0] : (c < read.size() ? read[c] : CurveDb{});
+    if (curvesRead != nullptr)
+        *curvesRead = read.size();
     return true;
 }
 
@@ -187,8 +190,9 @@ bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::str
         settings.curvesDb.fill(curve);
     }
     if (auto path = arguments.Optional("--curves")) {
-        if (!ReadCurveFile(*path, &settings.curvesDb, error))
+        if (!ReadCurveFile(*path, &settings.curvesDb, error, &options->curveFileCurves))
             return false;
+        options->curveFile = *path;
     }
     for (int c = 1; c <= kEffectChannels; ++c) {
         const std::string option = "--curve-" + std::to_string(c);
@@ -197,6 +201,7 @@ bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::str
                 *error = option + ": " + *error;
                 return false;
             }
+            options->curveOptionGiven[static_cast<size_t>(c - 1)] = true;
         }
     }
     if (auto text = arguments.Optional("--pin-format")) {

@@ -25,6 +25,11 @@ struct ProcessOptions {
     // Preset names per channel, channel 1 first, with the option that named
     // each; none where not given.
     std::array<std::optional<std::string>, kEffectChannels> presets;
+    // Which --curve-N were given, channel 1 first.
+    std::array<bool, kEffectChannels> curveOptionGiven{};
+    // The --curves file and how many curves it held; 0 without one.
+    std::string curveFile;
+    size_t curveFileCurves = 0;
     std::array<std::string, kEffectChannels> presetOptions;
     // Applied before the run, in this order after the other settings: the
     // saved chunk, the setup file, the presets. Written after the run: the
@@ -45,7 +50,9 @@ bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error);
 // A text file of curves: one curve (all channels) or up to six (channel 1
 // first), one per line as for ParseCurve, with blanks for separators allowed;
 // empty lines and lines starting with '#' are skipped.
-bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error);
+// curvesRead, when given, receives how many curves the file held.
+bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error,
+                   size_t* curvesRead = nullptr);
 
 // A number that must lie in [low, high]; false with a reason naming option.
 bool ParseNumber(const std::string& option, const std::string& text, double low, double high, double* value,

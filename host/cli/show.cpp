@@ -9,6 +9,7 @@
 #include "host/cli/counted.h"
 #include "host/cli/effect_preparation.h"
 #include "host/cli/help_texts.h"
+#include "host/cli/setting_warnings.h"
 #include "host/cli/show_format.h"
 #include "host/cli/standard_streams.h"
 #include "host/effect_setting.h"
@@ -65,6 +66,7 @@ bool ReadFileLayout(ShowRequest* request, int32_t* rate, std::string* error)
         return false;
     }
     request->channels = source->Info().channels;
+    WarnAboutChannels(request->options, request->channels);
     *rate = source->Info().sampleRate;
     return true;
 }

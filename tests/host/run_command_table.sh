@@ -20,7 +20,7 @@ export HOST WORK
 "$HOST" generate "$WORK/stereo.wav" --seconds 0.2 --channels 2 --rate 44100 --format float32 >/dev/null
 "$HOST" generate "$WORK/mono.wav" --seconds 0.1 --channels 1 --rate 48000 --format pcm24 >/dev/null
 "$HOST" generate "$WORK/six.wav" --seconds 0.2 --channels 6 --rate 44100 --format pcm16 >/dev/null
-flat="0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+export flat="0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
 printf '%s\n%s\n' "$flat" "$flat" >"$WORK/two-curves.txt"
 
 cases=0
