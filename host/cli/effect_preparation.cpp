@@ -1,8 +1,5 @@
 #include "host/cli/effect_preparation.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "host/effect_setting.h"
 #include "host/state_chunk.h"
 #include "presets/setup_file.h"
@@ -53,8 +50,7 @@ bool FindPresetSlots(const PresetList& list, const ProcessOptions& options, Pres
             continue;
         (*slots)[c] = list.Find(*options.presets[c]);
         if ((*slots)[c] == kNoSlot) {
-            *error = options.presetOptions[c] + ": no preset named \"" + *options.presets[c] +
-                     "\"; the presets are " + list.NamesText();
+            *error = options.presetOptions[c] + ": " + list.MissingPresetText(*options.presets[c]);
             return false;
         }
     }
@@ -64,15 +60,6 @@ bool FindPresetSlots(const PresetList& list, const ProcessOptions& options, Pres
 std::string ChunkSizeError(const char* consequence)
 {
     return "the effect's saved chunk is not " + std::to_string(chunk::kSize) + " bytes; " + consequence;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
 }
 
 EffectRunner::Preparation Prepare(const ProcessOptions& options, const std::vector<uint8_t>& stateBytes,

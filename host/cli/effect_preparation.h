@@ -30,8 +30,6 @@ bool FindPresetSlots(const PresetList& list, const ProcessOptions& options, Pres
 // The effect gave a chunk of another size than the host's layout of it.
 std::string ChunkSizeError(const char* consequence);
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
-
 // The saved chunk as a host project would keep it, the setup file, then the
 // presets. options and stateBytes must outlive the run's Begin.
 EffectRunner::Preparation Prepare(const ProcessOptions& options, const std::vector<uint8_t>& stateBytes,

@@ -7,6 +7,7 @@
 #include "host/cli/process_options.h"
 #include "host/cli/standard_streams.h"
 #include "host/cli/test_signal.h"
+#include "host/files/safe_output.h"
 
 namespace velmora::host::cli {
 
@@ -46,7 +47,10 @@ int RunGenerate(Arguments& arguments)
     info.sampleRate = static_cast<int32_t>(rate);
     info.format = format;
     const auto total = static_cast<int64_t>(seconds * static_cast<double>(rate) + 0.5);
-    std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(path, info, &error);
+    files::SafeOutput output;
+    if (!output.Open(path, &error))
+        return RunFailure(error);
+    std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(output.TemporaryPath(), info, &error, path);
     if (!sink)
         return RunFailure(error);
     TestSignal signal(info.channels, info.sampleRate, total);
@@ -59,11 +63,9 @@ int RunGenerate(Arguments& arguments)
         done += now;
     }
     ok = sink->Finish() && ok;
-    if (!ok) {
-        std::fprintf(stderr, "velmora-host: cannot write %s\n", streams.Shown(path).c_str());
-        return 1;
-    }
-    if (!streams.Deliver(&error))
+    if (!ok)
+        return RunFailure("cannot write " + streams.Shown(path));
+    if (!output.Commit(&error) || !streams.Deliver(&error))
         return RunFailure(error);
     std::FILE* report = streams.WritesStandardOutput() ? stderr : stdout;
     std::fprintf(report, "%s: %s, %s, %d Hz, %s\n", streams.Shown(path).c_str(), Counted(total, "frame").c_str(),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/audio/audio_file.h"
+#include "host/audio/finite_source.h"
 #include "host/cli/block_pipeline.h"
 #include "host/cli/counted.h"
 #include "host/cli/effect_preparation.h"
@@ -17,8 +18,11 @@
 #include "host/cli/progress.h"
 #include "host/cli/setting_warnings.h"
 #include "host/cli/standard_streams.h"
+#include "host/cli/run_outputs.h"
+#include "host/cli/sample_report.h"
 #include "host/effect_runner.h"
 #include "host/effect_setting.h"
+#include "host/files/input_file.h"
 #include "host/plugin_module.h"
 #include "host/preset_list.h"
 #include "host/state_chunk.h"
@@ -50,8 +54,10 @@ std::string ChannelPresetsText(const PresetList& list, const std::vector<uint8_t
     return text;
 }
 
-// The effect's setting and its chunk after the run, while it still exists.
-bool SaveAfterRun(const ProcessOptions& options, EffectRunner& runner, std::string* error)
+// The effect's setting and its chunk after the run, while it still exists,
+// into the outputs' temporaries.
+bool SaveAfterRun(const ProcessOptions& options, const RunOutputs& outputs, EffectRunner& runner,
+                  std::string* error)
 {
     if (!options.setupOut.empty()) {
         SetupRecord record;
@@ -59,14 +65,14 @@ bool SaveAfterRun(const ProcessOptions& options, EffectRunner& runner, std::stri
             *error = ChunkSizeError("no setup file written");
             return false;
         }
-        if (!WriteSetupFile(SystemFileSystem(), options.setupOut.c_str(), record)) {
+        if (!WriteSetupFile(SystemFileSystem(), outputs.setup.TemporaryPath().c_str(), record)) {
             *error = "cannot write " + options.setupOut;
             return false;
         }
     }
     if (!options.stateOut.empty()) {
         const std::vector<uint8_t> bytes = SaveEffectState(runner.HostSide(), runner.Effect());
-        if (!SystemFileSystem().WriteBytes(options.stateOut.c_str(), bytes.data(), bytes.size())) {
+        if (!SystemFileSystem().WriteBytes(outputs.state.TemporaryPath().c_str(), bytes.data(), bytes.size())) {
             *error = "cannot write " + options.stateOut;
             return false;
         }
@@ -77,7 +83,7 @@ bool SaveAfterRun(const ProcessOptions& options, EffectRunner& runner, std::stri
 // What the run reads before the effect exists. The module outlives the
 // runner declared after it, as the run requires.
 struct RunInputs {
-    std::unique_ptr<audio::AudioSource> source;
+    std::unique_ptr<audio::FiniteSource> source;
     audio::AudioFileInfo info;
     PluginModule module;
     // The preset table matters when presets are named or may come with a
@@ -93,6 +99,7 @@ struct RunOutcome {
     int64_t frames = 0;
     double seconds = 0.0;
     std::string channelPresets;
+    SampleCounts samples;
 };
 
 // A step's exit code when it ends the run; nothing when the run goes on.
@@ -101,9 +108,10 @@ using StepFailure = std::optional<int>;
 StepFailure OpenInputs(const ProcessOptions& options, RunInputs* inputs)
 {
     std::string error;
-    inputs->source = audio::OpenAudioSource(options.input, &error);
-    if (!inputs->source)
+    std::unique_ptr<audio::AudioSource> opened = audio::OpenAudioSource(options.input, &error);
+    if (!opened)
         return RunFailure(error);
+    inputs->source = std::make_unique<audio::FiniteSource>(std::move(opened));
     inputs->info = inputs->source->Info();
     if (inputs->info.channels > kEffectChannels)
         return RunFailure(options.input + ": " + std::to_string(inputs->info.channels) +
@@ -115,8 +123,9 @@ StepFailure OpenInputs(const ProcessOptions& options, RunInputs* inputs)
         return RunFailure(error);
     if (!FindPresetSlots(inputs->presetList, options, &inputs->presetSlots, &error))
         return UsageError(error);
-    if (!options.stateIn.empty() && !ReadWholeFile(options.stateIn, &inputs->stateBytes))
-        return RunFailure("cannot read the saved chunk " + options.stateIn);
+    if (!options.stateIn.empty() &&
+        !files::ReadInputFile(options.stateIn, kStateFileMaxBytes, &inputs->stateBytes, &error))
+        return RunFailure("--state-in: " + error);
     return std::nullopt;
 }
 
@@ -150,12 +159,14 @@ BlockPipeline::Stages EffectStages(EffectRunner& runner, std::vector<PinBlock>& 
 
 // Every block through the effect into the output file; the setting and the
 // chunk are saved while the effect still exists, then it is stopped.
-StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRunner& runner, RunOutcome* outcome)
+StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRunner& runner, RunOutputs& outputs,
+                      RunOutcome* outcome)
 {
     std::string error;
     audio::AudioFileInfo outputInfo = inputs.info;
     outputInfo.format = options.outputFormat.value_or(inputs.info.format);
-    std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(options.output, outputInfo, &error);
+    std::unique_ptr<audio::AudioSink> sink =
+        audio::CreateAudioSink(outputs.audio.TemporaryPath(), outputInfo, &error, options.output);
     if (!sink)
         return RunFailure(error);
 
@@ -168,7 +179,7 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
     std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
     const auto started = std::chrono::steady_clock::now();
     bool written = pipeline.Run(EffectStages(runner, pins), [&](int64_t done) { progress.Update(done); });
-    const bool saved = SaveAfterRun(options, runner, &error);
+    const bool saved = SaveAfterRun(options, outputs, runner, &error);
     if (inputs.showPresets)
         outcome->channelPresets =
             ChannelPresetsText(inputs.presetList, SaveEffectState(runner.HostSide(), runner.Effect()),
@@ -178,11 +189,14 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
     outcome->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     outcome->frames = trimmedSink.FramesKept();
     progress.Finish();
-    if (!written) {
-        std::fprintf(stderr, "velmora-host: cannot write %s\n", options.output.c_str());
-        return 1;
-    }
+    outcome->samples = {inputs.source->NonFiniteSamples(), sink->ClippedSamples(), sink->PeakLevel()};
+    if (!inputs.source->ReadError().empty())
+        return RunFailure(options.input + ": " + inputs.source->ReadError() + "; nothing was written");
+    if (!written)
+        return RunFailure("cannot write " + options.output + "; nothing was written");
     if (!saved)
+        return RunFailure(error);
+    if (!CommitRunOutputs(outputs, &error))
         return RunFailure(error);
     return std::nullopt;
 }
@@ -192,8 +206,10 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
 int Summarise(const ProcessOptions& options, const StandardStreams& streams, const RunInputs& inputs,
               const EffectRunner& runner, const RunOutcome& outcome)
 {
-    if (options.quiet)
+    if (options.quiet) {
+        ReportSampleCounts(streams.Shown(options.input), streams.Shown(options.output), outcome.samples, nullptr);
         return 0;
+    }
     std::FILE* report = streams.WritesStandardOutput() ? stderr : stdout;
     const double audioSeconds = static_cast<double>(outcome.frames) / inputs.info.sampleRate;
     std::fprintf(report, "%s -> %s: %s, %d Hz, %s (%.3f s); %s, block %d, pin %s; %s, %s; %.3f s, real-time factor %.1f\n",
@@ -210,6 +226,9 @@ int Summarise(const ProcessOptions& options, const StandardStreams& streams, con
         std::fprintf(report, "setup file: %s\n", options.setupOut.c_str());
     if (!options.stateOut.empty())
         std::fprintf(report, "saved chunk: %s\n", options.stateOut.c_str());
+    // The summary's lines already stand on standard error beside the audio.
+    ReportSampleCounts(streams.Shown(options.input), streams.Shown(options.output), outcome.samples,
+                       streams.WritesStandardOutput() ? nullptr : stdout);
     return 0;
 }
 
@@ -227,6 +246,9 @@ int RunProcess(Arguments& arguments)
     if (!streams.StageInput(&options.input, &error))
         return RunFailure(error);
     streams.StageOutput(&options.output);
+    RunOutputs outputs;
+    if (!OpenRunOutputs(options, &outputs, &error))
+        return RunFailure(error);
     RunInputs inputs;
     if (const StepFailure failure = OpenInputs(options, &inputs))
         return *failure;
@@ -236,7 +258,7 @@ int RunProcess(Arguments& arguments)
     if (const StepFailure failure = PrepareEffect(options, inputs, runner))
         return *failure;
     RunOutcome outcome;
-    if (const StepFailure failure = RunBlocks(options, inputs, runner, &outcome))
+    if (const StepFailure failure = RunBlocks(options, inputs, runner, outputs, &outcome))
         return *failure;
     if (!streams.Deliver(&error))
         return RunFailure(error);

@@ -27,8 +27,7 @@ struct ProcessOptions {
     std::array<std::optional<std::string>, kEffectChannels> presets;
     // Which --curve-N were given, channel 1 first.
     std::array<bool, kEffectChannels> curveOptionGiven{};
-    // The --curves file and how many curves it held; 0 without one.
-    std::string curveFile;
+    // How many curves the --curves file held; 0 without one.
     size_t curveFileCurves = 0;
     std::array<std::string, kEffectChannels> presetOptions;
     // Applied before the run, in this order after the other settings: the
@@ -36,6 +35,7 @@ struct ProcessOptions {
     // setup file and the saved chunk. Empty where not given.
     std::string stateIn;
     std::string setupIn;
+    std::string curvesIn;  // the --curves file, read while parsing
     std::string setupOut;
     std::string stateOut;
 };
@@ -47,6 +47,9 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
 
 // "g0,g1,...,g29": 30 gains in dB, each within -18..18.
 bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error);
+// A curve file larger than this is no curve file.
+inline constexpr int64_t kCurveTextMaxBytes = 1 << 20;
+
 // A text file of curves: one curve (all channels) or up to six (channel 1
 // first), one per line as for ParseCurve, with blanks for separators allowed;
 // empty lines and lines starting with '#' are skipped.

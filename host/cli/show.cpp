@@ -9,10 +9,12 @@
 #include "host/cli/counted.h"
 #include "host/cli/effect_preparation.h"
 #include "host/cli/help_texts.h"
+#include "host/cli/run_outputs.h"
 #include "host/cli/setting_warnings.h"
 #include "host/cli/show_format.h"
 #include "host/cli/standard_streams.h"
 #include "host/effect_setting.h"
+#include "host/files/input_file.h"
 
 namespace velmora::host::cli {
 
@@ -93,8 +95,9 @@ int RunShow(Arguments& arguments)
     if (!FindPresetSlots(presetList, request.options, &slots, &error))
         return UsageError(error);
     std::vector<uint8_t> stateBytes;
-    if (!request.options.stateIn.empty() && !ReadWholeFile(request.options.stateIn, &stateBytes))
-        return RunFailure("cannot read the saved chunk " + request.options.stateIn);
+    if (!request.options.stateIn.empty() &&
+        !files::ReadInputFile(request.options.stateIn, kStateFileMaxBytes, &stateBytes, &error))
+        return RunFailure(error);
 
     EffectRunner runner;
     if (!runner.Begin(module, request.options.settings, rate, request.channels, &error,
