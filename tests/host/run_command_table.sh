@@ -14,7 +14,10 @@ HOST=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 table=$2
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-export HOST WORK
+# The plug-in keeps its presets in the data home when no preset folder
+# stands beside it; the cases get one of their own.
+XDG_DATA_HOME=$WORK/data
+export HOST WORK XDG_DATA_HOME
 
 # Fixtures: short mono, stereo and six-channel files, and a curve file.
 "$HOST" generate "$WORK/stereo.wav" --seconds 0.2 --channels 2 --rate 44100 --format float32 >/dev/null
