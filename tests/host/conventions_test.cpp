@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/cli/commands.h"
+#include "host/cli/lag_search.h"
 #include "host/cli/progress.h"
 #include "host/cli/suggestion.h"
 
@@ -99,6 +100,29 @@ TEST(ProgressLine, ShowsThePercentageTheElapsedAndTheRemainingTime)
         EXPECT_EQ(line.substr(41), c.expectedTail);
         EXPECT_EQ(std::count(line.begin(), line.end(), '='), c.filled);
     }
+}
+
+// Noise on two channels, and the same noise moved by each lag: the search
+// finds the lag exactly, early or late, and keeps to its reach.
+TEST(FindLag, FindsTheLagBetweenTwoCopiesOfASignal)
+{
+    constexpr int kChannels = 2;
+    constexpr int64_t kFrames = 20000;
+    std::vector<double> noise(static_cast<size_t>(kFrames * kChannels));
+    uint32_t state = 99;
+    for (double& v : noise) {
+        state = state * 1664525u + 1013904223u;
+        v = static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+    }
+    for (int64_t lag : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{777}, int64_t{-2048}, int64_t{6144}}) {
+        std::vector<double> moved(noise.size(), 0.0);
+        for (int64_t f = 0; f < kFrames; ++f)
+            if (f - lag >= 0 && f - lag < kFrames)
+                for (int c = 0; c < kChannels; ++c)
+                    moved[static_cast<size_t>(f * kChannels + c)] = noise[static_cast<size_t>((f - lag) * kChannels + c)];
+        EXPECT_EQ(FindLag(noise, moved, kChannels, 10000), lag) << lag;
+    }
+    EXPECT_EQ(FindLag(noise, std::vector<double>(noise.size(), 0.0), kChannels, 10000), 0) << "silence";
 }
 
 }  // namespace
