@@ -62,6 +62,15 @@ const std::vector<CommandEntry> kCommands = {
      "  --align                     find a constant lag between A and B, report it, and compare them lined up\n"
      "  --max-lag N                 the largest lag --align looks for, in frames (default 32768)\n"
      "  A or B may be - (standard input)\n"},
+    {"fit", RunFit, "fit RESPONSE [options]", "the band gains that best correct a measured response",
+     "  RESPONSE and TARGET: frequency,dB pairs or a GraphicEQ line\n"
+     "  --target FILE               the response wanted (default: flat)\n"
+     "  --algorithm, --fir-length, --high-cut, --low-cut   as for process\n"
+     "  --rate HZ                   the sample rate the plug-in will run at (default 48000)\n"
+     "  --max-gain DB               keep every band within +-DB (default 18)\n"
+     "  --save-preset NAME          save the fitted curve as a user preset\n"
+     "  --curves-out FILE           write it as a curves file for --curves\n"
+     "  --setup-out FILE.dat        write it, on every channel, as a setup file\n"},
 };
 
 const char* SystemName()
