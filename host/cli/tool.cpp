@@ -39,10 +39,10 @@ int RunHelp(int count, char** words)
     return 0;
 }
 
-bool AsksForHelp(const Arguments& arguments)
+bool Asks(const Arguments& arguments, const char* option)
 {
     for (const std::string& word : arguments.Words())
-        if (word == "--help")
+        if (word == option)
             return true;
     return false;
 }
@@ -66,8 +66,12 @@ int RunTool(int argc, char** argv)
     if (command == nullptr)
         return UnknownCommand(word);
     Arguments arguments(argc - 2, argv + 2);
-    if (AsksForHelp(arguments)) {
+    if (Asks(arguments, "--help")) {
         std::fputs(CommandHelpText(*command).c_str(), stdout);
+        return 0;
+    }
+    if (Asks(arguments, "--version")) {
+        std::printf("%s\n", VersionText().c_str());
         return 0;
     }
     for (const std::string& warning : arguments.Warnings())
