@@ -52,6 +52,7 @@ int RunCompare(Arguments& arguments);
 int RunShow(Arguments& arguments);
 // The band centre frequencies, for `show --help`.
 std::string ShowHelpNotes();
+int RunValidate(Arguments& arguments);
 int RunFit(Arguments& arguments);
 
 // Prints "velmora-host: TEXT" to stderr and gives the exit code for a usage error.

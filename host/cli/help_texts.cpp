@@ -62,6 +62,11 @@ const std::vector<CommandEntry> kCommands = {
      "  --align                     find a constant lag between A and B, report it, and compare them lined up\n"
      "  --max-lag N                 the largest lag --align looks for, in frames (default 32768)\n"
      "  A or B may be - (standard input)\n"},
+    {"validate", RunValidate, "validate [--level 1..5] [--seed N]",
+     "check the plug-in's contract as a strict host does (table of checks)",
+     "  --level 1..5                1 quick (the test suite's), 5 the full matrix (default 1)\n"
+     "  --seed N                    of the random values (default 1)\n"
+     "  --plugin PATH               the plug-in to check\n"},
     {"fit", RunFit, "fit RESPONSE [options]", "the band gains that best correct a measured response",
      "  RESPONSE and TARGET: frequency,dB pairs or a GraphicEQ line\n"
      "  --target FILE               the response wanted (default: flat)\n"

@@ -1,4 +1,5 @@
-// velmora-host: our minimal host as a command-line tool.
+// velmora-host: our minimal host as a command-line tool. The commands, their
+// help and their options' summaries are listed in help_texts.cpp.
 
 #include "host/cli/tool.h"
 
