@@ -52,6 +52,8 @@ int RunCompare(Arguments& arguments);
 int RunShow(Arguments& arguments);
 // The band centre frequencies, for `show --help`.
 std::string ShowHelpNotes();
+int RunResponse(Arguments& arguments);
+int RunAnalyse(Arguments& arguments);
 int RunValidate(Arguments& arguments);
 int RunFit(Arguments& arguments);
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// The setting a run gives the effect before it starts, shared by the
-// commands that run the effect: the options' settings, then the saved chunk,
-// the setup file and the presets, each over the one before.
+// What the commands that run the effect do to it before Start, after the
+// settings from the options: the saved chunk, the setup file, the presets.
 
 #include <array>
 #include <cstdint>
@@ -16,22 +15,19 @@
 namespace velmora::host::cli {
 
 inline constexpr int32_t kNoSlot = -1;
-// Each channel's slot in the preset table, kNoSlot where none is named.
 using PresetSlots = std::array<int32_t, kEffectChannels>;
 
 std::string AlgorithmText(const EffectSettings& settings);
 
 bool AnyPresetNamed(const ProcessOptions& options);
-
 // The slot of each channel's preset in the table the effect builds; false
 // with the names on offer when one is not there.
 bool FindPresetSlots(const PresetList& list, const ProcessOptions& options, PresetSlots* slots, std::string* error);
-
 // The effect gave a chunk of another size than the host's layout of it.
 std::string ChunkSizeError(const char* consequence);
-
 // The saved chunk as a host project would keep it, the setup file, then the
-// presets. options and stateBytes must outlive the run's Begin.
+// presets, each over what came before. options and stateBytes must outlive
+// the preparation.
 EffectRunner::Preparation Prepare(const ProcessOptions& options, const std::vector<uint8_t>& stateBytes,
                                   const PresetSlots& slots);
 

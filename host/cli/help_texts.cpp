@@ -62,6 +62,19 @@ const std::vector<CommandEntry> kCommands = {
      "  --align                     find a constant lag between A and B, report it, and compare them lined up\n"
      "  --max-lag N                 the largest lag --align looks for, in frames (default 32768)\n"
      "  A or B may be - (standard input)\n"},
+    {"response", RunResponse, "response [--csv FILE] [--png FILE] [--channel N] [--rate HZ] [setting options]",
+     "the display's curves of a channel for the setting: table, CSV, picture",
+     "  --csv FILE                  frequency_hz,band_db,smooth_db,measured_db\n"
+     "  --png FILE                  the display panel as the plug-in draws it\n"
+     "  --channel N                 the channel shown (default 1)\n"
+     "  --rate HZ                   the sample rate (default 44100)\n"
+     "  and the setting options of process (see help process)\n"},
+    {"analyse", RunAnalyse, "analyse IN --png FILE [--at SECONDS] [--channel N] [setting options]",
+     "run IN through the effect and draw the display with its spectrum",
+     "  --png FILE                  the panel with the analyser\n"
+     "  --at SECONDS                the moment shown (default: the end of the file)\n"
+     "  --channel N                 the channel analysed (default 1)\n"
+     "  and the setting options of process (see help process)\n"},
     {"validate", RunValidate, "validate [--level 1..5] [--seed N]",
      "check the plug-in's contract as a strict host does (table of checks)",
      "  --level 1..5                1 quick (the test suite's), 5 the full matrix (default 1)\n"

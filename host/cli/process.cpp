@@ -14,6 +14,7 @@
 #include "host/cli/effect_preparation.h"
 #include "host/cli/latency_compensation.h"
 #include "host/cli/commands.h"
+#include "host/cli/effect_preparation.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
 #include "host/cli/setting_warnings.h"

@@ -249,16 +249,18 @@ bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::str
     return true;
 }
 
-bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error)
+bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error, size_t fileCount)
 {
     if (!ParseSettingOptions(arguments, options, error))
         return false;
-    *error = LeftoverError(arguments, 2);
+    *error = LeftoverError(arguments, fileCount);
     if (!error->empty())
         return false;
     const std::vector<std::string> files = arguments.Positional();
-    options->input = files[0];
-    options->output = files[1];
+    if (fileCount > 0)
+        options->input = files[0];
+    if (fileCount > 1)
+        options->output = files[1];
     return true;
 }
 
