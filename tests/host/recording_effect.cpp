@@ -14,10 +14,14 @@ namespace {
 size_t RepresentationBytes(int32_t index)
 {
     switch (index) {
-    case parameter::kMasterGain: return sizeof(double);
-    case parameter::kCurve: return sizeof(host::CurveDb);
-    case parameter::kPinType: return PinFormat::kSize;
-    default: return sizeof(int32_t);
+    case parameter::kMasterGain:
+        return sizeof(double);
+    case parameter::kCurve:
+        return sizeof(host::CurveDb);
+    case parameter::kPinType:
+        return PinFormat::kSize;
+    default:
+        return sizeof(int32_t);
     }
 }
 
