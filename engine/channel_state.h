@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/relaxed.h"
+
 namespace velmora {
 
 struct IirState;
@@ -46,7 +48,7 @@ struct ChannelState {
     IirState* highCutFilter = nullptr;
     IirState* lowCutFilter = nullptr;
     double cutDelay[kCutDelayLength] = {};
-    int32_t channelBypass = 0;
+    Relaxed<int32_t> channelBypass = 0;  // written by the editor outside the exclusive section
 };
 
 }  // namespace velmora

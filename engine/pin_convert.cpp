@@ -16,6 +16,19 @@ void ReadAs(const void* data, int32_t first, int32_t count, double* dst)
         dst[i] = static_cast<double>(src[i]);
 }
 
+// A NaN or infinite sample would stay in the filter states for good; it
+// enters as 0, as the host's own conversion makes it for integer pins.
+// (v - v is 0 for every finite v and NaN otherwise.)
+template <typename Sample>
+void ReadFinite(const void* data, int32_t first, int32_t count, double* dst)
+{
+    const Sample* src = static_cast<const Sample*>(data) + first;
+    for (int32_t i = 0; i < count; ++i) {
+        const double v = static_cast<double>(src[i]);
+        dst[i] = v - v == 0.0 ? v : 0.0;
+    }
+}
+
 template <typename Integer>
 void WriteIntegers(const double* src, int32_t count, void* data, int32_t first)
 {
@@ -84,7 +97,7 @@ void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_
 {
     switch (kind) {
     case SampleKind::kFloat64:
-        VecCopy(static_cast<const double*>(pin.data) + first, dst, count);
+        ReadFinite<double>(pin.data, first, count, dst);
         break;
     case SampleKind::kInt32:
         ReadAs<int32_t>(pin.data, first, count, dst);
@@ -96,7 +109,7 @@ void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_
         ReadAs<int8_t>(pin.data, first, count, dst);
         break;
     case SampleKind::kFloat32:
-        ReadAs<float>(pin.data, first, count, dst);
+        ReadFinite<float>(pin.data, first, count, dst);
         break;
     case SampleKind::kUnknown:
         break;

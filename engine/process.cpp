@@ -27,14 +27,16 @@ int32_t PieceLength(const EqualizerState& state)
     return state.workLength;
 }
 
-// inWork = samples [first, first + count) of the pin; true when they are silent.
+// inWork = samples [first, first + count) of the pin; true when they are
+// silent. A pin without data or of no known format is silence.
 bool ReadInput(EqualizerState& state, const PinBuffer& in, int32_t first, int32_t count)
 {
-    if (in.data == nullptr) {
+    const SampleKind kind = SampleKindOf(in.format);
+    if (in.data == nullptr || kind == SampleKind::kUnknown) {
         VecZero(state.inWork, count);
         return true;
     }
-    ReadPinSamples(in, SampleKindOf(in.format), first, count, state.inWork);
+    ReadPinSamples(in, kind, first, count, state.inWork);
     double minimum = 0.0;
     double maximum = 0.0;
     VecMinMax(state.inWork, count, &minimum, &maximum);

@@ -305,8 +305,8 @@ TEST_F(Conversions, NullDataPinsAndUnknownFormats)
     Process(loudIn, unknownOut);
     EXPECT_EQ(out, std::vector<double>(3, -1.0));
 
-    // An input of unknown format is not read: the work buffer still holds
-    // what the previous channel left there.
+    // An input of unknown format is not read and is silence for its channel,
+    // never the audio the previous channel left in the work buffer.
     std::vector<double> other = {1.0, 2.0, 3.0};
     std::vector<double> out1(3, -1.0);
     inputs_.pins[0] = loudIn;
@@ -314,8 +314,64 @@ TEST_F(Conversions, NullDataPinsAndUnknownFormats)
     inputs_.pins[1] = {other.data(), 0x81, 0, 3};
     outputs_.pins[1] = {out1.data(), format::kFloat64, 0, 3};
     ProcessBlock(eq_.state(), eq_.sampleRate, inputs_.pointers, outputs_.pointers);
-    EXPECT_EQ(out1, loud);
+    EXPECT_EQ(out, loud);
+    EXPECT_EQ(out1, std::vector<double>(3, 0.0));
 }
+
+struct NonFiniteCase {
+    const char* name;
+    int32_t algorithm;
+    int32_t pinFormat;
+    double bad;
+};
+
+class NonFiniteInput : public ::testing::TestWithParam<NonFiniteCase> {};
+
+// One bad sample enters as 0: the rest of the stream is what it would be
+// with a 0 in its place (exactly, since the same arithmetic runs).
+TEST_P(NonFiniteInput, EntersAsZeroAndLeavesTheStreamIntact)
+{
+    const NonFiniteCase& c = GetParam();
+    const EqualizerOptions options{.firLength = 256, .algorithm = c.algorithm, .blockLength = 100};
+    TestEqualizer bad(options);
+    TestEqualizer good(options);
+    bad.SetCurve(0, Presence());
+    good.SetCurve(0, Presence());
+    std::vector<double> in = Noise(2000, 21);
+    for (double& v : in)
+        v = static_cast<double>(static_cast<float>(v / 2000.0));
+    std::vector<double> withZero = in;
+    withZero[150] = 0.0;
+    std::vector<double> outBad(in.size());
+    std::vector<double> outGood(in.size());
+    auto run = [&](TestEqualizer& eq, std::vector<double> samples, std::vector<double>& out) {
+        std::vector<float> floats(samples.begin(), samples.end());
+        PinSet inputs;
+        PinSet outputs;
+        for (size_t first = 0; first < samples.size(); first += 100) {
+            void* data = c.pinFormat == format::kFloat32 ? static_cast<void*>(floats.data() + first)
+                                                          : static_cast<void*>(samples.data() + first);
+            inputs.pins[0] = {data, c.pinFormat, 0, 100};
+            outputs.pins[0] = {out.data() + first, format::kFloat64, 0, 100};
+            ProcessBlock(eq.state(), eq.sampleRate, inputs.pointers, outputs.pointers);
+        }
+    };
+    in[150] = c.bad;
+    run(bad, in, outBad);
+    run(good, withZero, outGood);
+    EXPECT_EQ(outBad, outGood);
+    EXPECT_TRUE(std::all_of(outBad.begin(), outBad.end(), [](double v) { return std::isfinite(v); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pins, NonFiniteInput,
+    ::testing::Values(NonFiniteCase{"BiquadDoubleNaN", algorithm::kBiquad, format::kFloat64, kNaN},
+                      NonFiniteCase{"BiquadFloatInfinity", algorithm::kBiquad, format::kFloat32,
+                                    std::numeric_limits<double>::infinity()},
+                      NonFiniteCase{"FirDoubleMinusInfinity", algorithm::kFir, format::kFloat64Alt,
+                                    -std::numeric_limits<double>::infinity()},
+                      NonFiniteCase{"FirFloatNaN", algorithm::kFir, format::kFloat32, kNaN}),
+    [](const ::testing::TestParamInfo<NonFiniteCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Conversions, OutputCountDecidesWhatIsWritten)
 {
