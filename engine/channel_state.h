@@ -49,6 +49,10 @@ struct ChannelState {
     IirState* lowCutFilter = nullptr;
     double cutDelay[kCutDelayLength] = {};
     Relaxed<int32_t> channelBypass = 0;  // written by the editor outside the exclusive section
+    // 1 while every delay line, filter state and the analyser history of the
+    // channel are exactly zero: a silent block then gives silence without
+    // running the path. Set and cleared by Process only.
+    int32_t drained = 0;
 };
 
 }  // namespace velmora

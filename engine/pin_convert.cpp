@@ -17,16 +17,30 @@ void ReadAs(const void* data, int32_t first, int32_t count, double* dst)
 }
 
 // A NaN or infinite sample would stay in the filter states for good; it
-// enters as 0, as the host's own conversion makes it for integer pins.
-// (v - v is 0 for every finite v and NaN otherwise.)
+// enters as 0, as the host's own conversion makes it for integer pins
+// (v - v is 0 for every finite v and NaN otherwise). Full runs of a fixed
+// length through a local array vectorize: the loop then writes nothing that
+// could alias the pin.
+constexpr int32_t kFiniteRun = 256;
+
+inline double FiniteOrZero(double v)
+{
+    return v - v == 0.0 ? v : 0.0;
+}
+
 template <typename Sample>
 void ReadFinite(const void* data, int32_t first, int32_t count, double* dst)
 {
     const Sample* src = static_cast<const Sample*>(data) + first;
-    for (int32_t i = 0; i < count; ++i) {
-        const double v = static_cast<double>(src[i]);
-        dst[i] = v - v == 0.0 ? v : 0.0;
+    int32_t start = 0;
+    for (; start + kFiniteRun <= count; start += kFiniteRun) {
+        double values[kFiniteRun];
+        for (int32_t i = 0; i < kFiniteRun; ++i)
+            values[i] = FiniteOrZero(static_cast<double>(src[start + i]));
+        std::memcpy(dst + start, values, sizeof values);
     }
+    for (; start < count; ++start)
+        dst[start] = FiniteOrZero(static_cast<double>(src[start]));
 }
 
 template <typename Integer>
@@ -91,6 +105,23 @@ SampleKind SampleKindOf(int32_t format)
     if (format & format::kFloat64Alt)
         return SampleKind::kFloat64;
     return SampleKind::kUnknown;
+}
+
+double PinFullScale(SampleKind kind)
+{
+    switch (kind) {
+    case SampleKind::kInt32:
+        return 2147483648.0;
+    case SampleKind::kInt16:
+        return 32768.0;
+    case SampleKind::kInt8:
+        return 128.0;
+    case SampleKind::kFloat64:
+    case SampleKind::kFloat32:
+    case SampleKind::kUnknown:
+        break;
+    }
+    return 1.0;
 }
 
 void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds the native and the 32-bit
-# Windows targets, runs the native suite, the cross-built suite under Wine and
-# the check that both builds of velmora-host produce the same output.
+# Windows targets, runs the native suite, the threaded tests under
+# ThreadSanitizer, the cross-built suite under Wine and the check that both
+# builds of velmora-host produce the same output.
 # Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,6 +23,11 @@ step "build native-asan"
 cmake --preset native-asan >/dev/null || fail "native-asan configure failed"
 cmake --build --preset native-asan -j "$jobs" || fail "native-asan build failed"
 
+# Only the programs labelled tsan are built under ThreadSanitizer.
+step "build native-tsan (threaded tests only)"
+cmake --preset native-tsan >/dev/null || fail "native-tsan configure failed"
+cmake --build --preset native-tsan -j "$jobs" --target velmora_tsan_tests || fail "native-tsan build failed"
+
 step "build win32"
 cmake --preset win32 >/dev/null || fail "win32 configure failed"
 cmake --build --preset win32 -j "$jobs" || fail "win32 build failed"
@@ -37,6 +43,10 @@ step "native suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --preset native-asan -j "$jobs" 2>&1 | tee "$logs/native-asan.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
+step "threaded tests under ThreadSanitizer"
+ctest --preset native-tsan -j "$jobs" 2>&1 | tee "$logs/native-tsan.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
 step "win32 suite under Wine"
 scripts/with-wine.sh ctest --preset win32 -j "$jobs" 2>&1 | tee "$logs/win32.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
@@ -48,7 +58,7 @@ cross_status=${PIPESTATUS[0]}
 step "summary"
 passed=0
 failed=0
-for suite in native native-asan win32; do
+for suite in native native-asan native-tsan win32; do
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$suite.txt" | tail -n 1)
   echo "$suite: ${line:-no summary (suite did not run)}"
   [ -n "$line" ] || status=1
