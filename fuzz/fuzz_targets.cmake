@@ -20,3 +20,7 @@ velmora_fuzz_target(NAME effect_setup_fuzz
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/effect_setup_fuzz.cpp ${CMAKE_CURRENT_LIST_DIR}/effect_harness.cpp
   LIBS velmora_shell
   INSTRUMENT velmora_shell velmora_presets)
+velmora_fuzz_target(NAME curve_text_fuzz
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/curve_text_fuzz.cpp
+  LIBS velmora_presets
+  INSTRUMENT velmora_presets)

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "host/files/file_status.h"
+#include "host/files/safe_output.h"
 #include "presets/builtin_curves.h"
 #include "presets/curve_file.h"
 #include "presets/platform_fs.h"
@@ -72,7 +74,62 @@ bool PresetList::Load(const PluginModule& module, std::string* error)
             entry.curveDb = *preset.curve;
         entries_.push_back(entry);
     }
+    FindNotLoaded();
     return true;
+}
+
+// The effect stops listing when its table is full; every curve file after
+// that point is one the user cannot select.
+void PresetList::FindNotLoaded()
+{
+    notLoaded_.clear();
+    if (entries_.size() < static_cast<size_t>(kPresetSlotCount))
+        return;
+    std::vector<std::string> names;
+    FileSystem& fileSystem = SystemFileSystem();
+    if (!fileSystem.ListFolder(folder_.c_str(), names))
+        return;
+    for (const std::string& name : names) {
+        bool loaded = false;
+        for (const PresetEntry& entry : entries_)
+            loaded = loaded || entry.fileName == name;
+        if (loaded)
+            continue;
+        const std::string path = folder_ + kPathSeparator + name;
+        uint8_t bytes[kCurveFileReadSize];
+        size_t bytesRead = 0;
+        EqCurve curve{};
+        if (files::StatusOf(path).kind == files::PathKind::kRegular &&
+            fileSystem.ReadBytes(path.c_str(), bytes, sizeof bytes, bytesRead) &&
+            DecodeCurveFile(bytes, bytesRead, curve))
+            notLoaded_.push_back(name);
+    }
+}
+
+std::string PresetList::OverflowText() const
+{
+    if (notLoaded_.empty())
+        return {};
+    std::string text = "the preset table is full (" + std::to_string(kBuiltInPresetCount) + " built-in and " +
+                       std::to_string(kPresetSlotCount - kBuiltInPresetCount) + " user presets); " +
+                       std::to_string(notLoaded_.size()) + " curve file" +
+                       (notLoaded_.size() == 1 ? " was" : "s were") + " not loaded: ";
+    for (size_t i = 0; i < notLoaded_.size(); ++i)
+        text += (i == 0 ? "" : ", ") + notLoaded_[i];
+    return text;
+}
+
+std::string PresetList::MissingPresetText(const std::string& name) const
+{
+    for (const std::string& file : notLoaded_) {
+        const size_t dot = file.rfind('.');
+        if (file.substr(0, dot) == name)
+            return "\"" + name + "\" (" + file + ") was not loaded: " + OverflowText();
+    }
+    std::string text = "no preset named \"" + name + "\"; the presets are " + NamesText();
+    if (!notLoaded_.empty())
+        text += "; " + OverflowText();
+    return text;
 }
 
 int32_t PresetList::Find(const std::string& name) const
@@ -110,11 +167,14 @@ bool SaveUserPreset(const std::string& folder, const std::string& name, const Cu
     const std::string path = folder + kPathSeparator + name + "." + kCurveFileExtension;
     uint8_t bytes[kCurveFileSize];
     EncodeCurveFile(curveDb, bytes);
-    if (!SystemFileSystem().WriteBytes(path.c_str(), bytes, sizeof bytes)) {
+    files::SafeOutput output;
+    if (!output.Open(path, error))
+        return false;
+    if (!SystemFileSystem().WriteBytes(output.TemporaryPath().c_str(), bytes, sizeof bytes)) {
         *error = "cannot write " + path;
         return false;
     }
-    return true;
+    return output.Commit(error);
 }
 
 }  // namespace velmora::host

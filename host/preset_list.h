@@ -34,15 +34,27 @@ public:
     int32_t Find(const std::string& name) const;
     // Every name in slot order, quoted and separated by commas.
     std::string NamesText() const;
+    // The curve files of the folder that found no slot because the table
+    // was full, in the order the folder lists them.
+    const std::vector<std::string>& NotLoaded() const { return notLoaded_; }
+    // Why no preset has that name, for an error: the names on offer, and
+    // when the table is full, which files were left out of it.
+    std::string MissingPresetText(const std::string& name) const;
+    // "the preset table is full: ... not loaded: a.prs, b.prs", or empty.
+    std::string OverflowText() const;
 
 private:
+    void FindNotLoaded();
+
     std::string folder_;
     std::vector<PresetEntry> entries_;
+    std::vector<std::string> notLoaded_;
 };
 
 // Writes NAME.prs, a "CRV-KRL" curve file, into the preset folder, replacing
-// a file of that name. The name must be a plain file name the table can
-// hold and no built-in curve's name; false with a reason otherwise.
+// a file of that name; the file is complete before it takes the name. The
+// name must be a plain file name the table can hold and no built-in curve's
+// name; false with a reason otherwise.
 bool SaveUserPreset(const std::string& folder, const std::string& name, const CurveDb& curveDb,
                     std::string* error);
 

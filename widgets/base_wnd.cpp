@@ -1,6 +1,5 @@
 #include "widgets/base_wnd.h"
 
-#include "widgets/messages.h"
 #include "widgets/module.h"
 #include "resources/resource_ids.h"
 
@@ -213,18 +212,6 @@ LResult BaseWnd::Dispatch(unsigned message, WParam wparam, LParam lparam)
         break;
     }
     return DefaultProcedure(self, message, wparam, lparam);
-}
-
-void ReportShiftDown(WindowHandle parentWindow, WindowHandle sender, std::int32_t virtualKey)
-{
-    if (virtualKey == vk::Shift)
-        PostMessageTo(parentWindow, WN_SHIFTDOWN, 0, reinterpret_cast<LParam>(sender));
-}
-
-void ReportShiftUp(WindowHandle parentWindow, WindowHandle sender, std::int32_t virtualKey)
-{
-    if (virtualKey == vk::Shift)
-        PostMessageTo(parentWindow, WN_SHIFTUP, 0, reinterpret_cast<LParam>(sender));
 }
 
 }  // namespace velmora

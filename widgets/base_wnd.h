@@ -78,9 +78,4 @@ private:
     platform::LResult Dispatch(unsigned message, platform::WParam wparam, platform::LParam lparam);
 };
 
-// Posts WN_SHIFTDOWN / WN_SHIFTUP to the parent for VK_SHIFT: the SHIFT report
-// that every widget with the focus gives.
-void ReportShiftDown(platform::WindowHandle parentWindow, platform::WindowHandle sender, std::int32_t virtualKey);
-void ReportShiftUp(platform::WindowHandle parentWindow, platform::WindowHandle sender, std::int32_t virtualKey);
-
 }  // namespace velmora

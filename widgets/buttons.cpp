@@ -1,6 +1,7 @@
 #include "widgets/buttons.h"
 
 #include "widgets/base_wnd.h"
+#include "widgets/key_forwarding.h"
 #include "widgets/messages.h"
 #include "widgets/module.h"
 

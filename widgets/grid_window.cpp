@@ -10,8 +10,6 @@ namespace velmora {
 using namespace platform;
 
 namespace {
-constexpr ColorRef kSelectionColor = MakeColorRef(150, 180, 255);
-constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
 constexpr std::int32_t kWheelStep = 20;
 
 void RenumberCells(GridRow& row)
@@ -62,8 +60,8 @@ GridWindow::GridWindow(WindowHandle parent, std::int32_t left, std::int32_t top,
     classCounted = true;
 
     selectionBrush = NewSolidBrush(kSelectionColor);
-    backgroundBrush = NewSolidBrush(kWhite);
-    gridPen = NewPen(ps::Solid, 1, kWhite);
+    backgroundBrush = NewSolidBrush(kPanelColor);
+    gridPen = NewPen(ps::Solid, 1, kPanelColor);
     FontSpec fontSpec;
     fontSpec.height = kRowHeight;
     fontSpec.weight = fw::Normal;
@@ -71,7 +69,7 @@ GridWindow::GridWindow(WindowHandle parent, std::int32_t left, std::int32_t top,
     fontSpec.quality = font_quality::Proof;
     fontSpec.face = "Palatino";
     font = NewFont(fontSpec);
-    textColor = 0;
+    textColor = kTextColor;
 
     const WindowSpec spec{ws_ex::None,  windowClass.name, nullptr, ws::Child | ws::ClipSiblings | ws::ClipChildren,
                           left,         top,              right - left, bottom - top,

@@ -38,6 +38,12 @@ struct GridRow {
 class GridWindow {
 public:
     static constexpr std::int32_t kRowHeight = 14;
+    // The lists open over the editor's dark graphite face: light text on a
+    // dark panel, the read-outs' periwinkle as the highlight. The grid pen
+    // has the panel's colour, so lines show only across a highlighted row.
+    static constexpr platform::ColorRef kPanelColor = platform::MakeColorRef(0x36, 0x3A, 0x41);
+    static constexpr platform::ColorRef kSelectionColor = platform::MakeColorRef(0x4E, 0x57, 0xC4);
+    static constexpr platform::ColorRef kTextColor = platform::MakeColorRef(0xE2, 0xE5, 0xE9);
     static constexpr std::int32_t kDefaultCellWidth = 80;
 
     // Rectangle in the parent's client coordinates; the window starts hidden

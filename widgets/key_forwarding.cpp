@@ -1,5 +1,7 @@
 #include "widgets/key_forwarding.h"
 
+#include <cstdint>
+
 #include "widgets/messages.h"
 
 namespace velmora {
@@ -10,6 +12,18 @@ namespace {
 // The window property that keeps the control's own procedure.
 constexpr const char* kPreviousProcedure = "AN_WP";
 }  // namespace
+
+void ReportShiftDown(WindowHandle parentWindow, WindowHandle sender, std::int32_t virtualKey)
+{
+    if (virtualKey == vk::Shift)
+        PostMessageTo(parentWindow, WN_SHIFTDOWN, 0, reinterpret_cast<LParam>(sender));
+}
+
+void ReportShiftUp(WindowHandle parentWindow, WindowHandle sender, std::int32_t virtualKey)
+{
+    if (virtualKey == vk::Shift)
+        PostMessageTo(parentWindow, WN_SHIFTUP, 0, reinterpret_cast<LParam>(sender));
+}
 
 void InstallKeyForwarding(WindowHandle control)
 {

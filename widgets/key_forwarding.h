@@ -1,8 +1,17 @@
 #pragma once
 
+// Keys that widgets pass on to their parent window.
+
+#include <cstdint>
+
 #include "widgets/platform/window.h"
 
 namespace velmora {
+
+// Posts WN_SHIFTDOWN / WN_SHIFTUP to the parent for VK_SHIFT: the SHIFT report
+// that every widget with the focus gives.
+void ReportShiftDown(platform::WindowHandle parentWindow, platform::WindowHandle sender, std::int32_t virtualKey);
+void ReportShiftUp(platform::WindowHandle parentWindow, platform::WindowHandle sender, std::int32_t virtualKey);
 
 // Subclass for a standard control inside a toolkit window (the editor's
 // in-place name field): every key pressed in the control reaches its parent

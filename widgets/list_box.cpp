@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/base_wnd.h"
+#include "widgets/key_forwarding.h"
 #include "widgets/messages.h"
 
 namespace velmora {
@@ -32,6 +33,14 @@ void QVListBox::Notify(unsigned message, WParam wparam)
 std::int32_t QVListBox::VisibleHeight() const
 {
     return std::min(rowCount, kMaxVisibleRows) * rowStep;
+}
+
+void QVListBox::Place(std::int32_t left, std::int32_t top, std::int32_t width)
+{
+    if (window == nullptr)
+        return;
+    PlaceWindow(window, nullptr, left, top, width, VisibleHeight(), swp::NoZOrder);
+    SetColumnWidth(0, width, true);
 }
 
 void QVListBox::ShowPopup(bool takeFocus)

@@ -30,6 +30,10 @@ public:
 
     // The height the owner gives the list.
     std::int32_t VisibleHeight() const;
+    // Moves the list to (left, top), width wide and VisibleHeight high, z-order
+    // unchanged, and gives its column that width: rows added since
+    // construction have the grid's default width.
+    void Place(std::int32_t left, std::int32_t top, std::int32_t width);
     // Opens the popup with no selection, on top of its siblings.
     void ShowPopup(bool takeFocus);
     // Closes an open popup (WN_LISTCLOSED); nothing when it is not open.

@@ -1,5 +1,6 @@
 #include "widgets/multi_state_wnd.h"
 
+#include "widgets/key_forwarding.h"
 #include "widgets/messages.h"
 
 namespace velmora {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "widgets/base_wnd.h"
+#include "widgets/key_forwarding.h"
 #include "widgets/memory_surface.h"
 #include "widgets/messages.h"
 #include "widgets/module.h"
@@ -12,9 +13,10 @@
 namespace velmora {
 
 // What the band slider and the master-gain slider share: value and knob
-// geometry, the input handlers and the window procedure. Derived supplies
-// windowClass, Redraw(), CreateSurfaces() and kBandSlider (paint-drag,
-// WN_DRAG and WN_FOCUSLOST belong to the band slider only).
+// geometry, the back buffer and the background, the input handlers and the
+// window procedure. Derived supplies windowClass, Redraw(),
+// CreateKnobSurface() and kBandSlider (paint-drag, WN_DRAG and WN_FOCUSLOST
+// belong to the band slider only).
 template <class Derived>
 class SliderBase {
 public:
@@ -128,6 +130,19 @@ protected:
             ShowWindowAs(window, sw::Show);
             UpdateNow(window);
         }
+    }
+
+    // The back buffer as large as the client area, the background bitmap,
+    // then the knob of the derived slider.
+    void CreateSurfaces()
+    {
+        using namespace platform;
+        const Rect client = ClientRectOf(window);
+        backBuffer.CreateBlank(window, WidthOf(client), HeightOf(client));
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        backgroundSurface.CreateHolding(window, LoadModuleBitmap(backgroundId, &width, &height));
+        self().CreateKnobSurface();
     }
 
     // Where the knob is drawn and hit: centred on the track, one pixel right.
@@ -290,10 +305,7 @@ private:
     void KeyboardStep(std::int32_t virtualKey)
     {
         using namespace platform;
-        if (virtualKey == vk::Shift) {
-            ReportShiftDown(parentWindow, window, virtualKey);
-            return;
-        }
+        ReportShiftDown(parentWindow, window, virtualKey);
         if (virtualKey != vk::Up && virtualKey != vk::Down)
             return;
         std::int32_t step = 2;

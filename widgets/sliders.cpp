@@ -43,13 +43,8 @@ SliderPngFx::~SliderPngFx()
     knobImage.Empty();
 }
 
-void SliderPngFx::CreateSurfaces()
+void SliderPngFx::CreateKnobSurface()
 {
-    const Rect client = ClientRectOf(window);
-    backBuffer.CreateBlank(window, WidthOf(client), HeightOf(client));
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    backgroundSurface.CreateHolding(window, LoadModuleBitmap(backgroundId, &width, &height));
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
     if (knobImage.bitmap != nullptr && PictureSize(knobImage.bitmap, &imageWidth, &imageHeight)) {
@@ -93,13 +88,8 @@ SliderFx::~SliderFx()
     knobSurface.Release();
 }
 
-void SliderFx::CreateSurfaces()
+void SliderFx::CreateKnobSurface()
 {
-    const Rect client = ClientRectOf(window);
-    backBuffer.CreateBlank(window, WidthOf(client), HeightOf(client));
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    backgroundSurface.CreateHolding(window, LoadModuleBitmap(backgroundId, &width, &height));
     std::int32_t knobBitmapWidth = 0;
     knobSurface.CreateHolding(window, LoadModuleBitmap(knobId, &knobBitmapWidth, &knobHeight));
     knobWidth = knobBitmapWidth / knobFrames;

@@ -33,7 +33,7 @@ public:
 
 private:
     friend class SliderBase<SliderPngFx>;
-    void CreateSurfaces();
+    void CreateKnobSurface();
 };
 
 // The master-gain slider: knob bitmap 118 copied over track bitmap 119, the
@@ -53,7 +53,7 @@ public:
 
 private:
     friend class SliderBase<SliderFx>;
-    void CreateSurfaces();
+    void CreateKnobSurface();
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "widgets/base_wnd.h"
+#include "widgets/key_forwarding.h"
 #include "widgets/module.h"
 
 namespace velmora {
@@ -81,6 +82,32 @@ void TextLineFx::Redraw(std::int32_t repaint)
         RepaintNow(window);
 }
 
+void TextLineFx::SetFont(const char* family, std::int32_t sizePx, std::int32_t repaint)
+{
+    std::snprintf(fontName, sizeof fontName, "%s", family != nullptr ? family : "");
+    fontSize = sizePx;
+    Redraw(repaint);
+}
+
+void TextLineFx::SetPlace(const Rect& newWindowRect, std::int32_t repaint)
+{
+    const bool resized = WidthOf(newWindowRect) != WidthOf(windowRect) || HeightOf(newWindowRect) != HeightOf(windowRect);
+    windowRect = newWindowRect;
+    if (window == nullptr)
+        return;
+    PlaceWindow(window, nullptr, windowRect.left, windowRect.top, WidthOf(windowRect), HeightOf(windowRect),
+                swp::NoZOrder | swp::NoActivate);
+    if (resized)
+        RebuildBackBuffer();
+    Redraw(repaint);
+}
+
+void TextLineFx::RebuildBackBuffer()
+{
+    const Rect client = ClientRectOf(window);
+    backBuffer.CreateBlank(window, WidthOf(client), HeightOf(client));
+}
+
 void TextLineFx::OnCreateWindow(WindowHandle createdWindow)
 {
     window = createdWindow;
@@ -88,8 +115,7 @@ void TextLineFx::OnCreateWindow(WindowHandle createdWindow)
     std::int32_t width = 0;
     std::int32_t height = 0;
     backgroundSurface.CreateHolding(window, LoadModuleBitmap(backgroundId, &width, &height));
-    const Rect client = ClientRectOf(window);
-    backBuffer.CreateBlank(window, WidthOf(client), HeightOf(client));
+    RebuildBackBuffer();
     Redraw(1);
 }
 
@@ -110,6 +136,10 @@ LResult TextLineFx::WindowProcedure(WindowHandle target, unsigned message, WPara
         EndPainting(target, record);
         return 0;
     }
+    case wm::LButtonDown:
+    case wm::RButtonDown:
+        TakeFocusOnPress(target);
+        return 0;
     case wm::KeyDown:
         ReportShiftDown(line->parentWindow, target, static_cast<std::int32_t>(wparam));
         return 0;

@@ -17,7 +17,7 @@ namespace velmora {
 
 // One line of anti-aliased text over the piece of the display's background
 // (bitmap 102) that lies under the window, so that it looks printed on the
-// display. Reports SHIFT while it has the focus.
+// display. A press gives it the focus; it reports SHIFT while it has it.
 class TextLineFx {
 public:
     static constexpr std::int32_t kTextBytes = 1025;
@@ -35,6 +35,11 @@ public:
     // printf-style; a result of 1023 characters or more leaves the old text.
     void SetText(std::int32_t repaint, const char* format, ...) VELMORA_PRINTF_FORMAT(3, 4);
     void Redraw(std::int32_t repaint);
+    // The font (family, size in pixels) and the place may change after
+    // creation; each redraws the line, from the background under the new
+    // rectangle after a move.
+    void SetFont(const char* family, std::int32_t sizePx, std::int32_t repaint);
+    void SetPlace(const platform::Rect& newWindowRect, std::int32_t repaint);
 
     static platform::LResult VELMORA_WINDOW_PROC WindowProcedure(platform::WindowHandle target, unsigned message,
                                                                  platform::WParam wparam, platform::LParam lparam);
@@ -54,6 +59,7 @@ public:
 
 private:
     void OnCreateWindow(platform::WindowHandle createdWindow);
+    void RebuildBackBuffer();
     bool classCounted = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "host/audio/file_handle.h"
 #include "host/audio/wav_format.h"
+#include "host/files/input_file.h"
 #ifdef VELMORA_HAVE_SNDFILE
 #include "host/audio/sndfile_io.h"
 #endif
@@ -27,6 +28,8 @@ bool HasWavExtension(const std::string& path)
 
 std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::string* error)
 {
+    if (!files::CheckInputFile(path, -1, error))
+        return nullptr;
     uint8_t head[12] = {};
     size_t got = 0;
     {
@@ -53,21 +56,23 @@ std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::strin
     return source;
 }
 
-std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error)
+std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error,
+                                           const std::string& typeName)
 {
+    const std::string& named = typeName.empty() ? path : typeName;
     std::string reason;
     std::unique_ptr<AudioSink> sink;
-    if (HasWavExtension(path)) {
+    if (HasWavExtension(named)) {
         sink = CreateWavSink(path, info, &reason);
     } else {
 #ifdef VELMORA_HAVE_SNDFILE
-        sink = CreateSndfileSink(path, info, &reason);
+        sink = CreateSndfileSink(path, info, &reason, named);
 #else
         reason = "this build writes WAV files only (.wav)";
 #endif
     }
     if (!sink)
-        *error = path + ": " + reason;
+        *error = named + ": " + reason;
     return sink;
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "host/audio/clip_counter.h"
+
 namespace velmora::host::audio {
 
 enum class SampleFormat { kPcm16, kPcm24, kPcm32, kFloat32, kFloat64 };
@@ -33,9 +35,13 @@ public:
     // Up to frames interleaved frames into out; returns how many were read
     // (0 at the end or on a read error).
     virtual int64_t Read(double* out, int64_t frames) = 0;
+    // Empty while every read succeeded; otherwise why the frames stopped
+    // early: a read error, or a file that ends before its header says.
+    const std::string& ReadError() const { return readError_; }
 
 protected:
     AudioFileInfo info_;
+    std::string readError_;
 };
 
 class AudioSink {
@@ -45,11 +51,21 @@ public:
     virtual bool Write(const double* interleaved, int64_t frames) = 0;
     // Completes the header; false when the file could not be finished.
     virtual bool Finish() = 0;
+    // Samples written so far that saturated in an integer file, and the
+    // largest magnitude written (full scale 1.0).
+    int64_t ClippedSamples() const { return clips_.Clipped(); }
+    double PeakLevel() const { return clips_.Peak(); }
+
+protected:
+    ClipCounter clips_;
 };
 
 // Null with a reason in *error when the file cannot be read.
 std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::string* error);
-// The container follows the file name's extension (".wav" is always ours).
-std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error);
+// The container follows the extension of typeName, or of path when typeName
+// is empty (".wav" is always ours), so that a temporary file can be written
+// as the file it will become.
+std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioFileInfo& info, std::string* error,
+                                           const std::string& typeName = "");
 
 }  // namespace velmora::host::audio

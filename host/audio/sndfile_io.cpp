@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace velmora::host::audio {
 
@@ -72,19 +73,39 @@ public:
 
     int64_t Read(double* out, int64_t frames) override
     {
-        return sf_readf_double(file_.get(), out, frames);
+        const int64_t got = frames > 0 ? sf_readf_double(file_.get(), out, frames) : 0;
+        framesRead_ += got;
+        if (got < frames && readError_.empty())
+            NoteEarlyEnd();
+        return got;
     }
 
 private:
+    // libsndfile ends a damaged or truncated stream as if it were complete;
+    // the frame count of the header tells the two apart.
+    void NoteEarlyEnd()
+    {
+        if (sf_error(file_.get()) != SF_ERR_NO_ERROR)
+            readError_ = std::string("read error: ") + sf_strerror(file_.get());
+        else if (framesRead_ < info_.frames)
+            readError_ = "the file ends " + std::to_string(info_.frames - framesRead_) +
+                         " frames before its header says";
+    }
+
     SndfileHandle file_;
+    int64_t framesRead_ = 0;
 };
 
 class SndfileSink final : public AudioSink {
 public:
-    explicit SndfileSink(SndfileHandle file) : file_(std::move(file)) {}
+    SndfileSink(SndfileHandle file, int channels, SampleFormat stored)
+        : file_(std::move(file)), channels_(channels), stored_(stored)
+    {
+    }
 
     bool Write(const double* interleaved, int64_t frames) override
     {
+        clips_.Count(interleaved, static_cast<size_t>(frames) * static_cast<size_t>(channels_), stored_);
         return sf_writef_double(file_.get(), interleaved, frames) == frames;
     }
 
@@ -92,6 +113,8 @@ public:
 
 private:
     SndfileHandle file_;
+    int channels_;
+    SampleFormat stored_;  // what the container holds, which may differ from what was asked
 };
 
 }  // namespace
@@ -113,9 +136,10 @@ std::unique_ptr<AudioSource> OpenSndfileSource(const std::string& path, std::str
     return std::make_unique<SndfileSource>(std::move(file), info);
 }
 
-std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const AudioFileInfo& info, std::string* error)
+std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const AudioFileInfo& info, std::string* error,
+                                             const std::string& typeName)
 {
-    const int container = ContainerOf(path);
+    const int container = ContainerOf(typeName);
     if (container == 0) {
         *error = "unknown output file type (use .wav, .aiff, .flac, .caf, .w64 or .au)";
         return nullptr;
@@ -124,9 +148,12 @@ std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const Audi
     sfInfo.channels = info.channels;
     sfInfo.samplerate = info.sampleRate;
     sfInfo.format = container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SubtypeOf(info.format));
+    SampleFormat stored = container == SF_FORMAT_OGG ? SampleFormat::kFloat32 : info.format;
     if (container == SF_FORMAT_FLAC && (info.format == SampleFormat::kPcm32 || info.format == SampleFormat::kFloat32 ||
-                                        info.format == SampleFormat::kFloat64))
+                                        info.format == SampleFormat::kFloat64)) {
         sfInfo.format = container | SF_FORMAT_PCM_24;
+        stored = SampleFormat::kPcm24;
+    }
     if (sf_format_check(&sfInfo) == 0) {
         *error = "libsndfile cannot write this sample format into this file type";
         return nullptr;
@@ -138,7 +165,7 @@ std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const Audi
     }
     // Samples beyond full scale saturate as in our own WAV writer.
     sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    return std::make_unique<SndfileSink>(std::move(file));
+    return std::make_unique<SndfileSink>(std::move(file), info.channels, stored);
 }
 
 }  // namespace velmora::host::audio

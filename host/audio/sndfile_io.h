@@ -11,7 +11,8 @@
 namespace velmora::host::audio {
 
 std::unique_ptr<AudioSource> OpenSndfileSource(const std::string& path, std::string* error);
-// The container from the extension (".aiff", ".flac", ...).
-std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const AudioFileInfo& info, std::string* error);
+// The container from the extension of typeName (".aiff", ".flac", ...).
+std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const AudioFileInfo& info, std::string* error,
+                                             const std::string& typeName);
 
 }  // namespace velmora::host::audio

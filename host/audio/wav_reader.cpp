@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/audio/file_handle.h"
@@ -115,6 +116,9 @@ public:
             done += static_cast<int64_t>(got);
             remaining_ -= static_cast<int64_t>(got);
             if (static_cast<int64_t>(got) < want) {
+                readError_ = std::ferror(file_.get()) != 0
+                                 ? "read error " + std::to_string(info_.frames - remaining_) + " frames in"
+                                 : "the file ends " + std::to_string(remaining_) + " frames before its header says";
                 remaining_ = 0;
                 break;
             }

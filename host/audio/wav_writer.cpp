@@ -102,8 +102,9 @@ public:
             return false;
         for (int64_t done = 0; done < frames;) {
             const auto now = static_cast<size_t>(std::min<int64_t>(frames - done, kWriteChunkFrames));
-            EncodeSamples(interleaved + static_cast<size_t>(done) * samplesPerFrame, now * samplesPerFrame,
-                          info_.format, bytes_.data());
+            const double* samples = interleaved + static_cast<size_t>(done) * samplesPerFrame;
+            clips_.Count(samples, now * samplesPerFrame, info_.format);
+            EncodeSamples(samples, now * samplesPerFrame, info_.format, bytes_.data());
             if (std::fwrite(bytes_.data(), FrameBytes(), now, file_.get()) != now)
                 return false;
             done += static_cast<int64_t>(now);

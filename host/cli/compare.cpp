@@ -49,6 +49,9 @@ int RunCompare(Arguments& arguments)
     for (;;) {
         const int64_t gotA = first->Read(blockA.data(), kCompareBlock);
         const int64_t gotB = second->Read(blockB.data(), kCompareBlock);
+        for (const auto* source : {first.get(), second.get()})
+            if (!source->ReadError().empty())
+                return RunFailure(paths[source == first.get() ? 0 : 1] + ": " + source->ReadError());
         if (gotA != gotB) {
             std::printf("differ: one file ends early at frame %lld\n", static_cast<long long>(frames));
             return 1;

@@ -5,6 +5,7 @@
 #include "host/audio/audio_file.h"
 #include "host/cli/process_options.h"
 #include "host/cli/test_signal.h"
+#include "host/files/safe_output.h"
 
 namespace velmora::host::cli {
 
@@ -40,7 +41,10 @@ int RunGenerate(Arguments& arguments)
     info.sampleRate = static_cast<int32_t>(rate);
     info.format = format;
     const auto total = static_cast<int64_t>(seconds * static_cast<double>(rate) + 0.5);
-    std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(path, info, &error);
+    files::SafeOutput output;
+    if (!output.Open(path, &error))
+        return RunFailure(error);
+    std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(output.TemporaryPath(), info, &error, path);
     if (!sink)
         return RunFailure(error);
     TestSignal signal(info.channels, info.sampleRate, total);
@@ -53,10 +57,10 @@ int RunGenerate(Arguments& arguments)
         done += now;
     }
     ok = sink->Finish() && ok;
-    if (!ok) {
-        std::fprintf(stderr, "velmora-host: cannot write %s\n", path.c_str());
-        return 1;
-    }
+    if (!ok)
+        return RunFailure("cannot write " + path);
+    if (!output.Commit(&error))
+        return RunFailure(error);
     std::printf("%s: %lld frames, %d channels, %d Hz, %s\n", path.c_str(), static_cast<long long>(total), info.channels,
                 info.sampleRate, audio::SampleFormatName(format));
     for (int c = 0; c < info.channels; ++c)

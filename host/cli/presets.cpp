@@ -4,6 +4,7 @@
 #include "host/cli/commands.h"
 #include "host/cli/process_options.h"
 #include "host/preset_list.h"
+#include "presets/preset_table.h"
 
 namespace velmora::host::cli {
 
@@ -42,12 +43,19 @@ int RunPresets(Arguments& arguments)
     if (!list.Load(module, &error))
         return RunFailure(error);
     if (saveName) {
+        // The effect would list a new file after its table is full, so never.
+        if (list.Find(*saveName) < 0 && list.Entries().size() >= static_cast<size_t>(kPresetSlotCount))
+            return RunFailure("\"" + *saveName + "\" was not saved: the preset table is full");
         if (!SaveUserPreset(list.Folder(), *saveName, curve, &error))
             return RunFailure(error);
         if (!list.Load(module, &error))
             return RunFailure(error);
     }
     PrintPresets(list);
+    if (!list.OverflowText().empty()) {
+        std::printf("%s\n", list.OverflowText().c_str());
+        std::fprintf(stderr, "velmora-host: warning: %s\n", list.OverflowText().c_str());
+    }
     return 0;
 }
 

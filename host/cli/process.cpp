@@ -1,15 +1,28 @@
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/audio/audio_file.h"
+#include "host/audio/finite_source.h"
 #include "host/cli/block_pipeline.h"
+#include "host/cli/commands.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
+#include "host/cli/run_outputs.h"
+#include "host/cli/sample_report.h"
+#include "host/effect_runner.h"
 #include "host/effect_setting.h"
+#include "host/files/input_file.h"
+#include "host/plugin_module.h"
 #include "host/preset_list.h"
+#include "host/state_chunk.h"
+#include "presets/file_system.h"
+#include "presets/setup_file.h"
 
 namespace velmora::host::cli {
 
@@ -46,8 +59,7 @@ bool FindPresetSlots(const PresetList& list, const ProcessOptions& options, Pres
             continue;
         (*slots)[c] = list.Find(*options.presets[c]);
         if ((*slots)[c] == kNoSlot) {
-            *error = options.presetOptions[c] + ": no preset named \"" + *options.presets[c] +
-                     "\"; the presets are " + list.NamesText();
+            *error = options.presetOptions[c] + ": " + list.MissingPresetText(*options.presets[c]);
             return false;
         }
     }
@@ -72,13 +84,10 @@ std::string ChannelPresetsText(const PresetList& list, const std::vector<uint8_t
     return text;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes)
+// The effect gave a chunk of another size than the host's layout of it.
+std::string ChunkSizeError(const char* consequence)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    return "the effect's saved chunk is not " + std::to_string(chunk::kSize) + " bytes; " + consequence;
 }
 
 // Each preset goes to its channel made current, as the host's property
@@ -111,7 +120,7 @@ EffectRunner::Preparation Prepare(const ProcessOptions& options, const std::vect
             if (!ReadSetupFileOver(options.setupIn, host, effect, &record, error))
                 return false;
             if (!ApplyEffectSetting(host, effect, record)) {
-                *error = "the effect's saved chunk is not 1592 bytes; the setup file cannot be applied";
+                *error = ChunkSizeError("the setup file cannot be applied");
                 return false;
             }
         }
@@ -120,28 +129,168 @@ EffectRunner::Preparation Prepare(const ProcessOptions& options, const std::vect
     };
 }
 
-// The effect's setting and its chunk after the run, while it still exists.
-bool SaveAfterRun(const ProcessOptions& options, EffectRunner& runner, std::string* error)
+// The effect's setting and its chunk after the run, while it still exists,
+// into the outputs' temporaries.
+bool SaveAfterRun(const ProcessOptions& options, const RunOutputs& outputs, EffectRunner& runner,
+                  std::string* error)
 {
     if (!options.setupOut.empty()) {
         SetupRecord record;
         if (!ReadEffectSetting(runner.HostSide(), runner.Effect(), &record)) {
-            *error = "the effect's saved chunk is not 1592 bytes; no setup file written";
+            *error = ChunkSizeError("no setup file written");
             return false;
         }
-        if (!WriteSetupFile(SystemFileSystem(), options.setupOut.c_str(), record)) {
+        if (!WriteSetupFile(SystemFileSystem(), outputs.setup.TemporaryPath().c_str(), record)) {
             *error = "cannot write " + options.setupOut;
             return false;
         }
     }
     if (!options.stateOut.empty()) {
         const std::vector<uint8_t> bytes = SaveEffectState(runner.HostSide(), runner.Effect());
-        if (!SystemFileSystem().WriteBytes(options.stateOut.c_str(), bytes.data(), bytes.size())) {
+        if (!SystemFileSystem().WriteBytes(outputs.state.TemporaryPath().c_str(), bytes.data(), bytes.size())) {
             *error = "cannot write " + options.stateOut;
             return false;
         }
     }
     return true;
+}
+
+// What the run reads before the effect exists. The module outlives the
+// runner declared after it, as the run requires.
+struct RunInputs {
+    std::unique_ptr<audio::FiniteSource> source;
+    audio::AudioFileInfo info;
+    PluginModule module;
+    // The preset table matters when presets are named or may come with a
+    // saved setting; the summary then names each channel's preset.
+    bool showPresets = false;
+    PresetList presetList;
+    PresetSlots presetSlots;
+    std::vector<uint8_t> stateBytes;
+};
+
+// What the run measured, for the summary.
+struct RunOutcome {
+    int64_t frames = 0;
+    double seconds = 0.0;
+    std::string channelPresets;
+    SampleCounts samples;
+};
+
+// A step's exit code when it ends the run; nothing when the run goes on.
+using StepFailure = std::optional<int>;
+
+StepFailure OpenInputs(const ProcessOptions& options, RunInputs* inputs)
+{
+    std::string error;
+    std::unique_ptr<audio::AudioSource> opened = audio::OpenAudioSource(options.input, &error);
+    if (!opened)
+        return RunFailure(error);
+    inputs->source = std::make_unique<audio::FiniteSource>(std::move(opened));
+    inputs->info = inputs->source->Info();
+    if (inputs->info.channels > kEffectChannels)
+        return RunFailure(options.input + ": " + std::to_string(inputs->info.channels) +
+                          " channels; the equalizer takes 1 to 6");
+    if (!inputs->module.Open(options.plugin, &error))
+        return RunFailure(error);
+    inputs->showPresets = AnyPresetNamed(options) || !options.setupIn.empty() || !options.stateIn.empty();
+    if (inputs->showPresets && !inputs->presetList.Load(inputs->module, &error))
+        return RunFailure(error);
+    if (!FindPresetSlots(inputs->presetList, options, &inputs->presetSlots, &error))
+        return UsageError(error);
+    if (!options.stateIn.empty() &&
+        !files::ReadInputFile(options.stateIn, kStateFileMaxBytes, &inputs->stateBytes, &error))
+        return RunFailure("--state-in: " + error);
+    return std::nullopt;
+}
+
+StepFailure PrepareEffect(const ProcessOptions& options, RunInputs& inputs, EffectRunner& runner)
+{
+    std::string error;
+    if (!runner.Begin(inputs.module, options.settings, inputs.info.sampleRate, inputs.info.channels, &error,
+                      Prepare(options, inputs.stateBytes, inputs.presetSlots)))
+        return RunFailure(error);
+    return std::nullopt;
+}
+
+// A slot's pins are made on the reading thread the first time it fills the
+// slot, as the pipeline makes its own buffers.
+BlockPipeline::Stages EffectStages(EffectRunner& runner, std::vector<PinBlock>& pins)
+{
+    auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
+    BlockPipeline::Stages stages;
+    stages.prepare = [&runner, slotPins](int slot, const double* in, int frames) {
+        PinBlock& block = slotPins(slot);
+        if (block.input[0].empty())
+            block = runner.MakePinBlock();
+        runner.ToPins(in, frames, block);
+    };
+    stages.process = [&runner, slotPins](int slot, int) { runner.RunBlock(slotPins(slot)); };
+    stages.finish = [&runner, slotPins](int slot, double* out, int frames) {
+        runner.FromPins(slotPins(slot), frames, out);
+    };
+    return stages;
+}
+
+// Every block through the effect into the output file; the setting and the
+// chunk are saved while the effect still exists, then it is stopped.
+StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRunner& runner, RunOutputs& outputs,
+                      RunOutcome* outcome)
+{
+    std::string error;
+    audio::AudioFileInfo outputInfo = inputs.info;
+    outputInfo.format = options.outputFormat.value_or(inputs.info.format);
+    std::unique_ptr<audio::AudioSink> sink =
+        audio::CreateAudioSink(outputs.audio.TemporaryPath(), outputInfo, &error, options.output);
+    if (!sink)
+        return RunFailure(error);
+
+    ProgressBar progress(inputs.info.frames,
+                         !options.quiet && inputs.info.frames > kProgressMinimumSeconds * inputs.info.sampleRate);
+    BlockPipeline pipeline(*inputs.source, *sink, options.settings.blockLength, inputs.info.channels);
+    std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
+    const auto started = std::chrono::steady_clock::now();
+    bool written = pipeline.Run(EffectStages(runner, pins), [&](int64_t done) { progress.Update(done); });
+    const bool saved = SaveAfterRun(options, outputs, runner, &error);
+    if (inputs.showPresets)
+        outcome->channelPresets =
+            ChannelPresetsText(inputs.presetList, SaveEffectState(runner.HostSide(), runner.Effect()));
+    runner.End();
+    written = sink->Finish() && written;
+    outcome->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    outcome->frames = pipeline.FramesWritten();
+    progress.Finish();
+    outcome->samples = {inputs.source->NonFiniteSamples(), sink->ClippedSamples(), sink->PeakLevel()};
+    if (!inputs.source->ReadError().empty())
+        return RunFailure(options.input + ": " + inputs.source->ReadError() + "; nothing was written");
+    if (!written)
+        return RunFailure("cannot write " + options.output + "; nothing was written");
+    if (!saved)
+        return RunFailure(error);
+    if (!CommitRunOutputs(outputs, &error))
+        return RunFailure(error);
+    return std::nullopt;
+}
+
+int Summarise(const ProcessOptions& options, const RunInputs& inputs, const EffectRunner& runner,
+              const RunOutcome& outcome)
+{
+    const double audioSeconds = static_cast<double>(outcome.frames) / inputs.info.sampleRate;
+    std::printf("%s -> %s: %d channels, %d Hz, %lld frames (%.3f s); %s, block %d, pin %s; latency %lld samples; "
+                "%.3f s, real-time factor %.1f\n",
+                options.input.c_str(), options.output.c_str(), inputs.info.channels, inputs.info.sampleRate,
+                static_cast<long long>(outcome.frames), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
+                options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
+                static_cast<long long>(runner.Latency()), outcome.seconds,
+                outcome.seconds > 0 ? audioSeconds / outcome.seconds : 0.0);
+    if (inputs.showPresets)
+        std::printf("channel presets: %s\n", outcome.channelPresets.c_str());
+    if (!options.setupOut.empty())
+        std::printf("setup file: %s\n", options.setupOut.c_str());
+    if (!options.stateOut.empty())
+        std::printf("saved chunk: %s\n", options.stateOut.c_str());
+    ReportSampleCounts(options.input, options.output, outcome.samples);
+    return 0;
 }
 
 }  // namespace
@@ -152,88 +301,19 @@ int RunProcess(Arguments& arguments)
     std::string error;
     if (!ParseProcessOptions(arguments, &options, &error))
         return UsageError(error);
-
-    std::unique_ptr<audio::AudioSource> source = audio::OpenAudioSource(options.input, &error);
-    if (!source)
+    RunOutputs outputs;
+    if (!OpenRunOutputs(options, &outputs, &error))
         return RunFailure(error);
-    const audio::AudioFileInfo inputInfo = source->Info();
-    if (inputInfo.channels > kEffectChannels)
-        return RunFailure(options.input + ": " + std::to_string(inputInfo.channels) +
-                          " channels; the equalizer takes 1 to 6");
-
-    PluginModule module;
-    if (!module.Open(options.plugin, &error))
-        return RunFailure(error);
-    // The preset table matters when presets are named or may come with a
-    // saved setting; the summary then names each channel's preset.
-    const bool showPresets = AnyPresetNamed(options) || !options.setupIn.empty() || !options.stateIn.empty();
-    PresetList presetList;
-    if (showPresets && !presetList.Load(module, &error))
-        return RunFailure(error);
-    PresetSlots presetSlots;
-    if (!FindPresetSlots(presetList, options, &presetSlots, &error))
-        return UsageError(error);
-    std::vector<uint8_t> stateBytes;
-    if (!options.stateIn.empty() && !ReadWholeFile(options.stateIn, &stateBytes))
-        return RunFailure("cannot read the saved chunk " + options.stateIn);
+    RunInputs inputs;
+    if (const StepFailure failure = OpenInputs(options, &inputs))
+        return *failure;
     EffectRunner runner;
-    if (!runner.Begin(module, options.settings, inputInfo.sampleRate, inputInfo.channels, &error,
-                      Prepare(options, stateBytes, presetSlots)))
-        return RunFailure(error);
-
-    audio::AudioFileInfo outputInfo = inputInfo;
-    outputInfo.format = options.outputFormat.value_or(inputInfo.format);
-    std::unique_ptr<audio::AudioSink> sink = audio::CreateAudioSink(options.output, outputInfo, &error);
-    if (!sink)
-        return RunFailure(error);
-
-    ProgressBar progress(inputInfo.frames,
-                         !options.quiet && inputInfo.frames > kProgressMinimumSeconds * inputInfo.sampleRate);
-    BlockPipeline pipeline(*source, *sink, options.settings.blockLength, inputInfo.channels);
-    // A slot's pins are made on the reading thread the first time it fills
-    // the slot, as the pipeline makes its own buffers.
-    std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
-    auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
-    BlockPipeline::Stages stages;
-    stages.prepare = [&](int slot, const double* in, int frames) {
-        PinBlock& block = slotPins(slot);
-        if (block.input[0].empty())
-            block = runner.MakePinBlock();
-        runner.ToPins(in, frames, block);
-    };
-    stages.process = [&](int slot, int) { runner.RunBlock(slotPins(slot)); };
-    stages.finish = [&](int slot, double* out, int frames) { runner.FromPins(slotPins(slot), frames, out); };
-    const auto started = std::chrono::steady_clock::now();
-    bool written = pipeline.Run(stages, [&](int64_t done) { progress.Update(done); });
-    const bool saved = SaveAfterRun(options, runner, &error);
-    const std::string channelPresets =
-        showPresets ? ChannelPresetsText(presetList, SaveEffectState(runner.HostSide(), runner.Effect())) : "";
-    runner.End();
-    written = sink->Finish() && written;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const int64_t frames = pipeline.FramesWritten();
-    progress.Finish();
-    if (!written) {
-        std::fprintf(stderr, "velmora-host: cannot write %s\n", options.output.c_str());
-        return 1;
-    }
-    if (!saved)
-        return RunFailure(error);
-
-    const double audioSeconds = static_cast<double>(frames) / inputInfo.sampleRate;
-    std::printf("%s -> %s: %d channels, %d Hz, %lld frames (%.3f s); %s, block %d, pin %s; latency %lld samples; "
-                "%.3f s, real-time factor %.1f\n",
-                options.input.c_str(), options.output.c_str(), inputInfo.channels, inputInfo.sampleRate,
-                static_cast<long long>(frames), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
-                options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
-                static_cast<long long>(runner.Latency()), seconds, seconds > 0 ? audioSeconds / seconds : 0.0);
-    if (showPresets)
-        std::printf("channel presets: %s\n", channelPresets.c_str());
-    if (!options.setupOut.empty())
-        std::printf("setup file: %s\n", options.setupOut.c_str());
-    if (!options.stateOut.empty())
-        std::printf("saved chunk: %s\n", options.stateOut.c_str());
-    return 0;
+    if (const StepFailure failure = PrepareEffect(options, inputs, runner))
+        return *failure;
+    RunOutcome outcome;
+    if (const StepFailure failure = RunBlocks(options, inputs, runner, outputs, &outcome))
+        return *failure;
+    return Summarise(options, inputs, runner, outcome);
 }
 
 }  // namespace velmora::host::cli

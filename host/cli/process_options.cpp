@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "host/files/input_file.h"
 
 namespace velmora::host::cli {
 
@@ -120,11 +121,12 @@ bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error)
 
 bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        *error = "cannot read the curve file " + path;
+    std::vector<uint8_t> bytes;
+    if (!files::ReadInputFile(path, kCurveTextMaxBytes, &bytes, error)) {
+        *error = "--curves: " + *error;
         return false;
     }
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
     std::vector<CurveDb> read;
     std::string line;
     int lineNumber = 0;
@@ -189,6 +191,7 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
     if (auto path = arguments.Optional("--curves")) {
         if (!ReadCurveFile(*path, &settings.curvesDb, error))
             return false;
+        options->curvesIn = *path;
     }
     for (int c = 1; c <= kEffectChannels; ++c) {
         const std::string option = "--curve-" + std::to_string(c);

@@ -26,6 +26,7 @@ struct ProcessOptions {
     // setup file and the saved chunk. Empty where not given.
     std::string stateIn;
     std::string setupIn;
+    std::string curvesIn;  // the --curves file, read while parsing
     std::string setupOut;
     std::string stateOut;
 };
@@ -35,6 +36,9 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
 
 // "g0,g1,...,g29": 30 gains in dB, each within -18..18.
 bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error);
+// A curve file larger than this is no curve file.
+inline constexpr int64_t kCurveTextMaxBytes = 1 << 20;
+
 // A text file of curves: one curve (all channels) or up to six (channel 1
 // first), one per line as for ParseCurve, with blanks for separators allowed;
 // empty lines and lines starting with '#' are skipped.

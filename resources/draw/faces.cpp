@@ -68,7 +68,7 @@ void DrawTopBar(Surface& s)
     const double logoEnd = 19 + TextWidth(s, "KORALIN", {Weight::Bold, 13.0}, 0.6);
     DrawText(s, "-6", {Weight::Bold, 13.0}, logoEnd + 1, 15, Align::Left, kAccent);
     DrawText(s, "30-BAND GRAPHIC EQUALIZER", {Weight::Regular, 7.0}, logoEnd + 20, 14.5,
-             Align::Left, kTextDim, 1.0, 0.9);
+             Align::Left, kText, 1.0, 0.9);
 }
 
 void DrawDisplayBezel(Surface& s)
@@ -80,6 +80,16 @@ void DrawDisplayBezel(Surface& s)
     FillRect(s, kDisplay.x, kDisplay.y, kDisplayWidth, kDisplayHeight, Hex(0x000000));
     DrawInset(s, x0, y0, x1, y1);
     HLine(s, x0 - 1, x1 + 1, y0 - 1, Hex(0x000000), 0.25);
+}
+
+// The labels sit in the rows below the lowest knob position (its cap ends
+// at row 330), inside the slider windows, which show this picture behind
+// their knobs.
+void DrawBandLabel(Surface& s, const char* text, int centreColumn)
+{
+    constexpr double kBaseline = 339;
+    const Font font = FittedFont(s, text, {Weight::Bold, 8.5, true}, kBandSliderPitch - 1);
+    DrawText(s, text, font, centreColumn + 0.5, kBaseline, Align::Centre, kLabel);
 }
 
 int BandColumn(int band)
@@ -128,14 +138,13 @@ void DrawSliderBank(Surface& s)
         VLine(s, cx + 1, y0, y1, kGroove);
         VLine(s, cx + 2, y0 + 1, y1, kBezelLight, 0.45);
         HLine(s, cx - 1, cx + 1, y1 + 1, kBezelLight, 0.45);
-        DrawText(s, kBandLabels[band], {Weight::Regular, 7.0, true}, cx + 0.5, 338.5,
-                 Align::Centre, kText);
+        DrawBandLabel(s, kBandLabels[band], cx);
     }
 }
 
 void DrawChannelColumn(Surface& s)
 {
-    DrawText(s, "CH", {Weight::Bold, 6.5}, 12, 192.5, Align::Centre, kTextDim, 1.0, 0.6);
+    DrawText(s, "CH", {Weight::Bold, 7.0}, 12, 193, Align::Centre, kLabel, 1.0, 0.5);
     for (int k = 0; k < 6; ++k) {
         const int centre = kChannelButton0.y + k * kChannelButtonPitch + 11;
         DrawText(s, std::to_string(k + 1), {Weight::Bold, 8.0}, 26.5, centre + 3, Align::Centre,
@@ -175,13 +184,20 @@ void DrawRightColumn(Surface& s)
     FillRect(s, left, top, s.Width() - left, s.Height() - top, kPanel);
     HLine(s, left, s.Width() - 1, top, kBezelDark);
     VLine(s, left, top, s.Height() - 1, kBezelDark);
-    const double cx = 501.5;
-    const Font label = {Weight::Regular, 7.0};
-    DrawText(s, "curve", label, cx, 198, Align::Centre, kText);
-    DrawText(s, "link", label, cx, 218.5, Align::Centre, kText);
+    // Captions keep two pixels clear of the column's edges.
+    const double inner = s.Width() - left - 1;
+    const double cx = left + 1 + inner / 2;
+    const double room = inner - 4;
+    struct Caption {
+        const char* text;
+        double baseline;
+    };
+    for (const Caption c : {Caption{"curve", 198}, Caption{"link", 218}, Caption{"by pass", 316}}) {
+        const Font font = FittedFont(s, c.text, {Weight::Regular, 8.5, true}, room);
+        DrawText(s, c.text, font, cx, c.baseline, Align::Centre, kLabel);
+    }
     DrawCutShape(s, kLowCut.y - 7, true);
     DrawCutShape(s, kHighCut.y - 8, false);
-    DrawText(s, "by pass", {Weight::Regular, 7.0, true}, cx, 316, Align::Centre, kText);
 }
 
 }  // namespace
@@ -246,18 +262,19 @@ void DrawScreen(Surface& s)
     VLine(s, kPlotLeft, kPlotTop, kPlotBottom, kGridMajor);
     VLine(s, kPlotRight, kPlotTop, kPlotBottom, kGridMajor);
 
-    const Font small = {Weight::Regular, 6.5, true};
+    // The gain scale's numbers stand on plates of the screen's own colour
+    // that interrupt the grid line, 0 dB included.
+    const Font scale = {Weight::Bold, 8.0, true};
     for (int step = -3; step <= 3; ++step) {
-        if (step == 0)
-            continue;
         const int db = 6 * step;
         const int row = PlotRow(db);
         // A true minus sign (U+2212), as wide as the plus.
-        const std::string text = (db > 0 ? "+" : "\u2212") + std::to_string(std::abs(db));
-        const double width = TextWidth(s, text, small);
-        FillRect(s, kPlotLeft + 2, row - 3, std::ceil(width) + 3, 7,
+        const std::string text =
+            db == 0 ? "0" : (db > 0 ? "+" : "\u2212") + std::to_string(std::abs(db));
+        const double width = TextWidth(s, text, scale);
+        FillRect(s, kPlotLeft + 1, row - 4, std::ceil(width) + 4, 9,
                  Mix(kScreenTop, kScreenBottom, (row - kPlotTop) / 120.0));
-        DrawText(s, text, small, kPlotLeft + 3, row + 2.5, Align::Left, kScreenText);
+        DrawText(s, text, scale, kPlotLeft + 3, row + 3, Align::Left, kScreenText);
     }
 }
 
@@ -272,13 +289,27 @@ void DrawFrequencyLabels(Surface& s)
                                  {10000, "10k"}, {20000, "20k"}};
     for (const Label& label : kLabels) {
         const double col = std::lround(PlotX(label.hz)) + 0.5;
-        DrawText(s, label.text, {Weight::Regular, 7.0}, col, 13, Align::Centre, kText);
+        DrawText(s, label.text, {Weight::Regular, 8.0}, col, 14, Align::Centre, kLabel);
     }
+}
+
+// The master-gain read-out's window spans columns 0..21 of rows 19..26 and
+// so reaches over the screen's left edge: the frame steps around a dark
+// plate there, and the read-out reads on dark glass, clear of the grid.
+void DrawGainReadoutPlate(Surface& s)
+{
+    constexpr int kLeft = 0;
+    constexpr int kTop = 18;
+    constexpr int kRight = 22;   // first column right of the plate
+    constexpr int kBottom = 28;  // first row below it
+    FillRect(s, kLeft, kTop, kRight - kLeft, kBottom - kTop, kBezelDark);
+    HLine(s, kLeft, kRight - 1, kBottom, kBezelLight, 0.6);
+    VLine(s, kRight, kTop + 1, kBottom, kBezelLight, 0.6);
 }
 
 void DrawGainScale(Surface& s)
 {
-    DrawText(s, "GAIN", {Weight::Bold, 6.0}, 11, 13, Align::Centre, kTextDim, 1.0, 0.4);
+    DrawText(s, "GAIN", {Weight::Bold, 7.0}, 11, 13, Align::Centre, kLabel);
     for (int step = -2; step <= 2; ++step) {
         const int row = kGainSlider.y + KnobRow(6.0 * step, kGainRangeDb, kGainTrackTop,
                                                 kGainTrackBottom);
@@ -290,15 +321,17 @@ void DrawGainScale(Surface& s)
 void DrawSwitchLabels(Surface& s)
 {
     const double cx = kFftSwitch.x + 8;
-    const Font label = {Weight::Regular, 7.0};
+    const Font label = {Weight::Regular, 8.0};
     struct Caption {
         Place place;
         const char* text;
     };
     const Caption captions[] = {{kFftSwitch, "FFT"}, {kFillSwitch, "fill"}, {kSmSwitch, "Sm"},
                                 {kReSwitch, "Re"}};
-    for (const Caption& caption : captions)
-        DrawText(s, caption.text, label, cx, caption.place.y + 17, Align::Centre, kText);
+    for (const Caption& caption : captions) {
+        const Font font = FittedFont(s, caption.text, label, s.Width() - kFftSwitch.x - 1);
+        DrawText(s, caption.text, font, cx, caption.place.y + 17.5, Align::Centre, kLabel);
+    }
     // A rule between the analyser pair and the curve pair.
     HLine(s, kFftSwitch.x, kFftSwitch.x + 15, 80, kBezelDark);
     HLine(s, kFftSwitch.x, kFftSwitch.x + 15, 81, kBezelLight, 0.6);
@@ -313,6 +346,7 @@ Surface DrawDisplayBase(int width, int height)
     DrawScreen(s);
     DrawFrequencyLabels(s);
     DrawGainScale(s);
+    DrawGainReadoutPlate(s);
     DrawSwitchLabels(s);
     return s;
 }

@@ -15,6 +15,7 @@ inline constexpr Rgb kEdgeLight = Hex(0x575C64);
 
 inline constexpr Rgb kTextBright = Hex(0xE2E5E9);
 inline constexpr Rgb kText = Hex(0xB9BFC6);
+inline constexpr Rgb kLabel = Hex(0xD4D8DD);     // printed captions, read at 100 %
 inline constexpr Rgb kTextDim = Hex(0x7D848D);
 inline constexpr Rgb kTextFaint = Hex(0x5A6068);
 
@@ -32,7 +33,7 @@ inline constexpr Rgb kScreenBottom = Hex(0xE3E7EC);
 inline constexpr Rgb kGridMinor = Hex(0xD3D9E0);
 inline constexpr Rgb kGridMajor = Hex(0xB3BCC7);
 inline constexpr Rgb kGridZero = Hex(0x98A3B0);
-inline constexpr Rgb kScreenText = Hex(0x5A6573);
+inline constexpr Rgb kScreenText = Hex(0x465160);
 
 inline constexpr Rgb kGroove = Hex(0x08090A);
 inline constexpr Rgb kGrooveInner = Hex(0x15171A);

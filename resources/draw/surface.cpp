@@ -278,6 +278,14 @@ double TextWidth(Surface& s, std::string_view text, Font font, double tracking)
     return width;
 }
 
+Font FittedFont(Surface& s, std::string_view text, Font font, double maxWidth)
+{
+    constexpr double kSmallestPx = 6.0;
+    while (font.sizePx > kSmallestPx && TextWidth(s, text, font) > maxWidth)
+        font.sizePx -= 0.5;
+    return font;
+}
+
 void DrawText(Surface& s, std::string_view text, Font font, double x, double baseline, Align align,
               Rgb color, double alpha, double tracking)
 {

@@ -85,6 +85,9 @@ struct Font {
 void DrawText(Surface& s, std::string_view text, Font font, double x, double baseline, Align align,
               Rgb color, double alpha = 1.0, double tracking = 0.0);
 double TextWidth(Surface& s, std::string_view text, Font font, double tracking = 0.0);
+// The font, made smaller in half-pixel steps (down to 6 px) until the text
+// fits the width: captions must never run into their neighbours.
+Font FittedFont(Surface& s, std::string_view text, Font font, double maxWidth);
 
 // Deterministic pseudo-random numbers for grain and noise.
 class Noise {

@@ -2,80 +2,18 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <limits>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "dsp/primitives.h"
+#include "tests/dsp/iir_fixture.h"
 #include "tests/dsp/level_fixture.h"
 
 namespace velmora {
 namespace {
 
-using testing::LevelTest;
-using testing::RandomSignal;
-
-using Taps = std::array<double, 6>;
-
-// A peaking section of the audio-equalizer cookbook, bandwidth in octaves:
-// the kind of section the equalizer runs, with poles close to the unit circle
-// at low frequencies.
-Taps Peaking(double f0, double octaves, double gainDb, double fs)
-{
-    const double a = std::pow(10.0, gainDb / 40.0);
-    const double w0 = 2.0 * 3.141592653589793 * f0 / fs;
-    const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2.0 * octaves * w0 / std::sin(w0));
-    const double d = 1.0 + alpha / a;
-    const double b1 = -2.0 * std::cos(w0) / d;
-    return {(1.0 + alpha * a) / d, b1, (1.0 - alpha * a) / d, 1.0, b1, (1.0 - alpha / a) / d};
-}
-
-// Thirty bands a third of an octave apart, gains between -18 and +18 dB.
-std::vector<Taps> BandTaps(uint32_t seed)
-{
-    const auto gains = RandomSignal(30, seed, 18.0);
-    std::vector<Taps> taps;
-    for (int band = 0; band < 30; ++band)
-        taps.push_back(Peaking(24.803 * std::pow(2.0, band / 3.0), band == 0 ? 5.0 : 1.0 / 3.0,
-                               gains[static_cast<size_t>(band)], 44100.0));
-    return taps;
-}
-
-struct Owned {
-    IirState* state = nullptr;
-    Owned() = default;
-    explicit Owned(IirState* s) : state(s) {}
-    ~Owned() { IirFree(state); }
-    Owned(Owned&& other) noexcept : state(other.state) { other.state = nullptr; }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-};
-
-Owned MakeIir(const double* taps, int32_t order, const double* delay = nullptr)
-{
-    IirState* s = nullptr;
-    EXPECT_EQ(IirInitAlloc(&s, taps, order, delay), kStsNoErr);
-    return Owned(s);
-}
-
-Owned MakeBiquad(const double* taps, int32_t sections, const double* delay = nullptr)
-{
-    IirState* s = nullptr;
-    EXPECT_EQ(BiquadInitAlloc(&s, taps, sections, delay), kStsNoErr);
-    return Owned(s);
-}
-
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
-std::vector<double> DelayOf(const IirState* state, size_t count)
-{
-    std::vector<double> d(count);
-    EXPECT_EQ(IirGetDelayLine(state, d.data()), kStsNoErr);
-    return d;
-}
+using namespace testing;
 
 TEST(Iir, IdentitySectionsPassTheSignal)
 {
@@ -248,28 +186,41 @@ TEST(Iir, SetTapsKeepsTheDelayLine)
     EXPECT_TRUE(SameBits(a, b));
 }
 
+// Every failed creation hands back null, whatever the handle held before.
 TEST(IirStatus, CreationErrors)
 {
     const Taps good{1, 0.1, 0.2, 1, 0.3, 0.1};
-    IirState* s = reinterpret_cast<IirState*>(uintptr_t{16});
-    EXPECT_EQ(BiquadInitAlloc(nullptr, good.data(), 1, nullptr), kStsNullPtrErr);
-    EXPECT_EQ(BiquadInitAlloc(&s, nullptr, 1, nullptr), kStsNullPtrErr);
-    EXPECT_EQ(s, nullptr);
-    for (int32_t count : {0, -1}) {
-        s = reinterpret_cast<IirState*>(uintptr_t{16});
-        EXPECT_EQ(BiquadInitAlloc(&s, good.data(), count, nullptr), kStsOrderErr);
-        EXPECT_EQ(s, nullptr);
-        EXPECT_EQ(IirInitAlloc(&s, good.data(), count, nullptr), kStsOrderErr);
-        EXPECT_EQ(s, nullptr);
-    }
     const Taps zeroA0{1, 0, 0, 0, 0, 0}, zeroB0{0, 1, 0, 1, 0, 0};
     const double twoSections[] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0};
-    EXPECT_EQ(BiquadInitAlloc(&s, zeroA0.data(), 1, nullptr), kStsDivByZeroErr);
-    EXPECT_EQ(BiquadInitAlloc(&s, zeroB0.data(), 1, nullptr), kStsDivByZeroErr);
-    EXPECT_EQ(BiquadInitAlloc(&s, twoSections, 2, nullptr), kStsDivByZeroErr);
-    EXPECT_EQ(s, nullptr);
-    EXPECT_EQ(IirInitAlloc(&s, zeroA0.data(), 2, nullptr), kStsDivByZeroErr);
-    EXPECT_EQ(s, nullptr);
+    struct CreationCase {
+        const char* call;
+        std::function<int32_t(IirState**)> create;
+        int32_t status;
+    };
+    const std::vector<CreationCase> cases = {
+        {"biquad without taps", [&](IirState** s) { return BiquadInitAlloc(s, nullptr, 1, nullptr); }, kStsNullPtrErr},
+        {"biquad of 0 sections", [&](IirState** s) { return BiquadInitAlloc(s, good.data(), 0, nullptr); },
+         kStsOrderErr},
+        {"biquad of -1 sections", [&](IirState** s) { return BiquadInitAlloc(s, good.data(), -1, nullptr); },
+         kStsOrderErr},
+        {"order 0", [&](IirState** s) { return IirInitAlloc(s, good.data(), 0, nullptr); }, kStsOrderErr},
+        {"order -1", [&](IirState** s) { return IirInitAlloc(s, good.data(), -1, nullptr); }, kStsOrderErr},
+        {"biquad with a0 = 0", [&](IirState** s) { return BiquadInitAlloc(s, zeroA0.data(), 1, nullptr); },
+         kStsDivByZeroErr},
+        {"biquad with b0 = 0", [&](IirState** s) { return BiquadInitAlloc(s, zeroB0.data(), 1, nullptr); },
+         kStsDivByZeroErr},
+        {"biquad with a0 = 0 in its second section",
+         [&](IirState** s) { return BiquadInitAlloc(s, twoSections, 2, nullptr); }, kStsDivByZeroErr},
+        {"order 2 with a0 = 0", [&](IirState** s) { return IirInitAlloc(s, zeroA0.data(), 2, nullptr); },
+         kStsDivByZeroErr},
+    };
+    for (const CreationCase& c : cases) {
+        IirState* s = reinterpret_cast<IirState*>(uintptr_t{16});
+        EXPECT_EQ(c.create(&s), c.status) << c.call;
+        EXPECT_EQ(s, nullptr) << c.call;
+    }
+    EXPECT_EQ(BiquadInitAlloc(nullptr, good.data(), 1, nullptr), kStsNullPtrErr);
+
     // A general filter may have b0 = 0 (a pure delay, for instance).
     auto delay = MakeIir(zeroB0.data(), 2);
     std::vector<double> x{1, 2, 3, 4};
@@ -284,23 +235,29 @@ TEST(IirStatus, OperationErrorsComputeNothing)
     auto general = MakeIir(t.data(), 2);
     std::vector<double> x(8, 1.0);
     double line[2];
-    EXPECT_EQ(IirFilterInPlace(nullptr, 8, biquad.state), kStsNullPtrErr);
-    EXPECT_EQ(IirFilterInPlace(x.data(), 8, nullptr), kStsNullPtrErr);
-    EXPECT_EQ(IirFilterInPlace(x.data(), 0, biquad.state), kStsSizeErr);
-    EXPECT_EQ(IirFilterInPlace(x.data(), -4, biquad.state), kStsSizeErr);
+    ExpectStatuses({
+        {"filter no samples", [&] { return IirFilterInPlace(nullptr, 8, biquad.state); }, kStsNullPtrErr},
+        {"filter with no state", [&] { return IirFilterInPlace(x.data(), 8, nullptr); }, kStsNullPtrErr},
+        {"filter length 0", [&] { return IirFilterInPlace(x.data(), 0, biquad.state); }, kStsSizeErr},
+        {"filter length -4", [&] { return IirFilterInPlace(x.data(), -4, biquad.state); }, kStsSizeErr},
+    });
     EXPECT_EQ(x, std::vector<double>(8, 1.0));
     EXPECT_EQ(DelayOf(biquad.state, 2), (std::vector<double>{0.0, 0.0}));
-    EXPECT_EQ(IirSetTaps(nullptr, biquad.state), kStsNullPtrErr);
-    EXPECT_EQ(IirSetTaps(t.data(), nullptr), kStsNullPtrErr);
-    EXPECT_EQ(IirGetDelayLine(nullptr, line), kStsNullPtrErr);
-    EXPECT_EQ(IirGetDelayLine(biquad.state, nullptr), kStsNullPtrErr);
-    EXPECT_EQ(IirSetDelayLine(nullptr, line), kStsNullPtrErr);
-    EXPECT_EQ(IirFree(nullptr), kStsNullPtrErr);
+    ExpectStatuses({
+        {"set no taps", [&] { return IirSetTaps(nullptr, biquad.state); }, kStsNullPtrErr},
+        {"set taps of no state", [&] { return IirSetTaps(t.data(), nullptr); }, kStsNullPtrErr},
+        {"get the line of no state", [&] { return IirGetDelayLine(nullptr, line); }, kStsNullPtrErr},
+        {"get the line into nothing", [&] { return IirGetDelayLine(biquad.state, nullptr); }, kStsNullPtrErr},
+        {"set the line of no state", [&] { return IirSetDelayLine(nullptr, line); }, kStsNullPtrErr},
+        {"free no state", [&] { return IirFree(nullptr); }, kStsNullPtrErr},
+    });
 
     // Rejected taps leave the old ones in place.
     const Taps zeroA0{1, 0, 0, 0, 0, 0}, zeroB0{0, 1, 0, 1, 0, 0};
-    EXPECT_EQ(IirSetTaps(zeroA0.data(), general.state), kStsDivByZeroErr);
-    EXPECT_EQ(IirSetTaps(zeroB0.data(), biquad.state), kStsDivByZeroErr);
+    ExpectStatuses({
+        {"order 2 taps with a0 = 0", [&] { return IirSetTaps(zeroA0.data(), general.state); }, kStsDivByZeroErr},
+        {"biquad taps with b0 = 0", [&] { return IirSetTaps(zeroB0.data(), biquad.state); }, kStsDivByZeroErr},
+    });
     auto reference = MakeIir(t.data(), 2);
     auto a = RandomSignal(64, 13), b = a, c = a;
     IirFilterInPlace(a.data(), 64, general.state);
@@ -311,234 +268,12 @@ TEST(IirStatus, OperationErrorsComputeNothing)
 
     alignas(16) uint8_t notAState[256] = {};
     IirState* bogus = reinterpret_cast<IirState*>(notAState);
-    EXPECT_EQ(IirFilterInPlace(x.data(), 8, bogus), kStsContextMatchErr);
-    EXPECT_EQ(IirSetTaps(t.data(), bogus), kStsContextMatchErr);
-    EXPECT_EQ(IirSetDelayLine(bogus, nullptr), kStsContextMatchErr);
-    EXPECT_EQ(IirFree(bogus), kStsContextMatchErr);
-}
-
-TEST(IirStatus, CascadeErrors)
-{
-    const Taps t = Peaking(100, 1.0 / 3.0, 3.0, 44100);
-    auto band = MakeIir(t.data(), 2);
-    const double third[] = {1, 0, 0, 0, 1, 0, 0, 0};
-    auto order3 = MakeIir(third, 3);
-    std::vector<double> x(16, 1.0);
-    IirState* states[] = {band.state, order3.state};
-    IirState* withNull[] = {band.state, nullptr};
-    EXPECT_EQ(IirFilterCascadeInPlace(nullptr, 16, states, 1), kStsNullPtrErr);
-    EXPECT_EQ(IirFilterCascadeInPlace(x.data(), 16, nullptr, 1), kStsNullPtrErr);
-    EXPECT_EQ(IirFilterCascadeInPlace(x.data(), 16, withNull, 2), kStsNullPtrErr);
-    EXPECT_EQ(IirFilterCascadeInPlace(x.data(), 0, states, 1), kStsSizeErr);
-    EXPECT_EQ(IirFilterCascadeInPlace(x.data(), 16, states, 0), kStsSizeErr);
-    EXPECT_EQ(IirFilterCascadeInPlace(x.data(), 16, states, 2), kStsContextMatchErr);
-    EXPECT_EQ(x, std::vector<double>(16, 1.0));
-    EXPECT_EQ(DelayOf(band.state, 2), (std::vector<double>{0.0, 0.0})) << "nothing advanced";
-}
-
-class CascadeLevelTest : public LevelTest {};
-VELMORA_ALL_LEVELS(CascadeLevelTest);
-
-// The fused cascade equals one IirFilterInPlace per state, to the bit, in the
-// output and in every delay line, for short and long blocks, block after block;
-// the counts cover one to four vectors of lanes per pass on every level.
-TEST_P(CascadeLevelTest, BitIdenticalToSeparateCalls)
-{
-    const auto bands = BandTaps(14);
-    for (int32_t count : {1, 2, 3, 5, 8, 9, 12, 16, 17, 29, 30}) {
-        std::vector<Owned> fused, separate;
-        std::vector<IirState*> handles;
-        for (int32_t j = 0; j < count; ++j) {
-            fused.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
-            separate.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
-            handles.push_back(fused.back().state);
-        }
-        uint32_t seed = 100;
-        for (int32_t length : {1, 2, 7, 29, 30, 31, 64, 257, 480, 4096}) {
-            auto x = RandomSignal(static_cast<size_t>(length), seed++, 30000.0);
-            if (length > 3)
-                x[3] = -0.0;
-            auto expected = x;
-            for (const Owned& s : separate)
-                IirFilterInPlace(expected.data(), length, s.state);
-            ASSERT_EQ(IirFilterCascadeInPlace(x.data(), length, handles.data(), count), kStsNoErr);
-            ASSERT_TRUE(SameBits(x, expected)) << "count " << count << " length " << length;
-            for (int32_t j = 0; j < count; ++j)
-                ASSERT_EQ(DelayOf(fused[static_cast<size_t>(j)].state, 2),
-                          DelayOf(separate[static_cast<size_t>(j)].state, 2))
-                    << "count " << count << " length " << length << " section " << j;
-        }
-    }
-}
-
-// A biquad state of many sections (the cut filters have four) filters
-// exactly as one single-section state per section in series, block after
-// block, in the output and in the delay line.
-TEST_P(CascadeLevelTest, BiquadStateEqualsItsSectionsOneByOne)
-{
-    const auto bands = BandTaps(25);
-    for (int32_t sections : {2, 4, 5, 8, 9, 17, 30}) {
-        std::vector<double> taps;
-        std::vector<Owned> single;
-        for (int32_t j = 0; j < sections; ++j) {
-            const Taps& t = bands[static_cast<size_t>(j)];
-            taps.insert(taps.end(), t.begin(), t.end());
-            single.push_back(MakeBiquad(t.data(), 1));
-        }
-        auto whole = MakeBiquad(taps.data(), sections);
-        for (int32_t length : {1, 3, 40, 1024}) {
-            auto x = RandomSignal(static_cast<size_t>(length), 26 + static_cast<uint32_t>(length), 1000.0);
-            auto expected = x;
-            for (const Owned& s : single)
-                IirFilterInPlace(expected.data(), length, s.state);
-            ASSERT_EQ(IirFilterInPlace(x.data(), length, whole.state), kStsNoErr);
-            ASSERT_TRUE(SameBits(x, expected)) << "sections " << sections << " length " << length;
-        }
-        const auto line = DelayOf(whole.state, 2 * static_cast<size_t>(sections));
-        for (int32_t j = 0; j < sections; ++j) {
-            const auto own = DelayOf(single[static_cast<size_t>(j)].state, 2);
-            EXPECT_EQ(line[2 * static_cast<size_t>(j)], own[0]) << "sections " << sections << " section " << j;
-            EXPECT_EQ(line[2 * static_cast<size_t>(j) + 1], own[1]) << "sections " << sections << " section " << j;
-        }
-    }
-}
-
-// The filter sections multiply and add separately on every level, so every
-// level gives the portable level's bits: a flat band (b = a) then passes its
-// input exactly, which the equalizer's flat curve relies on. Counts around the
-// register passes of each level (4, 8 and 16 sections), single calls and a
-// multi-section biquad state.
-TEST_P(CascadeLevelTest, EveryLevelGivesThePortableBits)
-{
-    const auto bands = BandTaps(23);
-    std::vector<double> cutTaps;
-    for (int j = 0; j < 5; ++j)
-        cutTaps.insert(cutTaps.end(), bands[static_cast<size_t>(j)].begin(), bands[static_cast<size_t>(j)].end());
-    for (int32_t count : {2, 4, 5, 8, 9, 16, 17, 30}) {
-        const auto x = RandomSignal(1500, 24 + static_cast<uint32_t>(count), 30000.0);
-        const auto run = [&](CpuLevel level) {
-            EXPECT_TRUE(SetCpuLevelForTesting(level));
-            std::vector<Owned> states;
-            std::vector<IirState*> handles;
-            for (int32_t j = 0; j < count; ++j) {
-                states.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
-                handles.push_back(states.back().state);
-            }
-            auto fused = x, single = x;
-            IirFilterCascadeInPlace(fused.data(), 1000, handles.data(), count);
-            IirFilterCascadeInPlace(fused.data() + 1000, 500, handles.data(), count);
-            auto cut = MakeBiquad(cutTaps.data(), 5);
-            IirFilterInPlace(single.data(), 1500, cut.state);
-            fused.insert(fused.end(), single.begin(), single.end());
-            return fused;
-        };
-        const auto portable = run(CpuLevel::kPortable);
-        const auto level = run(GetParam());
-        EXPECT_TRUE(SameBits(level, portable)) << "count " << count;
-    }
-}
-
-// More sections than one pass holds, biquad states mixed in, and taps
-// replaced between blocks as the equalizer does while audio runs.
-TEST_P(CascadeLevelTest, MixedKindsManySectionsAndTapChanges)
-{
-    const auto bands = BandTaps(15), other = BandTaps(16);
-    std::vector<double> cutTaps;
-    for (int j = 0; j < 4; ++j)
-        cutTaps.insert(cutTaps.end(), bands[static_cast<size_t>(j)].begin(), bands[static_cast<size_t>(j)].end());
-    std::vector<Owned> fused, separate;
-    std::vector<IirState*> handles;
-    fused.push_back(MakeBiquad(cutTaps.data(), 4));
-    separate.push_back(MakeBiquad(cutTaps.data(), 4));
-    for (int repeat = 0; repeat < 2; ++repeat) {
-        for (const Taps& t : bands) {
-            fused.push_back(MakeIir(t.data(), 2));
-            separate.push_back(MakeIir(t.data(), 2));
-        }
-    }
-    for (const Owned& o : fused)
-        handles.push_back(o.state);
-    const int32_t count = static_cast<int32_t>(handles.size());
-    for (int block = 0; block < 4; ++block) {
-        if (block == 2) {
-            for (size_t j = 1; j < fused.size(); ++j) {
-                IirSetTaps(other[(j - 1) % 30].data(), fused[j].state);
-                IirSetTaps(other[(j - 1) % 30].data(), separate[j].state);
-            }
-        }
-        auto x = RandomSignal(512, 200 + static_cast<uint32_t>(block), 1000.0);
-        auto expected = x;
-        for (const Owned& s : separate)
-            IirFilterInPlace(expected.data(), 512, s.state);
-        IirFilterCascadeInPlace(x.data(), 512, handles.data(), count);
-        ASSERT_TRUE(SameBits(x, expected)) << "block " << block;
-    }
-    EXPECT_EQ(DelayOf(fused[0].state, 8), DelayOf(separate[0].state, 8));
-}
-
-// Under the denormal guard, as the audio path runs it, a decaying tail
-// flushes to zero alike in the lanes and in the plain loop.
-TEST_P(CascadeLevelTest, BitIdenticalUnderTheDenormalGuard)
-{
-    const auto bands = BandTaps(21);
-    std::vector<Owned> fused, separate;
-    std::vector<IirState*> handles;
-    const double tail[2] = {3e-306, -2e-306};
-    for (int j = 0; j < 30; ++j) {
-        fused.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2, tail));
-        separate.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2, tail));
-        handles.push_back(fused.back().state);
-    }
-    auto x = RandomSignal(2048, 22, 1e-300);
-    auto expected = x;
-    {
-        ScopedDenormalsOff guard;
-        for (const Owned& s : separate)
-            IirFilterInPlace(expected.data(), 2048, s.state);
-        IirFilterCascadeInPlace(x.data(), 2048, handles.data(), 30);
-    }
-    EXPECT_TRUE(SameBits(x, expected));
-    for (int j = 0; j < 30; ++j)
-        EXPECT_EQ(DelayOf(fused[static_cast<size_t>(j)].state, 2), DelayOf(separate[static_cast<size_t>(j)].state, 2));
-}
-
-// A state listed more than once is filtered again with its updated delay
-// line, as separate calls would do.
-TEST_P(CascadeLevelTest, RepeatedStateActsAsSeparateCalls)
-{
-    const auto bands = BandTaps(19);
-    auto a = MakeIir(bands[3].data(), 2), b = MakeIir(bands[9].data(), 2);
-    auto a2 = MakeIir(bands[3].data(), 2), b2 = MakeIir(bands[9].data(), 2);
-    IirState* fused[] = {a.state, b.state, a.state};
-    auto x = RandomSignal(300, 20, 100.0);
-    auto expected = x;
-    IirFilterInPlace(expected.data(), 300, a2.state);
-    IirFilterInPlace(expected.data(), 300, b2.state);
-    IirFilterInPlace(expected.data(), 300, a2.state);
-    ASSERT_EQ(IirFilterCascadeInPlace(x.data(), 300, fused, 3), kStsNoErr);
-    EXPECT_TRUE(SameBits(x, expected));
-    EXPECT_EQ(DelayOf(a.state, 2), DelayOf(a2.state, 2));
-}
-
-// Non-finite samples travel through the lanes exactly as through the plain
-// loop.
-TEST_P(CascadeLevelTest, NonFiniteSamples)
-{
-    const auto bands = BandTaps(17);
-    std::vector<Owned> fused, separate;
-    std::vector<IirState*> handles;
-    for (int j = 0; j < 30; ++j) {
-        fused.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
-        separate.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
-        handles.push_back(fused.back().state);
-    }
-    auto x = RandomSignal(256, 18);
-    x[100] = std::numeric_limits<double>::infinity();
-    auto expected = x;
-    for (const Owned& s : separate)
-        IirFilterInPlace(expected.data(), 256, s.state);
-    IirFilterCascadeInPlace(x.data(), 256, handles.data(), 30);
-    EXPECT_TRUE(SameBits(x, expected));
+    ExpectStatuses({
+        {"filter with a foreign state", [&] { return IirFilterInPlace(x.data(), 8, bogus); }, kStsContextMatchErr},
+        {"set taps of a foreign state", [&] { return IirSetTaps(t.data(), bogus); }, kStsContextMatchErr},
+        {"reset a foreign state", [&] { return IirSetDelayLine(bogus, nullptr); }, kStsContextMatchErr},
+        {"free a foreign state", [&] { return IirFree(bogus); }, kStsContextMatchErr},
+    });
 }
 
 }  // namespace

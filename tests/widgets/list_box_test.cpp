@@ -226,6 +226,36 @@ TEST_F(ListBoxTest, FocusLossClosesTheListUnlessTheOwnerSaysNo)
     EXPECT_EQ(parent->Count(WN_LISTCLOSED), 2);
 }
 
+// The owner grows the list to the current preset count and places it by
+// that count; rows added after construction must take the placed width.
+TEST_F(ListBoxTest, PlacingMovesTheListAndGivesItsColumnTheWidth)
+{
+    struct Case {
+        std::int32_t rows;
+        std::int32_t left;
+        std::int32_t width;
+    };
+    for (const Case c : {Case{8, 420, 70}, Case{9, 403, 87}, Case{30, 403, 87}, Case{2, 420, 70}}) {
+        auto list = MakeList(0);
+        list->SetVScroll(true);
+        list->SetRowCount(c.rows, false);
+        list->Place(c.left, 201, c.width);
+        const Rect place = WindowRectOf(list->window);
+        const Point origin = ClientToScreenPoint(parent->window, {0, 0});
+        EXPECT_EQ(place.left - origin.x, c.left) << c.rows;
+        EXPECT_EQ(place.top - origin.y, 201) << c.rows;
+        EXPECT_EQ(WidthOf(place), c.width) << c.rows;
+        EXPECT_EQ(HeightOf(place), std::min(c.rows, 8) * 14) << c.rows;
+        EXPECT_EQ(HasVerticalBar(list->window), c.rows > 8) << c.rows;
+        std::int32_t rowsSeen = 0;
+        for (const GridRow* row = list->rows; row != nullptr; row = row->next, ++rowsSeen) {
+            ASSERT_NE(row->cells, nullptr) << c.rows;
+            EXPECT_EQ(row->cells->width, c.width) << c.rows << " row " << row->index;
+        }
+        EXPECT_EQ(rowsSeen, c.rows);
+    }
+}
+
 TEST_F(ListBoxTest, ShowingResetsTheSelection)
 {
     auto list = MakeList(4);
@@ -249,9 +279,11 @@ TEST_F(ListBoxTest, HighlightIsDrawnAcrossTheSelectedRow)
     headless::MoveMouse(At(list->window, 30, 16));
     const headless::Image shot = headless::Screenshot(list->window);
     // The cell's left edge lies two pixels inside; text starts after it.
-    EXPECT_EQ(shot.At(65, 20) & 0xFFFFFF, 0x96B4FFu);
-    EXPECT_EQ(shot.At(65, 5) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(shot.At(65, 14) & 0xFFFFFF, 0xFFFFFFu);  // white grid line above the row
+    // Screenshots are 0xRRGGBB; the list's colours are 0x00BBGGRR.
+    auto rgb = [](ColorRef c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
+    EXPECT_EQ(shot.At(65, 20) & 0xFFFFFF, rgb(GridWindow::kSelectionColor));
+    EXPECT_EQ(shot.At(65, 5) & 0xFFFFFF, rgb(GridWindow::kPanelColor));
+    EXPECT_EQ(shot.At(65, 14) & 0xFFFFFF, rgb(GridWindow::kPanelColor));  // grid line above the row
 }
 
 TEST_F(ListBoxTest, CommandsReachTheOwnerUnchanged)

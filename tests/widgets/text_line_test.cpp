@@ -67,6 +67,66 @@ TEST_F(TextLineTest, AlignmentPutsTheTextAtEitherEnd)
     EXPECT_GE(InkedColumns(*right).second, 96);
 }
 
+// The display enlarges a read-out and raises it while its knob is held: the
+// line must look exactly like one made with that font at that place.
+TEST_F(TextLineTest, FontAndPlaceSetAfterCreationLookLikeALineMadeThere)
+{
+    struct Case {
+        Rect from;
+        Rect to;
+        std::int32_t sizePx;
+    };
+    const Case cases[] = {{{14, 152, 36, 160}, {14, 149, 36, 160}, 8},   // raised and taller
+                          {{14, 149, 36, 160}, {14, 152, 36, 160}, 6},   // put back
+                          {{0, 19, 22, 27}, {40, 60, 70, 72}, 9}};       // moved and resized
+    for (const Case& c : cases) {
+        auto moved = MakeLine(c.from, 1, 6);
+        moved->SetText(1, "%.1f", -17.5);
+        moved->SetFont("Arial", c.sizePx, 0);
+        moved->SetPlace(c.to, 1);
+        const Rect place = WindowRectOf(moved->window);
+        const Point origin = ClientToScreenPoint(parent->window, {0, 0});
+        EXPECT_EQ(place.left - origin.x, c.to.left);
+        EXPECT_EQ(place.top - origin.y, c.to.top);
+        EXPECT_EQ(WidthOf(place), WidthOf(c.to));
+        EXPECT_EQ(HeightOf(place), HeightOf(c.to));
+        auto reference = MakeLine(c.to, 1, c.sizePx);
+        reference->SetText(1, "%.1f", -17.5);
+        const headless::Image expected = headless::SurfacePixels(reference->backBuffer.surface());
+        reference.reset();
+        headless::Pump();
+        const headless::Image shot = headless::Screenshot(moved->window);
+        ASSERT_EQ(shot.width, expected.width);
+        ASSERT_EQ(shot.height, expected.height);
+        std::int32_t differing = 0;
+        for (std::int32_t y = 0; y < shot.height; ++y) {
+            for (std::int32_t x = 0; x < shot.width; ++x)
+                differing += (shot.At(x, y) & 0xFFFFFF) != (expected.At(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << c.to.left << "," << c.to.top;
+    }
+}
+
+// SHIFT reaches the editor only from the focus window: a read-out must take
+// the focus when it is pressed, with either button.
+TEST_F(TextLineTest, PressTakesTheFocusSoThatShiftIsReported)
+{
+    for (const Button button : {Button::Left, Button::Right}) {
+        auto line = MakeLine({100, 50, 160, 62}, 1);
+        GiveFocus(parent->window);
+        headless::ClickMouse(button, At(line->window, 5, 4));
+        EXPECT_EQ(FocusWindow(), line->window);
+        parent->Clear();
+        headless::PressKey(vk::Shift);
+        headless::ReleaseKey(vk::Shift);
+        headless::Pump();
+        const auto downs = parent->Of(WN_SHIFTDOWN);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0].lparam, reinterpret_cast<LParam>(line->window));
+        EXPECT_EQ(parent->Count(WN_SHIFTUP), 1);
+    }
+}
+
 TEST_F(TextLineTest, TextOf1023CharactersIsRefused)
 {
     auto line = MakeLine({100, 50, 160, 62}, 0);

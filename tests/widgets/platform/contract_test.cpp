@@ -406,6 +406,58 @@ TEST_F(WindowLayer, MemorySurfacesFillCopyAndDrawLinesWithoutTheEndPoint)
     DeleteSurface(target);
 }
 
+// "Palatino" is the face of the lists and the rename field. Both backends
+// map it to URW's P052, whose advance widths (thousandths of an em, from its
+// metrics file) are Palatino's. A 14-pixel cell is the 10-pixel em that GDI
+// takes from the face's Windows ascent and descent (1109 + 283 units), and
+// GDI rounds each glyph's advance to whole pixels, halves up: so the widths
+// must agree exactly.
+int GdiAdvancePx(char c, int emPx)
+{
+    struct Advance {
+        char c;
+        int units;
+    };
+    constexpr Advance kP052[] = {{' ', 250}, {'0', 500}, {'1', 500}, {'C', 709}, {'D', 774}, {'P', 604},
+                                 {'R', 668}, {'S', 525}, {'a', 500}, {'b', 553}, {'e', 479}, {'l', 291},
+                                 {'m', 883}, {'n', 582}, {'o', 546}, {'p', 601}, {'r', 395}, {'s', 424},
+                                 {'t', 326}, {'u', 603}, {'v', 565}};
+    for (const Advance& a : kP052) {
+        if (a.c == c)
+            return (a.units * emPx + 500) / 1000;
+    }
+    ADD_FAILURE() << "no advance for '" << c << "'";
+    return 0;
+}
+
+TEST_F(WindowLayer, PalatinoMeasuresTheSameOnEveryBackend)
+{
+    constexpr int kEmPx = 10;
+    SurfaceHandle surface = NewMemorySurface(nullptr);
+    BitmapHandle bitmap = NewCompatibleBitmap(nullptr, 120, 20);
+    BitmapHandle oldBitmap = Select(surface, bitmap);
+    FontSpec spec;
+    spec.height = 14;
+    spec.quality = font_quality::Proof;
+    spec.face = "Palatino";
+    FontHandle font = NewFont(spec);
+    FontHandle oldFont = Select(surface, font);
+    for (const char* text : {"Rename", "Delete", "Save Curve", "Save Setup", "Comb Curve", "Preset 10"}) {
+        int expected = 0;
+        for (const char* c = text; *c != '\0'; ++c)
+            expected += GdiAdvancePx(*c, kEmPx);
+        Rect measured{0, 0, 0, 0};
+        const int lineHeight = DrawTextIn(surface, text, -1, &measured, dt::SingleLine | dt::CalcRect);
+        EXPECT_EQ(lineHeight, 14) << text;
+        EXPECT_EQ(WidthOf(measured), expected) << text;
+    }
+    Select(surface, oldFont);
+    Select(surface, oldBitmap);
+    Delete(font);
+    Delete(bitmap);
+    DeleteSurface(surface);
+}
+
 TEST_F(WindowLayer, EditControlKeepsTextAndSelection)
 {
     Recorder& host = Rec();

@@ -5,7 +5,10 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+#include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -84,26 +87,65 @@ cairo_font_face_t* FontFace(const std::string& face, bool bold, bool italic)
     return created;
 }
 
-double EmSizeForHeight(cairo_font_face_t* face, std::int32_t height)
+namespace {
+
+// The vertical extent GDI gives a font's cell, in font units: the OS/2
+// table's Windows ascent and descent when the face has them, else the
+// ascent and descent the face itself reports (FreeType's hhea or bbox
+// figures), which is what GDI falls back to as well.
+struct CellUnits {
+    double ascent;
+    double descent;
+    double unitsPerEm;
+};
+
+CellUnits CellUnitsOf(cairo_font_face_t* face)
 {
-    constexpr std::int32_t kDefaultCellHeight = 16;
-    if (height < 0)
-        return -height;
-    const std::int32_t cell = height == 0 ? kDefaultCellHeight : height;
-    constexpr double kProbeSize = 100.0;
+    static std::map<cairo_font_face_t*, CellUnits> known;
+    const auto it = known.find(face);
+    if (it != known.end())
+        return it->second;
     cairo_matrix_t size;
-    cairo_matrix_init_scale(&size, kProbeSize, kProbeSize);
+    cairo_matrix_init_scale(&size, 100.0, 100.0);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, options);
-    cairo_font_extents_t extents;
-    cairo_scaled_font_extents(scaled, &extents);
+    CellUnits units{0.8, 0.2, 1.0};
+    FT_Face ft = cairo_ft_scaled_font_lock_face(scaled);
+    if (ft != nullptr && ft->units_per_EM > 0) {
+        units = {static_cast<double>(ft->ascender), -static_cast<double>(ft->descender),
+                 static_cast<double>(ft->units_per_EM)};
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+        if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0)
+            units = {static_cast<double>(os2->usWinAscent), static_cast<double>(os2->usWinDescent),
+                     static_cast<double>(ft->units_per_EM)};
+    }
+    if (ft != nullptr)
+        cairo_ft_scaled_font_unlock_face(scaled);
     cairo_scaled_font_destroy(scaled);
     cairo_font_options_destroy(options);
-    const double probeCell = extents.ascent + extents.descent;
-    return probeCell > 0 ? cell * kProbeSize / probeCell : cell;
+    known.emplace(face, units);
+    return units;
+}
+
+}  // namespace
+
+FontCell CellForHeight(cairo_font_face_t* face, std::int32_t height)
+{
+    constexpr std::int32_t kDefaultCellHeight = 16;
+    const CellUnits units = CellUnitsOf(face);
+    const double cellUnits = units.ascent + units.descent;
+    double em = 0;
+    if (height < 0) {
+        em = -height;
+    } else {
+        // GDI scales a positive height to whole pixels per em, as MulDiv rounds.
+        const std::int32_t cell = height == 0 ? kDefaultCellHeight : height;
+        em = cellUnits > 0 ? std::max(1.0, std::round(cell * units.unitsPerEm / cellUnits)) : cell;
+    }
+    const double scale = em / units.unitsPerEm;
+    return {em, std::round(units.ascent * scale), std::round(units.descent * scale)};
 }
 
 std::string AnsiToUtf8(const std::string& text)

@@ -1,6 +1,10 @@
 // User input of the headless window system: where the platform routes each
 // mouse and key event, the key state, and the test driver's input calls.
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 #include "widgets/platform/headless/state.h"
 
 namespace velmora::platform::headless {
@@ -24,9 +28,6 @@ Window* Descend(Window* window, Point screen)
     }
     return window;
 }
-
-
-
 
 int KeyOfMessage(int virtualKey)
 {
@@ -170,6 +171,21 @@ void Run(std::function<void()> event)
 
 }  // namespace
 
+unsigned MouseKeyFlags()
+{
+    const auto& keys = Sys().keyDown;
+    unsigned flags = 0;
+    if (keys[vk::LButton])
+        flags |= mk::LButton;
+    if (keys[vk::RButton])
+        flags |= mk::RButton;
+    if (keys[vk::Shift])
+        flags |= mk::Shift;
+    if (keys[vk::Control])
+        flags |= mk::Control;
+    return flags;
+}
+
 Window* WindowAt(Point screen, int* hit)
 {
     for (Window* top : Sys().topLevels) {
@@ -288,3 +304,13 @@ Point MousePosition()
 }
 
 }  // namespace velmora::platform::headless
+
+namespace velmora::platform {
+
+std::int16_t KeyState(int virtualKey)
+{
+    return headless::Sys().keyDown[static_cast<std::size_t>(virtualKey & 0xFF)] ? std::int16_t{-32768}
+                                                                                 : std::int16_t{0};
+}
+
+}  // namespace velmora::platform

@@ -255,9 +255,18 @@ void RefreshContent(Window& window);
 
 // Message delivery.
 LResult Deliver(Window& window, unsigned message, WParam wparam, LParam lparam, bool sent);
-void InvalidateTree(Window& window);
 void DropWindowState(Window& window);
+
+// Painting: marks the window and every child as wholly invalid.
+void InvalidateTree(Window& window);
+
+// Timers: the earliest-started timer with a WM_TIMER waiting, or null.
+Timer* NextFiringTimer();
+
+// Key state: the MK_ flags of the buttons and keys down now.
 unsigned MouseKeyFlags();
+
+// Focus, activation and mouse tracking.
 void CheckMouseTracking();
 void SetFocusTo(Window* window);
 // Makes a top-level window the active one (WM_ACTIVATE to the old and the
@@ -286,8 +295,15 @@ cairo_font_face_t* FontFace(const std::string& face, bool bold, bool italic);
 std::string ResolveFamily(const std::string& face);
 // Text of the system's narrow code page as cairo takes it.
 std::string AnsiToUtf8(const std::string& text);
-// The em size that gives a GDI font height (positive: cell, negative: em).
-double EmSizeForHeight(cairo_font_face_t* face, std::int32_t height);
+// The em size and the whole-pixel ascent and descent GDI gives a font of a
+// height (positive: cell, negative: em), from the face's Windows metrics, so
+// that a face measures as it does under GDI.
+struct FontCell {
+    double emPx;
+    double ascentPx;
+    double descentPx;
+};
+FontCell CellForHeight(cairo_font_face_t* face, std::int32_t height);
 
 // The "EDIT" control.
 LResult VELMORA_WINDOW_PROC EditProcedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam);

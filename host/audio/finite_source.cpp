@@ -1,0 +1,32 @@
+#include "host/audio/finite_source.h"
+
+#include <cmath>
+
+namespace velmora::host::audio {
+
+FiniteSource::FiniteSource(std::unique_ptr<AudioSource> inner) : inner_(std::move(inner))
+{
+    info_ = inner_->Info();
+    // Integer samples are always finite.
+    mayHoldNonFinite_ = info_.format == SampleFormat::kFloat32 || info_.format == SampleFormat::kFloat64;
+}
+
+int64_t FiniteSource::Read(double* out, int64_t frames)
+{
+    const int64_t got = inner_->Read(out, frames);
+    readError_ = inner_->ReadError();
+    if (!mayHoldNonFinite_ || got <= 0)
+        return got;
+    const auto count = static_cast<size_t>(got) * static_cast<size_t>(info_.channels);
+    int64_t replaced = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(out[i])) {
+            out[i] = 0.0;
+            ++replaced;
+        }
+    }
+    nonFinite_ += replaced;
+    return got;
+}
+
+}  // namespace velmora::host::audio
