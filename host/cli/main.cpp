@@ -18,6 +18,7 @@ void PrintUsage()
                  "  presets              list the preset table the plug-in builds (slot, name, file)\n"
                  "  generate OUT         write a test signal, a different kind on each channel\n"
                  "  compare A B          check that two audio files agree sample by sample\n"
+                 "  fit RESPONSE         the band gains that best correct a measured response\n"
                  "options of info, process and presets:\n"
                  "  --plugin PATH        the plug-in to load (default: next to this program)\n"
                  "options of process:\n"
@@ -44,7 +45,15 @@ void PrintUsage()
                  "options of generate:\n"
                  "  --seconds S  --rate HZ  --channels N  --format F   (defaults 5, 48000, 6, float32)\n"
                  "options of compare:\n"
-                 "  --tolerance T               largest difference relative to the peak (default 1e-9)\n");
+                 "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
+                 "options of fit (RESPONSE and TARGET: frequency,dB pairs or a GraphicEQ line):\n"
+                 "  --target FILE               the response wanted (default: flat)\n"
+                 "  --algorithm, --fir-length, --high-cut, --low-cut   as for process\n"
+                 "  --rate HZ                   the sample rate the plug-in will run at (default 48000)\n"
+                 "  --max-gain DB               keep every band within +-DB (default 18)\n"
+                 "  --save-preset NAME          save the fitted curve as a user preset\n"
+                 "  --curves-out FILE           write it as a curves file for --curves\n"
+                 "  --setup-out FILE.dat        write it, on every channel, as a setup file\n");
 }
 
 }  // namespace
@@ -67,6 +76,8 @@ int main(int argc, char** argv)
         return velmora::host::cli::RunGenerate(arguments);
     if (command == "compare")
         return velmora::host::cli::RunCompare(arguments);
+    if (command == "fit")
+        return velmora::host::cli::RunFit(arguments);
     std::fprintf(stderr, "velmora-host: unknown command '%s'\n", command.c_str());
     PrintUsage();
     return 2;
