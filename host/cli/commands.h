@@ -36,6 +36,7 @@ int RunProcess(Arguments& arguments);
 int RunPresets(Arguments& arguments);
 int RunGenerate(Arguments& arguments);
 int RunCompare(Arguments& arguments);
+int RunValidate(Arguments& arguments);
 int RunFit(Arguments& arguments);
 
 // Prints "velmora-host: TEXT" to stderr and gives the exit code for a usage error.

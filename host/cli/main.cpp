@@ -18,8 +18,9 @@ void PrintUsage()
                  "  presets              list the preset table the plug-in builds (slot, name, file)\n"
                  "  generate OUT         write a test signal, a different kind on each channel\n"
                  "  compare A B          check that two audio files agree sample by sample\n"
+                 "  validate             check the plug-in's contract as a strict host does (table of checks)\n"
                  "  fit RESPONSE         the band gains that best correct a measured response\n"
-                 "options of info, process and presets:\n"
+                 "options of info, process, presets and validate:\n"
                  "  --plugin PATH        the plug-in to load (default: next to this program)\n"
                  "options of process:\n"
                  "  --algorithm fir|biquad      the equalizer (default fir)\n"
@@ -44,6 +45,9 @@ void PrintUsage()
                  "  --save NAME --curve G1,...,G30   first write NAME.prs, a user preset, into the folder\n"
                  "options of generate:\n"
                  "  --seconds S  --rate HZ  --channels N  --format F   (defaults 5, 48000, 6, float32)\n"
+                 "options of validate:\n"
+                 "  --level 1..5                1 quick (the test suite's), 5 the full matrix (default 1)\n"
+                 "  --seed N                    of the random values (default 1)\n"
                  "options of compare:\n"
                  "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
                  "options of fit (RESPONSE and TARGET: frequency,dB pairs or a GraphicEQ line):\n"
@@ -76,6 +80,8 @@ int main(int argc, char** argv)
         return velmora::host::cli::RunGenerate(arguments);
     if (command == "compare")
         return velmora::host::cli::RunCompare(arguments);
+    if (command == "validate")
+        return velmora::host::cli::RunValidate(arguments);
     if (command == "fit")
         return velmora::host::cli::RunFit(arguments);
     std::fprintf(stderr, "velmora-host: unknown command '%s'\n", command.c_str());
