@@ -259,8 +259,8 @@ void RegisterAll()
     for (const auto& t : tails) {
         const std::string suffix = std::string(t.name) + "/" + std::to_string(t.block);
         for (const bool silent : {false, true})
-            benchmark::RegisterBenchmark(((silent ? "silence/" : "audio/") + suffix).c_str(), AfterTheTail,
-                                         t.algorithm, t.firLength, t.block, silent);
+            benchmark::RegisterBenchmark(((silent ? "silence/" : "audio/") + suffix).c_str(), AfterTheTail, t.algorithm,
+                                         t.firLength, t.block, silent);
     }
     benchmark::RegisterBenchmark("design/biquad/1", DesignOneChannel, algorithm::kBiquad, 256)
         ->Unit(benchmark::kMicrosecond);

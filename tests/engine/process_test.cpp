@@ -464,7 +464,7 @@ TEST_P(NonFiniteInput, EntersAsZeroAndLeavesTheStreamIntact)
         PinSet outputs;
         for (size_t first = 0; first < samples.size(); first += 100) {
             void* data = c.pinFormat == format::kFloat32 ? static_cast<void*>(floats.data() + first)
-                                                          : static_cast<void*>(samples.data() + first);
+                                                         : static_cast<void*>(samples.data() + first);
             inputs.pins[0] = {data, c.pinFormat, 0, 100};
             outputs.pins[0] = {out.data() + first, format::kFloat64, 0, 100};
             ProcessBlock(eq.state(), eq.sampleRate, inputs.pointers, outputs.pointers);
@@ -477,15 +477,14 @@ TEST_P(NonFiniteInput, EntersAsZeroAndLeavesTheStreamIntact)
     EXPECT_TRUE(std::all_of(outBad.begin(), outBad.end(), [](double v) { return std::isfinite(v); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pins, NonFiniteInput,
-    ::testing::Values(NonFiniteCase{"BiquadDoubleNaN", algorithm::kBiquad, format::kFloat64, kNaN},
-                      NonFiniteCase{"BiquadFloatInfinity", algorithm::kBiquad, format::kFloat32,
-                                    std::numeric_limits<double>::infinity()},
-                      NonFiniteCase{"FirDoubleMinusInfinity", algorithm::kFir, format::kFloat64Alt,
-                                    -std::numeric_limits<double>::infinity()},
-                      NonFiniteCase{"FirFloatNaN", algorithm::kFir, format::kFloat32, kNaN}),
-    [](const ::testing::TestParamInfo<NonFiniteCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pins, NonFiniteInput,
+                         ::testing::Values(NonFiniteCase{"BiquadDoubleNaN", algorithm::kBiquad, format::kFloat64, kNaN},
+                                           NonFiniteCase{"BiquadFloatInfinity", algorithm::kBiquad, format::kFloat32,
+                                                         std::numeric_limits<double>::infinity()},
+                                           NonFiniteCase{"FirDoubleMinusInfinity", algorithm::kFir, format::kFloat64Alt,
+                                                         -std::numeric_limits<double>::infinity()},
+                                           NonFiniteCase{"FirFloatNaN", algorithm::kFir, format::kFloat32, kNaN}),
+                         [](const ::testing::TestParamInfo<NonFiniteCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Conversions, OutputCountDecidesWhatIsWritten)
 {

@@ -28,8 +28,8 @@ struct ProcessView {
 
     static ProcessView Of(const PlugIn& e)
     {
-        ProcessView view{e.sampleRate, e.firLength, e.firBlock, e.workLength, e.blockAligned, e.bypass,
-                         e.algorithm, {e.inWork, e.outWork, e.firScratch, e.fftSpec}};
+        ProcessView view{e.sampleRate,   e.firLength, e.firBlock,  e.workLength,
+                         e.blockAligned, e.bypass,    e.algorithm, {e.inWork, e.outWork, e.firScratch, e.fftSpec}};
         for (int c = 0; c < kChannelCount; ++c) {
             const ChannelState& channel = e.channels[c];
             const void* own[5] = {channel.firHistory, channel.firKernel, channel.firOutput, channel.highCutFilter,
@@ -108,9 +108,14 @@ private:
     {
         ThreadedHost& host = *current_;
         switch (opcode) {
-        case opcode::kEnterExclusive: host.section_.Enter(); return 0;
-        case opcode::kLeaveExclusive: host.section_.Leave(); return 0;
-        case opcode::kGetStreamValue: return a == kSelectPinValue ? 0 : 44100;
+        case opcode::kEnterExclusive:
+            host.section_.Enter();
+            return 0;
+        case opcode::kLeaveExclusive:
+            host.section_.Leave();
+            return 0;
+        case opcode::kGetStreamValue:
+            return a == kSelectPinValue ? 0 : 44100;
         case opcode::kGetPinFormat: {
             auto* format = reinterpret_cast<PinFormat*>(b);
             format->SetFormat(format::kFloat64);
@@ -129,7 +134,8 @@ private:
             host.chunkRead_ += count;
             return static_cast<int32_t>(count);
         }
-        default: return 0;
+        default:
+            return 0;
         }
     }
 
@@ -170,11 +176,26 @@ TEST(Concurrency, NoResetOrReplacementOverlapsARunningProcess)
     effect.Start();
     host.StartAudio();
     const std::function<void(int)> changes[] = {
-        [&](int i) { int32_t v = Int(i % 2); effect.SetParameter(parameter::kBypass, &v, 0); },
-        [&](int i) { int32_t v = Int(i % 2); effect.SetParameter(parameter::kMute, &v, 0); },
-        [&](int i) { double v = (i % 7) - 3.0; effect.SetParameter(parameter::kMasterGain, &v, 0); },
-        [&](int i) { int32_t v = Int((i / 2) % 2); effect.SetParameter(parameter::kAlgorithm, &v, 0); },
-        [&](int i) { int32_t v = 256 << (i % 3); effect.SetParameter(parameter::kFirResolution, &v, 0); },
+        [&](int i) {
+            int32_t v = Int(i % 2);
+            effect.SetParameter(parameter::kBypass, &v, 0);
+        },
+        [&](int i) {
+            int32_t v = Int(i % 2);
+            effect.SetParameter(parameter::kMute, &v, 0);
+        },
+        [&](int i) {
+            double v = (i % 7) - 3.0;
+            effect.SetParameter(parameter::kMasterGain, &v, 0);
+        },
+        [&](int i) {
+            int32_t v = Int((i / 2) % 2);
+            effect.SetParameter(parameter::kAlgorithm, &v, 0);
+        },
+        [&](int i) {
+            int32_t v = 256 << (i % 3);
+            effect.SetParameter(parameter::kFirResolution, &v, 0);
+        },
         [&](int i) { effect.SetSampleRate(i % 2 == 0 ? 48000 : 44100, 1); },
         [&](int i) { effect.SetCutFilters(i % 2, (i / 2) % 2); },
         [&](int i) { effect.channels[i % kChannelCount].channelBypass = i % 2; },

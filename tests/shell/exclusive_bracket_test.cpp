@@ -61,16 +61,36 @@ TEST_F(Brackets, OnlyTheOutermostBracketReachesTheHostAndNotificationsFollowIt)
         std::function<void(PlugIn&)> routine;
     } cases[] = {
         {"start", [](PlugIn& e) { e.Start(); }},
-        {"stop", [](PlugIn& e) { e.Start(); e.Stop(); }},
+        {"stop",
+         [](PlugIn& e) {
+             e.Start();
+             e.Stop();
+         }},
         {"sample rate", [](PlugIn& e) { e.SetSampleRate(48000, 1); }},
         {"resolution", [](PlugIn& e) { e.SetFirResolution(1024); }},
         {"algorithm", [](PlugIn& e) { e.SetAlgorithm(1); }},
-        {"algorithm by the host", [](PlugIn& e) { int32_t v = 1; e.SetParameter(parameter::kAlgorithm, &v, 0); }},
-        {"resolution by the host", [](PlugIn& e) { int32_t v = 512; e.SetParameter(parameter::kFirResolution, &v, 0); }},
+        {"algorithm by the host",
+         [](PlugIn& e) {
+             int32_t v = 1;
+             e.SetParameter(parameter::kAlgorithm, &v, 0);
+         }},
+        {"resolution by the host",
+         [](PlugIn& e) {
+             int32_t v = 512;
+             e.SetParameter(parameter::kFirResolution, &v, 0);
+         }},
         {"bypass", [](PlugIn& e) { e.SetBypass(1); }},
-        {"unmute", [](PlugIn& e) { e.SetMute(1); e.SetMute(0); }},
+        {"unmute",
+         [](PlugIn& e) {
+             e.SetMute(1);
+             e.SetMute(0);
+         }},
         {"cut filters", [](PlugIn& e) { e.SetCutFilters(1, 1); }},
-        {"load state", [](PlugIn& e) { e.SaveState(); e.LoadState(); }},
+        {"load state",
+         [](PlugIn& e) {
+             e.SaveState();
+             e.LoadState();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +155,10 @@ TEST_F(Brackets, NegativeSampleRatesAreIgnoredAndZeroIsKept)
 TEST_F(Brackets, NoStaleFirOutputAfterRestartOrPinChange)
 {
     const std::function<void(PlugIn&)> restarts[] = {
-        [](PlugIn& e) { e.Stop(); e.Start(); },
+        [](PlugIn& e) {
+            e.Stop();
+            e.Start();
+        },
         [](PlugIn& e) {
             PinFormat format{};
             format.SetFormat(format::kFloat64);
