@@ -55,7 +55,8 @@ std::int32_t PlotX(double hz)
 std::int32_t PlotY(float db, float lowDb, float highDb)
 {
     const float t = (highDb - db) / (highDb - lowDb);
-    return kPlotRect.top + static_cast<std::int32_t>(std::lround(t * static_cast<float>(kPlotRect.bottom - kPlotRect.top - 1)));
+    return kPlotRect.top +
+           static_cast<std::int32_t>(std::lround(t * static_cast<float>(kPlotRect.bottom - kPlotRect.top - 1)));
 }
 
 void Line(SurfaceHandle surface, ColorRef colour, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
@@ -187,9 +188,9 @@ void FitPicture::DrawLegend(SurfaceHandle surface) const
     DrawText(surface, title_.c_str(), Rect{kPlotRect.left, 6, kPlotRect.right, 22}, dt::Left | dt::Top, kLabel);
     std::int32_t x = kPlotRect.left;
     for (const CurveStyle& style : kStyles) {
-        const ColorRef colour = MakeColorRef(static_cast<std::uint8_t>(style.pen >> 16),
-                                             static_cast<std::uint8_t>(style.pen >> 8),
-                                             static_cast<std::uint8_t>(style.pen));
+        const ColorRef colour =
+            MakeColorRef(static_cast<std::uint8_t>(style.pen >> 16), static_cast<std::uint8_t>(style.pen >> 8),
+                         static_cast<std::uint8_t>(style.pen));
         for (std::int32_t row = 0; row < 2; ++row)
             Line(surface, colour, x, 34 + row, x + 18, 34 + row);
         DrawText(surface, style.name, Rect{x + 24, 27, x + 120, 43}, dt::Left | dt::VCenter, kLabel);

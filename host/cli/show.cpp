@@ -60,7 +60,8 @@ bool ParseExport(Arguments& arguments, ShowRequest* request, std::string* error)
 std::string ExportedCurve(const ShowRequest& request, const ShownSetting& shown)
 {
     const EqCurve& curve = shown.record.channels[request.exportChannel].curve;
-    return request.exportFormat == "csv" ? FormatCurveTable(curve, kBandCentreHz) : FormatGraphicEq(curve, kBandCentreHz);
+    return request.exportFormat == "csv" ? FormatCurveTable(curve, kBandCentreHz)
+                                         : FormatGraphicEq(curve, kBandCentreHz);
 }
 
 bool ParseShowRequest(Arguments& arguments, ShowRequest* request, std::string* error)
