@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "dsp/bands.h"
 #include "dsp/cpu_level.h"
 #include "dsp/primitives.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kBands = 30;
 constexpr int32_t kBlock = 512;
 
 struct Channel {
@@ -25,7 +25,7 @@ struct Channel {
     {
         std::mt19937 generator(3);
         std::uniform_real_distribution<double> gain(-12.0, 12.0);
-        for (int b = 0; b < kBands; ++b) {
+        for (int b = 0; b < kBandCount; ++b) {
             const double f0 = b == 0 ? 3.906 : 24.803 * std::pow(2.0, b / 3.0);
             const double octaves = b == 0 ? 5.0 : 1.0 / 3.0;
             const double a = std::pow(10.0, gain(generator) / 40.0);
@@ -95,7 +95,7 @@ void Cascade(benchmark::State& state, CpuLevel level, bool tail, bool guarded)
         for (auto _ : state) {
             channel.LoadState(tail);
             VecCopy(input.data(), block.data(), kBlock);
-            IirFilterCascadeInPlace(block.data(), kBlock, channel.bands.data(), kBands);
+            IirFilterCascadeInPlace(block.data(), kBlock, channel.bands.data(), kBandCount);
             benchmark::DoNotOptimize(block.data());
         }
     };

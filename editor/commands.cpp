@@ -104,7 +104,7 @@ void DlgVelmora::OnClicked(WindowHandle sender, std::int32_t state)
 // shown back, since linking, groups and the band selection may change it.
 void DlgVelmora::OnBandSliderChanged(std::int32_t band)
 {
-    if (band < 0 || band >= kEditorBands)
+    if (band < 0 || band >= kBandCount)
         return;
     const std::int32_t current = effect->currentIndex;
     const std::int32_t result = effect->SetBandGain(current, band, static_cast<double>(bandSliders[band]->value));
@@ -129,7 +129,7 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
         if (groupMode != 0 || !fromChannelButton)
             return;
         hintButton = sender;
-        for (int band = 0; band < kEditorBands; ++band)
+        for (int band = 0; band < kBandCount; ++band)
             ShowWindowAs(display->ValueLine(band)->window, sw::Hide);
         display->HintLine()->SetText(1, "%s",
                                      "Click to mute channel or Click + SHIFT Key to add or remove channel form group");
@@ -137,7 +137,7 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
     } else if (sender == hintButton) {
         ShowWindowAs(display->HintLine()->window, sw::Hide);
         display->HintLine()->SetText(1, "%s", "");
-        for (int band = 0; band < kEditorBands; ++band)
+        for (int band = 0; band < kBandCount; ++band)
             ShowWindowAs(display->ValueLine(band)->window, sw::Show);
     }
 }
@@ -150,7 +150,7 @@ bool DlgVelmora::BandSelectionActive() const
 void DlgVelmora::RefreshSliders()
 {
     const EqCurve& curve = effect->channels[effect->currentIndex].curve;
-    for (std::int32_t band = 0; band < kEditorBands; ++band) {
+    for (std::int32_t band = 0; band < kBandCount; ++band) {
         const double gainDb = curve[static_cast<std::size_t>(band)];
         if (bandSliders[band]->value != static_cast<float>(gainDb))
             bandSliders[band]->SetValue(static_cast<float>(gainDb));

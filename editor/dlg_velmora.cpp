@@ -133,7 +133,7 @@ void DlgVelmora::MakeChannelButtons()
 
 void DlgVelmora::MakeBandSliders()
 {
-    for (std::int32_t band = 0; band < kEditorBands; ++band)
+    for (std::int32_t band = 0; band < kBandCount; ++band)
         bandSliders[band] = new SliderPngFx(band, window, layout::BandSlider(band), layout::kBandTrack,
                                             layout::kBandMinDb, layout::kBandMaxDb);
 }

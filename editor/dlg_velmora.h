@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "dsp/bands.h"
 #include "editor/effect_display_host.h"
 #include "widgets/base_wnd.h"
 #include "widgets/buttons.h"
@@ -20,7 +21,6 @@ class DisplayVelmora;
 class PlugIn;
 
 inline constexpr int kEditorChannels = 6;
-inline constexpr int kEditorBands = 30;
 
 class DlgVelmora final : public BaseWnd {
 public:
@@ -60,7 +60,7 @@ public:
     QVListBox* presetList = nullptr;
     QVListBox* presetMenu = nullptr;
     QVListBox* saveMenu = nullptr;
-    SliderPngFx* bandSliders[kEditorBands] = {};
+    SliderPngFx* bandSliders[kBandCount] = {};
     std::uintptr_t gdiplusToken = 0;
     double rate = 0.0;
     platform::WindowHandle hintButton = nullptr;

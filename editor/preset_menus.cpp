@@ -63,7 +63,7 @@ void DlgVelmora::OnCurveSwitch(bool on)
 
 void DlgVelmora::DisarmSliders(std::int32_t firstBand)
 {
-    for (std::int32_t band = firstBand; band < kEditorBands; ++band)
+    for (std::int32_t band = firstBand; band < kBandCount; ++band)
         bandSliders[band]->armed = 0;
 }
 

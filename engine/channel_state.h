@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "dsp/bands.h"
+
 #include "engine/relaxed.h"
 
 namespace velmora {
@@ -10,7 +12,6 @@ namespace velmora {
 struct IirState;
 
 inline constexpr int kChannelCount = 6;
-inline constexpr int kBandCount = 30;
 inline constexpr int kAnalyserLength = 8192;
 inline constexpr int kCutDelayLength = 16;
 inline constexpr int kNoPreset = -99;

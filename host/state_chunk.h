@@ -11,15 +11,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "dsp/bands.h"
 #include "host/effect_slots.h"
 #include "host/host.h"
 
 namespace velmora::host {
 
 inline constexpr int kEffectChannels = 6;
-inline constexpr int kCurveBands = 30;
 inline constexpr int kDisplaySwitches = 4;
-using CurveDb = std::array<double, kCurveBands>;
+using CurveDb = std::array<double, kBandCount>;
 
 namespace chunk {
 inline constexpr size_t kSize = 1592;

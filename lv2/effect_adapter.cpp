@@ -149,7 +149,7 @@ EffectSettings EffectAdapter::SettingsOnPorts() const
     const bool sameCurve = IsOn(PortValue(Control::kSameCurve, 0.0f));
     for (int32_t c = 0; c < layout_.Channels(); ++c) {
         const int32_t source = sameCurve ? 0 : c;
-        for (int32_t b = 0; b < host::kCurveBands; ++b) {
+        for (int32_t b = 0; b < kBandCount; ++b) {
             const auto* gain = static_cast<const float*>(ports_[layout_.BandPort(source, b)]);
             if (gain != nullptr)
                 wanted.curvesDb[static_cast<size_t>(c)][static_cast<size_t>(b)] = static_cast<double>(*gain);

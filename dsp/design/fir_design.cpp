@@ -94,7 +94,7 @@ void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const
     AddRaisedCosineShelf(targetDb, binCount, sampleRate, bandHz[0] * kStepRatio, kStepRatio, gainsDb[0]);
     // Three bumps a ninth of an octave apart add up to a plateau; neighbouring
     // bands, a third of an octave apart, interleave into a smooth crossing.
-    for (int band = 1; band < kFirBandCount; ++band) {
+    for (int band = 1; band < kBandCount; ++band) {
         for (int step = -1; step <= 1; ++step) {
             const double centreHz = bandHz[band] * std::pow(kStepRatio, step);
             AddRaisedCosineBump(targetDb, binCount, sampleRate, centreHz, kStepRatio, gainsDb[band]);

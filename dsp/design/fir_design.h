@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "dsp/bands.h"
+
 namespace velmora {
 struct FftSpec;
 }
@@ -16,7 +18,6 @@ namespace velmora::design {
 inline constexpr double kStepRatio = 1.080059738892;  // 2^(1/9)
 inline constexpr double kReferenceHz = 1000.0;        // position 0
 inline constexpr double kDcPosition = -50.0;          // position of bin 0
-inline constexpr int kFirBandCount = 30;
 
 // Distance of a frequency from 1 kHz in steps of `stepRatio`.
 double LogPosition(double hz, double stepRatio);

@@ -20,7 +20,7 @@ double HalfBand()
 void BuildStaircaseX(const double* bandHz, double* bandX)
 {
     const double halfBand = HalfBand();
-    for (int32_t i = 0; i < design::kFirBandCount; ++i) {
+    for (int32_t i = 0; i < kBandCount; ++i) {
         bandX[2 * i] = std::log10(bandHz[i] / halfBand + kLogFloor);
         bandX[2 * i + 1] = std::log10(std::min(bandHz[i] * halfBand, kBarTopHz) + kLogFloor);
     }
@@ -28,7 +28,7 @@ void BuildStaircaseX(const double* bandHz, double* bandX)
 
 void BuildStaircaseY(const double* gainsDb, double* bandY)
 {
-    for (int32_t i = 0; i < design::kFirBandCount; ++i) {
+    for (int32_t i = 0; i < kBandCount; ++i) {
         bandY[2 * i] = gainsDb[i];
         bandY[2 * i + 1] = gainsDb[i];
     }
@@ -37,7 +37,7 @@ void BuildStaircaseY(const double* gainsDb, double* bandY)
 double StaircaseGainAt(const double* bandHz, const double* gainsDb, double hz)
 {
     const double halfBand = HalfBand();
-    for (int32_t i = 0; i < design::kFirBandCount; ++i) {
+    for (int32_t i = 0; i < kBandCount; ++i) {
         if (hz >= bandHz[i] / halfBand && hz < std::min(bandHz[i] * halfBand, kBarTopHz))
             return gainsDb[i];
     }

@@ -51,7 +51,7 @@ double TargetGainDb(const double* bandHz, const double* gainsDb, double hz)
 {
     const double position = ThirdOctavePosition(hz);
     double sum = 0.0;
-    for (int32_t band = 0; band < design::kFirBandCount; ++band)
+    for (int32_t band = 0; band < kBandCount; ++band)
         sum += BandShareDb(band, ThirdOctavePosition(bandHz[band]), gainsDb[band], position);
     return sum;
 }
@@ -62,7 +62,7 @@ void BuildTargetCurve(const double* bandHz, const double* gainsDb, double* targe
         targetX[j] = TargetX(j);
         targetY[j] = 0.0;
     }
-    for (int32_t band = 0; band < design::kFirBandCount; ++band) {
+    for (int32_t band = 0; band < kBandCount; ++band) {
         const double centre = ThirdOctavePosition(bandHz[band]);
         // Band 0 reaches down to the first point; the others start one step below their centre.
         const int32_t first = band == 0 ? 0 : std::max(0, static_cast<int32_t>(std::floor(TargetIndexOf(centre - 1.0))));

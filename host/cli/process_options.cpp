@@ -99,12 +99,12 @@ std::vector<std::string> SplitGains(const std::string& text, bool blanksSeparate
 
 bool CurveFromFields(const std::vector<std::string>& fields, CurveDb* curve, std::string* error)
 {
-    if (fields.size() != kCurveBands) {
+    if (fields.size() != kBandCount) {
         *error = "a curve has 30 gains, this one has " + std::to_string(fields.size());
         return false;
     }
     CurveDb parsed{};
-    for (size_t band = 0; band < kCurveBands; ++band)
+    for (size_t band = 0; band < kBandCount; ++band)
         if (!ParseNumber("band " + std::to_string(band + 1), fields[band], -kBandGainLimitDb, kBandGainLimitDb,
                          &parsed[band], error))
             return false;
@@ -147,7 +147,7 @@ bool ReadExchangedCurve(const std::string& path, const std::string& text, CurveD
         *error = path + ": " + *error;
         return false;
     }
-    for (size_t band = 0; band < kCurveBands; ++band) {
+    for (size_t band = 0; band < kBandCount; ++band) {
         const double gainDb = InterpolateLogFrequency(points, kBandCentreHz[band]);
         if (std::fabs(gainDb) > kBandGainLimitDb) {
             *error = path + ": " + std::to_string(gainDb) + " dB at " + std::to_string(kBandCentreHz[band]) +

@@ -3,6 +3,9 @@
 // Where the windows sit on the two faces, in the face's own pixels. The
 // pictures are drawn to match these places; the widgets take the same
 // numbers from the editor and the display.
+
+#include "dsp/bands.h"
+
 namespace velmora::art::layout {
 
 struct Place {
@@ -28,7 +31,6 @@ inline constexpr Place kBandSlider0 = {31, 185};
 inline constexpr int kBandSliderPitch = 15;
 inline constexpr int kBandSliderWidth = 15;
 inline constexpr int kBandSliderHeight = 149;
-inline constexpr int kBandCount = 30;
 inline constexpr int kBandTrackTop = 14;  // knob-centre rows inside the slider window
 inline constexpr int kBandTrackBottom = 132;
 inline constexpr int kBandKnobColumn = 7;  // centre column of the drawn cap in the window

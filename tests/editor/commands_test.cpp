@@ -73,7 +73,7 @@ TEST_F(EditorTest, LinkedBandsMoveEverySlider)
     Click(editor->linkButton->window, 4, 4);
     ASSERT_EQ(effect->linkBands, 1);
     MoveSlider(*editor, 3, 2.0f);
-    for (int band = 0; band < kEditorBands; ++band) {
+    for (int band = 0; band < kBandCount; ++band) {
         const double gainDb = effect->channels[0].curve[static_cast<std::size_t>(band)];
         EXPECT_NEAR(gainDb, 2.0, 1e-9) << band;
         EXPECT_NEAR(editor->bandSliders[band]->value, static_cast<float>(gainDb), kSliderToleranceDb) << band;
@@ -81,7 +81,7 @@ TEST_F(EditorTest, LinkedBandsMoveEverySlider)
     ClearRequests();
     MoveSlider(*editor, 3, 18.0f);
     EXPECT_EQ(Notified(), (std::vector<intptr_t>{parameter::kCurve, parameter::kPreset}));
-    for (int band = 0; band < kEditorBands; ++band)
+    for (int band = 0; band < kBandCount; ++band)
         EXPECT_LE(editor->bandSliders[band]->value, 18.0f) << band;
 }
 
@@ -91,7 +91,7 @@ TEST_F(EditorTest, FlatButtonFlattensAndRedesigns)
     MoveSlider(*editor, 20, -6.0f);
     ClearRequests();
     Click(editor->flatButton->window, 4, 4);
-    for (int band = 0; band < kEditorBands; ++band) {
+    for (int band = 0; band < kBandCount; ++band) {
         EXPECT_EQ(effect->channels[0].curve[static_cast<std::size_t>(band)], 0.0) << band;
         EXPECT_EQ(editor->bandSliders[band]->value, 0.0f) << band;
     }

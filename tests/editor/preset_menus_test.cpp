@@ -77,7 +77,7 @@ TEST_F(PresetMenuTest, ChoosingAPresetSetsTheSlidersAndClosesTheList)
     ClearRequests();
     Click(editor->presetList->window, 20, 14 + 7);
     EXPECT_EQ(effect->channels[0].presetIndex, 1);
-    for (int band = 0; band < kEditorBands; ++band)
+    for (int band = 0; band < kBandCount; ++band)
         EXPECT_NEAR(editor->bandSliders[band]->value, effect->channels[0].curve[static_cast<std::size_t>(band)], 1e-5)
             << band;
     EXPECT_FALSE(IsWindowShown(editor->presetList->window));

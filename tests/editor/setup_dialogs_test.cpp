@@ -69,7 +69,7 @@ TEST_F(SetupDialogTest, SaveThenLoadRestoresTheSetting)
     ExpectOneClosedBracket();
     EXPECT_EQ(headless::FileDialogs().back().title, "Load File");
     EXPECT_FALSE(headless::FileDialogs().back().save);
-    for (int band = 0; band < kEditorBands; ++band) {
+    for (int band = 0; band < kBandCount; ++band) {
         EXPECT_EQ(effect->channels[0].curve[static_cast<std::size_t>(band)], saved[static_cast<std::size_t>(band)]);
         EXPECT_NEAR(editor->bandSliders[band]->value, saved[static_cast<std::size_t>(band)], 1e-5) << band;
     }

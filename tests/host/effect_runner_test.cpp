@@ -69,7 +69,7 @@ TEST_F(EffectRunnerTest, WritesEveryParameterInItsRepresentationBeforeStart)
     settings.algorithm = kAlgorithmFir;
     settings.firLength = 2048;
     for (size_t c = 0; c < kEffectChannels; ++c)
-        for (size_t b = 0; b < kCurveBands; ++b)
+        for (size_t b = 0; b < kBandCount; ++b)
             settings.curvesDb[c][b] = static_cast<double>(c) - 0.5 * static_cast<double>(b % 7);
     settings.masterGainDb = -3.5;
     settings.mute = true;
