@@ -2,7 +2,7 @@
 # built without it.
 add_library(velmora_warnings INTERFACE)
 target_compile_options(velmora_warnings INTERFACE
-  -Wall -Wextra -Wshadow -Wformat=2 -Wundef -Wcast-qual
+  -Wall -Wextra -Wshadow -Wconversion -Wformat=2 -Wundef -Wcast-qual
   $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Woverloaded-virtual>)
 if(VELMORA_WERROR)
   target_compile_options(velmora_warnings INTERFACE -Werror)

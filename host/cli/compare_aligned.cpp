@@ -1,6 +1,7 @@
 #include "host/cli/compare_aligned.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -28,7 +29,8 @@ bool ReadWhole(NamedSource named, std::vector<double>* samples, std::string* err
         }
         if (got <= 0)
             return true;
-        samples->insert(samples->end(), block.begin(), block.begin() + got * static_cast<int64_t>(width));
+        const auto count = static_cast<std::ptrdiff_t>(static_cast<size_t>(got) * width);
+        samples->insert(samples->end(), block.begin(), block.begin() + count);
     }
 }
 
