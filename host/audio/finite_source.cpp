@@ -1,8 +1,23 @@
 #include "host/audio/finite_source.h"
 
 #include <cmath>
+#include <limits>
 
 namespace velmora::host::audio {
+
+namespace {
+
+// One read-only pass that vectorizes: nearly every block is all finite, and
+// only a block that is not takes the pass that replaces and counts.
+bool AllFinite(const double* samples, size_t count)
+{
+    int nonFinite = 0;
+    for (size_t i = 0; i < count; ++i)
+        nonFinite |= std::fabs(samples[i]) <= std::numeric_limits<double>::max() ? 0 : 1;
+    return nonFinite == 0;
+}
+
+}  // namespace
 
 FiniteSource::FiniteSource(std::unique_ptr<AudioSource> inner) : inner_(std::move(inner))
 {
@@ -18,6 +33,8 @@ int64_t FiniteSource::Read(double* out, int64_t frames)
     if (!mayHoldNonFinite_ || got <= 0)
         return got;
     const auto count = static_cast<size_t>(got) * static_cast<size_t>(info_.channels);
+    if (AllFinite(out, count))
+        return got;
     int64_t replaced = 0;
     for (size_t i = 0; i < count; ++i) {
         if (!std::isfinite(out[i])) {
