@@ -26,23 +26,36 @@ FiniteSource::FiniteSource(std::unique_ptr<AudioSource> inner) : inner_(std::mov
     mayHoldNonFinite_ = info_.format == SampleFormat::kFloat32 || info_.format == SampleFormat::kFloat64;
 }
 
-int64_t FiniteSource::Read(double* out, int64_t frames)
+void FiniteSource::MakeFinite(double* samples, size_t count)
 {
-    const int64_t got = inner_->Read(out, frames);
-    readError_ = inner_->ReadError();
-    if (!mayHoldNonFinite_ || got <= 0)
-        return got;
-    const auto count = static_cast<size_t>(got) * static_cast<size_t>(info_.channels);
-    if (AllFinite(out, count))
-        return got;
+    if (AllFinite(samples, count))
+        return;
     int64_t replaced = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!std::isfinite(out[i])) {
-            out[i] = 0.0;
+        if (!std::isfinite(samples[i])) {
+            samples[i] = 0.0;
             ++replaced;
         }
     }
     nonFinite_ += replaced;
+}
+
+int64_t FiniteSource::Read(double* out, int64_t frames)
+{
+    const int64_t got = inner_->Read(out, frames);
+    readError_ = inner_->ReadError();
+    if (mayHoldNonFinite_ && got > 0)
+        MakeFinite(out, static_cast<size_t>(got) * static_cast<size_t>(info_.channels));
+    return got;
+}
+
+int64_t FiniteSource::ReadPlanar(double* const* channels, int64_t frames)
+{
+    const int64_t got = inner_->ReadPlanar(channels, frames);
+    readError_ = inner_->ReadError();
+    if (mayHoldNonFinite_ && got > 0)
+        for (int c = 0; c < info_.channels; ++c)
+            MakeFinite(channels[c], static_cast<size_t>(got));
     return got;
 }
 

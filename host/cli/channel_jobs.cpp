@@ -1,6 +1,7 @@
 #include "host/cli/channel_jobs.h"
 
 #include <algorithm>
+#include <array>
 #include <thread>
 
 namespace velmora::host::cli {
@@ -22,6 +23,8 @@ bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settin
 {
     End();
     runners_.clear();
+    pinFormat_ = settings.pinFormat;
+    channels_ = channels;
     const int count = std::clamp(jobs, 1, std::max(channels, 1));
     int first = 0;
     for (int job = 0; job < count; ++job) {
@@ -39,23 +42,47 @@ bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settin
     return true;
 }
 
-BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunkFrames)
+BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunkFrames, audio::AudioSource& source,
+                                          audio::AudioSink& sink)
 {
-    auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
-    BlockPipeline::Stages stages;
-    // The pins' layout is the same for every instance: the lead converts.
-    stages.prepare = [this, slotPins, chunkFrames](int slot, const double* in, int frames) {
-        PinBlock& block = slotPins(slot);
+    auto slotPins = [this, &pins, chunkFrames](int slot) -> PinBlock& {
+        PinBlock& block = pins[static_cast<size_t>(slot)];
         if (block.input[0].empty())
             block = Lead().MakePinBlock(chunkFrames);
-        Lead().ToPins(in, frames, block);
+        return block;
     };
-    stages.process = [this, slotPins](int slot, int frames) {
-        PinBlock& block = slotPins(slot);
+    BlockPipeline::Stages stages;
+    stages.process = [this, &pins](int slot, int frames) {
+        PinBlock& block = pins[static_cast<size_t>(slot)];
         team_->Run([&](int job) { runners_[static_cast<size_t>(job)]->RunBlocks(block, frames); });
     };
-    stages.finish = [this, slotPins](int slot, double* out, int frames) {
-        Lead().FromPins(slotPins(slot), frames, out);
+    if (pinFormat_ != PinSampleFormat::kFloat64) {
+        // The pins' layout is the same for every instance: the lead converts.
+        stages.prepare = [this, slotPins](int slot, const double* in, int frames) {
+            Lead().ToPins(in, frames, slotPins(slot));
+        };
+        stages.finish = [this, &pins](int slot, double* out, int frames) {
+            Lead().FromPins(pins[static_cast<size_t>(slot)], frames, out);
+        };
+        return stages;
+    }
+    stages.read = [this, slotPins, &source](int slot, int frames) {
+        PinBlock& block = slotPins(slot);
+        std::array<double*, kEffectChannels> channels{};
+        for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
+            channels[c] = reinterpret_cast<double*>(block.input[c].data());
+        const int64_t got = source.ReadPlanar(channels.data(), frames);
+        const size_t capacity = block.input[0].size() / sizeof(double);
+        for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
+            std::fill(channels[c] + std::max<int64_t>(got, 0), channels[c] + capacity, 0.0);
+        return got;
+    };
+    stages.write = [this, &pins, &sink](int slot, int frames) {
+        PinBlock& block = pins[static_cast<size_t>(slot)];
+        std::array<const double*, kEffectChannels> channels{};
+        for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
+            channels[c] = reinterpret_cast<const double*>(block.output[c].data());
+        return sink.WritePlanar(channels.data(), channels_, frames);
     };
     return stages;
 }

@@ -38,14 +38,19 @@ public:
     // run reports (all instances hold the same).
     EffectRunner& Lead() { return *runners_.front(); }
     int Jobs() const { return static_cast<int>(runners_.size()); }
-    // Stages for a pipeline of chunkFrames-frame slots; pins holds one pin
-    // block per slot, made on the reading thread the first time round.
-    BlockPipeline::Stages Stages(std::vector<PinBlock>& pins, int chunkFrames);
+    // Stages for a pipeline of chunkFrames-frame slots over source and sink;
+    // pins holds one pin block per slot, made on the reading thread the
+    // first time round. On float64 pins the file's samples are decoded
+    // straight into the pins and encoded straight from them.
+    BlockPipeline::Stages Stages(std::vector<PinBlock>& pins, int chunkFrames, audio::AudioSource& source,
+                                 audio::AudioSink& sink);
     // Stops and unloads every instance; Lead() still reports afterwards.
     void End();
 
 private:
     std::vector<std::unique_ptr<EffectRunner>> runners_;
+    PinSampleFormat pinFormat_ = PinSampleFormat::kFloat64;
+    int channels_ = 0;
     std::unique_ptr<JobTeam> team_;
 };
 

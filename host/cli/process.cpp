@@ -235,7 +235,7 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, ChannelJ
     BlockPipeline pipeline(*inputs.source, *sink, chunkFrames, inputs.info.channels);
     std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
     const auto started = std::chrono::steady_clock::now();
-    bool written = pipeline.Run(jobs.Stages(pins, chunkFrames), [&](int64_t done) { progress.Update(done); });
+    bool written = pipeline.Run(jobs.Stages(pins, chunkFrames, *inputs.source, *sink), [&](int64_t done) { progress.Update(done); });
     const bool saved = SaveAfterRun(options, outputs, runner, &error);
     if (inputs.showPresets)
         outcome->channelPresets =
