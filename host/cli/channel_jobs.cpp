@@ -14,8 +14,12 @@ int ChunkFrames(int blockLength)
 
 int DefaultJobs(int channels)
 {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, std::max(channels, 1));
+    // An instance costs its own designs and passes over the pins it does not
+    // own; two channels an instance keep up with the file threads at little
+    // more CPU than one instance.
+    const int wanted = (std::max(channels, 1) + kChannelsPerDefaultJob - 1) / kChannelsPerDefaultJob;
+    const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+    return std::min(wanted, cores);
 }
 
 bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,

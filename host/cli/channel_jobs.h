@@ -25,7 +25,8 @@ inline constexpr int kChunkFramesMin = 32768;
 int ChunkFrames(int blockLength);
 
 // The instances that help for this many channels on this machine: one per
-// channel while there are cores for them.
+// kChannelsPerDefaultJob channels while there are cores for them.
+inline constexpr int kChannelsPerDefaultJob = 2;
 int DefaultJobs(int channels);
 
 class ChannelJobs {

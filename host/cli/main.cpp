@@ -30,7 +30,7 @@ void PrintUsage()
                  "  --mute, --bypass            silence or bypass the equalizer\n"
                  "  --high-cut, --low-cut       the 20 kHz low-pass and the 10 Hz high-pass\n"
                  "  --block N                   block length the host runs (default 16384, a multiple of every FIR length)\n"
-                 "  --jobs N                    effect instances side by side on groups of channels (default: one a channel)\n"
+                 "  --jobs N                    effect instances side by side on groups of channels (default: one per two channels)\n"
                  "  --pin-format F              int8|int16|int32|float32|float64 toward the plug-in (default float64)\n"
                  "  --output-format F           pcm16|pcm24|pcm32|float32|float64 (default: the input's)\n"
                  "  --preset NAME               the preset NAME for every channel (see presets)\n"
