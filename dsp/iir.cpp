@@ -185,6 +185,16 @@ int32_t IirSetTaps(const double* taps, IirState* state)
     return kStsNoErr;
 }
 
+int32_t IirGetDelayLineLength(const IirState* state, int32_t* length)
+{
+    if (state == nullptr || length == nullptr)
+        return kStsNullPtrErr;
+    if (!ValidState(state))
+        return kStsContextMatchErr;
+    *length = DelayCount(state->kind, state->size);
+    return kStsNoErr;
+}
+
 int32_t IirGetDelayLine(const IirState* state, double* dst)
 {
     if (state == nullptr || dst == nullptr)

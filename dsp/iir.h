@@ -18,6 +18,9 @@ int32_t BiquadInitAlloc(IirState** state, const double* taps, int32_t sections, 
 int32_t IirInitAlloc(IirState** state, const double* taps, int32_t order, const double* delayLine);
 // Same tap layout as at creation; the delay line is kept.
 int32_t IirSetTaps(const double* taps, IirState* state);
+// The number of delay-line values IirGetDelayLine writes and IirSetDelayLine
+// reads: 2 per biquad section, the order for a general filter.
+int32_t IirGetDelayLineLength(const IirState* state, int32_t* length);
 int32_t IirGetDelayLine(const IirState* state, double* dst);
 int32_t IirSetDelayLine(IirState* state, const double* src);  // src null zeroes
 int32_t IirFilterInPlace(double* srcDst, int32_t length, IirState* state);

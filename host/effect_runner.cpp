@@ -163,20 +163,12 @@ void EffectRunner::ReadBackSettings(bool prepared)
     latency_ = LatencySamples(reported_);
 }
 
-// No parameter index reaches the cut filters: they travel in the saved chunk.
-// The host takes the effect's own chunk and changes only the two flags, so
-// groups and display switches stay as the effect has them.
+// A chunk of the settings alone when the effect's own cannot be edited.
 void EffectRunner::ApplyCutFilters()
 {
     const EffectSlots slots(effect_);
-    StateChunk state;
-    if (StateChunk::FromBytes(SaveEffectState(host_, slots), &state)) {
-        state.SetHighCut(settings_.highCut ? 1 : 0);
-        state.SetLowCut(settings_.lowCut ? 1 : 0);
-        LoadEffectState(host_, slots, state.Bytes());
-    } else {
+    if (!SetEffectCutFilters(host_, slots, settings_.highCut, settings_.lowCut))
         LoadEffectState(host_, slots, BuildChunk(settings_));
-    }
 }
 
 PinBlock EffectRunner::MakePinBlock() const

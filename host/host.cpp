@@ -81,6 +81,8 @@ int32_t Host::RunProcess(void* effect, PinBuffer** inputs, PinBuffer** outputs)
 
 void Host::Record(int32_t opcode, intptr_t a, intptr_t b)
 {
+    if (!config_.keepLog)
+        return;
     std::lock_guard<std::mutex> lock(logMutex_);
     log_.push_back({opcode, a, b});
 }

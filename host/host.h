@@ -26,6 +26,9 @@ struct HostConfig {
     int32_t relay3Answer = 0;
     int32_t request129Answer = 0;
     int32_t request130Answer = 0;
+    // A host that runs for hours (a plug-in adapter) keeps no log: every
+    // callback would otherwise grow it.
+    bool keepLog = true;
 };
 
 struct CallbackEntry {

@@ -47,7 +47,11 @@ bool IsBuiltInName(const std::string& name)
 
 bool PresetList::Load(const PluginModule& module, std::string* error)
 {
-    const std::string libraryPath = module.LibraryPath();
+    return LoadForLibrary(module.LibraryPath(), error);
+}
+
+bool PresetList::LoadForLibrary(const std::string& libraryPath, std::string* error)
+{
     if (libraryPath.empty()) {
         *error = "the plug-in's own path is unknown, so is its preset folder";
         return false;

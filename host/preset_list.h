@@ -27,6 +27,8 @@ public:
     // the effect does) and lists it; false with a reason when the plug-in's
     // own path is unknown.
     bool Load(const PluginModule& module, std::string* error);
+    // The same for the library at that path, which need not be loaded.
+    bool LoadForLibrary(const std::string& libraryPath, std::string* error);
 
     const std::string& Folder() const { return folder_; }
     const std::vector<PresetEntry>& Entries() const { return entries_; }

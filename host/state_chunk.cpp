@@ -120,4 +120,15 @@ void LoadEffectState(Host& host, const EffectSlots& effect, std::vector<uint8_t>
     effect.LoadState();
 }
 
+bool SetEffectCutFilters(Host& host, const EffectSlots& effect, bool highCut, bool lowCut)
+{
+    StateChunk state;
+    if (!StateChunk::FromBytes(SaveEffectState(host, effect), &state))
+        return false;
+    state.SetHighCut(highCut ? 1 : 0);
+    state.SetLowCut(lowCut ? 1 : 0);
+    LoadEffectState(host, effect, state.Bytes());
+    return true;
+}
+
 }  // namespace velmora::host

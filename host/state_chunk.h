@@ -83,5 +83,10 @@ private:
 std::vector<uint8_t> SaveEffectState(Host& host, const EffectSlots& effect);
 // The bytes into the host's chunk store, then LoadState from their start.
 void LoadEffectState(Host& host, const EffectSlots& effect, std::vector<uint8_t> bytes);
+// No parameter index reaches the cut filters: they travel in the saved chunk.
+// The effect's own chunk goes back with only the two flags changed, so that
+// groups and display switches stay as the effect has them. False, with
+// nothing loaded, when the effect's chunk is not the expected size.
+bool SetEffectCutFilters(Host& host, const EffectSlots& effect, bool highCut, bool lowCut);
 
 }  // namespace velmora::host

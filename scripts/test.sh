@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds the native and the 32-bit
-# Windows targets, runs the native suite, the cross-built suite under Wine and
-# the check that both builds of velmora-host produce the same output.
+# Windows targets, runs the native suite, the cross-built suite under Wine,
+# the check that both builds of velmora-host produce the same output, and the
+# formatter and clang-tidy on what the change touched.
 # Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,6 +46,10 @@ step "cross-target agreement"
 scripts/with-wine.sh scripts/check-cross-target.sh 2>&1 | tee "$logs/cross-target.txt"
 cross_status=${PIPESTATUS[0]}
 
+step "format and tidy of the change"
+JOBS="$jobs" scripts/check-style.sh 2>&1 | tee "$logs/style.txt"
+style_status=${PIPESTATUS[0]}
+
 step "summary"
 passed=0
 failed=0
@@ -62,6 +67,14 @@ if [ "$cross_status" -eq 0 ]; then
   passed=$((passed + 1))
 else
   echo "cross-target: failed"
+  failed=$((failed + 1))
+  status=1
+fi
+if [ "$style_status" -eq 0 ]; then
+  echo "style: passed"
+  passed=$((passed + 1))
+else
+  echo "style: failed"
   failed=$((failed + 1))
   status=1
 fi

@@ -12,6 +12,12 @@ namespace velmora {
 
 class QVGraph;
 
+// Outlines are stroked this many device pixels wide whatever the transform.
+// A pen in world units would follow the display's transform (148 px a decade
+// across, 2.5 px a dB up) and come out a quarter pixel or many pixels wide
+// depending on the slope and the backend.
+inline constexpr float kOutlineWidthPx = 1.5f;
+
 // One polyline of a graph in world coordinates (x = log10 Hz, y = dB) with
 // its pen, brush, visibility and fill mode. points has room for the line and
 // the three points that close the fill polygon.
@@ -26,7 +32,8 @@ struct GraphDataSet {
     GraphDataSet(const GraphDataSet&) = delete;
     GraphDataSet& operator=(const GraphDataSet&) = delete;
 
-    // Hands penColor, penWidth and brushColor to the pen and the brush.
+    // Hands penColor and brushColor to the pen and the brush; the pen keeps
+    // kOutlineWidthPx, penWidth is the owner's record only.
     void ApplyStyle();
 
     std::unique_ptr<platform::PointF[]> points;
@@ -70,6 +77,9 @@ public:
     // n points (at most the created count); either array may be null, and
     // the closing points follow the flags as they are now.
     void SetCurveData(GraphDataSet* set, std::int32_t n, const double* x, const double* y);
+    // The y values of the three points that close the fill polygon, for an
+    // owner that changes a set's fill mode without new data.
+    static void SetClosingY(GraphDataSet* set, float first, float second, float third);
     static void FreeDataSet(GraphDataSet* set);
 
     GraphDataSet* sets[kSlots] = {nullptr, nullptr, nullptr, nullptr};
@@ -80,6 +90,16 @@ public:
     platform::Rect outerRect{0, 0, 0, 0};
     float xMin = 0.0f;
     float xMax = 0.0f;
+
+private:
+    float ScaleX() const;
+    float ScaleY() const;
+    void UseWorldTransform(platform::CanvasHandle canvas) const;
+    void StrokeInDevicePixels(platform::CanvasHandle canvas, const GraphDataSet& set);
+
+    // Room for the longest line of any set made here, in device pixels.
+    std::unique_ptr<platform::PointF[]> devicePoints_;
+    std::int32_t devicePointCapacity_ = 0;
 };
 
 }  // namespace velmora

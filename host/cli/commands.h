@@ -36,6 +36,10 @@ int RunProcess(Arguments& arguments);
 int RunPresets(Arguments& arguments);
 int RunGenerate(Arguments& arguments);
 int RunCompare(Arguments& arguments);
+int RunResponse(Arguments& arguments);
+int RunAnalyse(Arguments& arguments);
+int RunValidate(Arguments& arguments);
+int RunFit(Arguments& arguments);
 
 // Prints "velmora-host: TEXT" to stderr and gives the exit code for a usage error.
 int UsageError(const std::string& text);

@@ -288,7 +288,7 @@ void DrawFrequencyLabels(Surface& s)
                                  {500, "500"},  {1000, "1k"},  {2000, "2k"}, {5000, "5k"},
                                  {10000, "10k"}, {20000, "20k"}};
     for (const Label& label : kLabels) {
-        const double col = std::lround(PlotX(label.hz)) + 0.5;
+        const double col = std::round(PlotX(label.hz)) + 0.5;
         DrawText(s, label.text, {Weight::Regular, 8.0}, col, 14, Align::Centre, kLabel);
     }
 }

@@ -51,16 +51,16 @@ protected:
         Delete(brush);
     }
 
-    // A flat line at levelDb across the whole axis in slot 0, its pen two
-    // world units (five rows) thick so that the row on the line is covered
-    // whole and the anti-aliased edges stay off the rows the tests read.
+    // A flat line at levelDb across the whole axis in slot 0. Its pen is
+    // 1.5 pixels wide: a line at kLineDb (row 49, pixel centres on whole
+    // coordinates as GDI+ has them) covers that row whole.
     GraphDataSet* FlatLine(double levelDb, std::int32_t flags)
     {
         GraphDataSet* set = graph->CreateDataSet(2, "line");
         set->flags = flags;
         set->penColor = kPen;
         set->brushColor = kBrush;
-        set->penWidth = 2.0f;
+        set->penWidth = 0.1f;
         set->ApplyStyle();
         const double x[2] = {std::log10(22.0), std::log10(22000.0)};
         const double y[2] = {levelDb, levelDb};
@@ -73,6 +73,22 @@ protected:
 
     // The device row of a level: 0 dB is the plot's centre, 2.5 rows a dB.
     static std::int32_t RowOf(double levelDb) { return static_cast<std::int32_t>(79.0 - levelDb * 2.5); }
+    static constexpr double kLineDb = 12.0;
+
+    // Pen ink summed down column x (or along row y): the line's width in
+    // pixels across that cut. Blue pen on white paper: the red channel falls
+    // with the coverage.
+    double InkAcross(std::int32_t x, std::int32_t y)
+    {
+        double ink = 0.0;
+        for (std::int32_t i = 0; i < (x >= 0 ? 160 : 490); ++i) {
+            const std::uint32_t pixel = x >= 0 ? Pixel(x, i) : Pixel(i, y);
+            if (x >= 0 ? !Contains(kPlot, {x, i}) : !Contains(kPlot, {i, y}))
+                continue;
+            ink += (255.0 - static_cast<double>((pixel >> 16) & 0xFF)) / 255.0;
+        }
+        return ink;
+    }
 
     std::uintptr_t token = 0;
     MemorySurface target;
@@ -104,10 +120,10 @@ TEST_F(GraphTest, FlagsChooseOutlineAndFill)
         {4, 0, kBrush, kBrush},
     };
     for (const Case& c : cases) {
-        FlatLine(12.0, c.flags);
+        FlatLine(kLineDb, c.flags);
         graph->Draw(0);
         if (c.onLine != 0) {
-            EXPECT_EQ(Pixel(240, RowOf(12.0)), c.onLine) << c.flags;
+            EXPECT_EQ(Pixel(240, RowOf(kLineDb)), c.onLine) << c.flags;
         }
         EXPECT_EQ(Pixel(240, RowOf(6.0)), c.belowLineAboveZero) << c.flags;
         EXPECT_EQ(Pixel(240, RowOf(-12.0)), c.belowZero) << c.flags;
@@ -166,15 +182,52 @@ TEST_F(GraphTest, NullArraysLeaveTheirCoordinateAlone)
 
 TEST_F(GraphTest, HiddenSetIsNotDrawnButKeepsItsPoints)
 {
-    GraphDataSet* set = FlatLine(12.0, 5);
+    GraphDataSet* set = FlatLine(kLineDb, 5);
     set->visible = 0;
     graph->Draw(0);
-    EXPECT_EQ(Pixel(240, RowOf(12.0)), kPaper);
+    EXPECT_EQ(Pixel(240, RowOf(kLineDb)), kPaper);
     EXPECT_EQ(Pixel(240, RowOf(-12.0)), kPaper);
-    EXPECT_EQ(set->points[0].y, 12.0f);
+    EXPECT_EQ(set->points[0].y, static_cast<float>(kLineDb));
     set->visible = 1;
     graph->Draw(0);
-    EXPECT_EQ(Pixel(240, RowOf(12.0)), kPen);
+    EXPECT_EQ(Pixel(240, RowOf(kLineDb)), kPen);
+}
+
+// At the display's transform (148 px a decade, 2.5 px a dB) every outline is
+// kOutlineWidthPx wide, flat, steep or diagonal, whatever penWidth says.
+// Anti-aliased coverage sums to the width within 0.15 px (the ends and the
+// rasteriser's coverage rounding).
+TEST_F(GraphTest, OutlinesKeepTheirWidthInPixels)
+{
+    struct Case {
+        const char* name;
+        double dbPerDecade;  // the line's slope in world units
+        bool cutAlongRow;
+        double expectedPx;   // the pen's width across the cut
+    };
+    const double diagonal = 148.0 / 2.5;  // one pixel up for one pixel across
+    const Case cases[] = {{"flat", 0.0, false, 1.5},
+                          {"diagonal", diagonal, false, 1.5 * std::sqrt(2.0)},
+                          {"steep", 20.0 * diagonal, true, 1.5 * std::hypot(1.0, 1.0 / 20.0)}};
+    for (const Case& c : cases) {
+        GraphDataSet* set = graph->CreateDataSet(2, c.name);
+        set->flags = 1;
+        set->penColor = kPen;
+        set->penWidth = 0.1f;
+        set->ApplyStyle();
+        // Through the plot's centre, running past its edges.
+        const double middle = 0.5 * (graph->xMin + graph->xMax);
+        const double halfSpan = c.dbPerDecade == 0.0 ? 2.0 : 30.0 / c.dbPerDecade;
+        const double x[2] = {middle - halfSpan, middle + halfSpan};
+        const double y[2] = {c.dbPerDecade == 0.0 ? 0.3 : -30.0, c.dbPerDecade == 0.0 ? 0.3 : 30.0};
+        graph->SetCurveData(set, 2, x, y);
+        graph->sets[1] = set;
+        graph->Draw(0);
+        const double ink = c.cutAlongRow ? InkAcross(-1, 79) : InkAcross(242, 0);
+        EXPECT_NEAR(ink, c.expectedPx, 0.15) << c.name;
+        graph->sets[1] = nullptr;
+        QVGraph::FreeDataSet(set);
+    }
 }
 
 TEST_F(GraphTest, LinesAreCutAtThePlotAndTheFrameIsRestored)

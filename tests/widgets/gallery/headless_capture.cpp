@@ -8,15 +8,18 @@
 
 namespace velmora::gallery {
 
+Picture HeadlessShot(platform::WindowHandle window)
+{
+    platform::headless::Pump();
+    platform::headless::Image shot = platform::headless::Screenshot(window);
+    return Picture{shot.width, shot.height, std::move(shot.pixels)};
+}
+
 std::vector<Page> RenderHeadlessGallery()
 {
     platform::headless::Reset();
     SetModuleInstance(nullptr);
-    std::vector<Page> pages = RenderGallery([](platform::WindowHandle window) {
-        platform::headless::Pump();
-        platform::headless::Image shot = platform::headless::Screenshot(window);
-        return Picture{shot.width, shot.height, std::move(shot.pixels)};
-    });
+    std::vector<Page> pages = RenderGallery(&HeadlessShot);
     platform::headless::Reset();
     return pages;
 }

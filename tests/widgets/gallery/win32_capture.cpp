@@ -60,6 +60,8 @@ struct DibSurface {
     void* bits = nullptr;
 };
 
+}  // namespace
+
 Picture GrabScreen(platform::WindowHandle window)
 {
     platform::DispatchPending();
@@ -81,8 +83,6 @@ Picture GrabScreen(platform::WindowHandle window)
     grab.CopyTo(&picture);
     return picture;
 }
-
-}  // namespace
 
 bool ReadPngFile(const std::string& path, Picture* picture)
 {
