@@ -1,5 +1,6 @@
 #include "host/audio/finite_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,14 +50,26 @@ int64_t FiniteSource::Read(double* out, int64_t frames)
     return got;
 }
 
+// A piece at a time, so that each piece is checked while it is still in the
+// cache the decoding left it in.
 int64_t FiniteSource::ReadPlanar(double* const* channels, int64_t frames)
 {
-    const int64_t got = inner_->ReadPlanar(channels, frames);
-    readError_ = inner_->ReadError();
-    if (mayHoldNonFinite_ && got > 0)
+    constexpr int64_t kPieceFrames = 4096;
+    double* piece[kMaxFileChannels];
+    int64_t done = 0;
+    while (done < frames) {
         for (int c = 0; c < info_.channels; ++c)
-            MakeFinite(channels[c], static_cast<size_t>(got));
-    return got;
+            piece[c] = channels[c] + done;
+        const int64_t got = inner_->ReadPlanar(piece, std::min(frames - done, kPieceFrames));
+        readError_ = inner_->ReadError();
+        if (got <= 0)
+            break;
+        if (mayHoldNonFinite_)
+            for (int c = 0; c < info_.channels; ++c)
+                MakeFinite(piece[c], static_cast<size_t>(got));
+        done += got;
+    }
+    return done;
 }
 
 }  // namespace velmora::host::audio
