@@ -60,7 +60,7 @@ protected:
     Outcome RunWithJobs(const std::string& jobs)
     {
         const std::string tag = "jobs" + jobs;
-        std::vector<std::string> words = {input, folder.Path(tag + ".wav"), "--jobs", jobs, "--quiet",
+        std::vector<std::string> words = {input, folder.Path(tag + ".wav"), "--jobs", jobs,
                                           "--save-setup", folder.Path(tag + ".dat"), "--state-out",
                                           folder.Path(tag + ".chunk")};
         for (const std::string& option : GetParam().options)
