@@ -80,6 +80,9 @@ public:
     int32_t ApplyPinFormat(const PinFormat* format);
     void SetViewBars(int32_t value);
     int32_t SetFftFloor(int32_t floorDb);
+    // The two cut switches, each clamped to 0..1; sends no notification and
+    // leaves the editor's switches to the caller.
+    void SetCutFilters(int32_t highCutOn, int32_t lowCutOn);
 
     // Curve changes under the group, link and band-selection rules; the
     // caller redesigns (redesign:: result).
