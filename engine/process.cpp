@@ -87,8 +87,7 @@ void FeedAnalyser(const EqualizerState& state, ChannelState& channel, const doub
 
 // One piece of a channel's block from the input pin; returns the work
 // buffer that holds the piece's output.
-const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first,
-                       int32_t count)
+const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count)
 {
     const bool silent = ReadInput(state, in, first, count);
     if (state.mute != 0) {
