@@ -20,8 +20,7 @@ bool FirPathReady(const EqualizerState& state, const ChannelState& channel)
 
 // One overlap-save step over a window of 2·firLength samples, the old half
 // and then firLength new ones; firLength results go to dst.
-void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filtered, const double* window,
-                   double* dst)
+void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filtered, const double* window, double* dst)
 {
     const int32_t n = state.firLength;
     if (filtered) {

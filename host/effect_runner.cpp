@@ -179,7 +179,8 @@ PinBlock EffectRunner::MakePinBlock() const
 PinBlock EffectRunner::MakePinBlock(int frames) const
 {
     const size_t blockLength = static_cast<size_t>(settings_.blockLength);
-    const size_t blocks = std::max<size_t>(1, (static_cast<size_t>(std::max(frames, 1)) + blockLength - 1) / blockLength);
+    const size_t blocks =
+        std::max<size_t>(1, (static_cast<size_t>(std::max(frames, 1)) + blockLength - 1) / blockLength);
     const size_t bytes = blocks * blockLength * sampleBytes_;
     PinBlock block;
     for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {

@@ -11,17 +11,16 @@
 #include "host/audio/finite_source.h"
 #include "host/cli/block_pipeline.h"
 #include "host/cli/channel_jobs.h"
+#include "host/cli/commands.h"
 #include "host/cli/counted.h"
 #include "host/cli/effect_preparation.h"
 #include "host/cli/latency_compensation.h"
-#include "host/cli/commands.h"
-#include "host/cli/effect_preparation.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
-#include "host/cli/setting_warnings.h"
-#include "host/cli/standard_streams.h"
 #include "host/cli/run_outputs.h"
 #include "host/cli/sample_report.h"
+#include "host/cli/setting_warnings.h"
+#include "host/cli/standard_streams.h"
 #include "host/effect_runner.h"
 #include "host/effect_setting.h"
 #include "host/files/input_file.h"
@@ -190,8 +189,8 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, ChannelJ
 
 // Nothing with --quiet; on standard error when the audio goes to standard
 // output.
-int Summarise(const ProcessOptions& options, const StandardStreams& streams, const RunInputs& inputs,
-              ChannelJobs& jobs, const RunOutcome& outcome)
+int Summarise(const ProcessOptions& options, const StandardStreams& streams, const RunInputs& inputs, ChannelJobs& jobs,
+              const RunOutcome& outcome)
 {
     const EffectRunner& runner = jobs.Lead();
     if (options.quiet) {

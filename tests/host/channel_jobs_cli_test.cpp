@@ -41,14 +41,17 @@ protected:
         // Longer than one chunk of the pipeline (32768 frames), so that a
         // hand-over between chunks is crossed.
         input = folder.Path("in.wav");
-        ASSERT_EQ(RunCommand(RunGenerate, {input, "--seconds", "0.8", "--channels", "6", "--rate", "44100", "--format",
-                                    "float32"}, false).exitCode, 0);
+        ASSERT_EQ(RunCommand(RunGenerate,
+                             {input, "--seconds", "0.8", "--channels", "6", "--rate", "44100", "--format", "float32"},
+                             false)
+                      .exitCode,
+                  0);
         // A saved setting to load, made by a run of its own.
         const CommandResult made =
             RunCommand(RunProcess, {input, folder.Path("made.wav"), "--preset-2", "Low Boost", "--preset-6", "Mid Cut",
-                             "--curve-3", "9,-6,3,0,12,-12,0,0,4,4,4,4,-8,2,2,2,2,2,0,0,0,0,6,6,-6,0,0,0,1,18",
-                             "--algorithm", "biquad", "--gain", "-2.5", "--high-cut", "--save-setup",
-                             folder.Path("made.dat"), "--state-out", folder.Path("made.chunk"), "--quiet"});
+                                    "--curve-3", "9,-6,3,0,12,-12,0,0,4,4,4,4,-8,2,2,2,2,2,0,0,0,0,6,6,-6,0,0,0,1,18",
+                                    "--algorithm", "biquad", "--gain", "-2.5", "--high-cut", "--save-setup",
+                                    folder.Path("made.dat"), "--state-out", folder.Path("made.chunk"), "--quiet"});
         ASSERT_EQ(made.exitCode, 0) << made.errors;
     }
 
@@ -60,12 +63,13 @@ protected:
     Outcome RunWithJobs(const std::string& jobs)
     {
         const std::string tag = "jobs" + jobs;
-        std::vector<std::string> words = {input, folder.Path(tag + ".wav"), "--jobs", jobs,
-                                          "--save-setup", folder.Path(tag + ".dat"), "--state-out",
-                                          folder.Path(tag + ".chunk")};
+        std::vector<std::string> words = {
+            input,          folder.Path(tag + ".wav"), "--jobs",      jobs,
+            "--save-setup", folder.Path(tag + ".dat"), "--state-out", folder.Path(tag + ".chunk")};
         for (const std::string& option : GetParam().options)
-            words.push_back(option == "SETUP" ? folder.Path("made.dat")
-                                              : option == "CHUNK" ? folder.Path("made.chunk") : option);
+            words.push_back(option == "SETUP"   ? folder.Path("made.dat")
+                            : option == "CHUNK" ? folder.Path("made.chunk")
+                                                : option);
         const CommandResult run = RunCommand(RunProcess, words);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         return {Bytes(folder.Path(tag + ".wav")), Bytes(folder.Path(tag + ".dat")), Bytes(folder.Path(tag + ".chunk")),
@@ -96,10 +100,12 @@ TEST_P(ChannelJobs, GiveTheOneInstanceOutputBitForBit)
 INSTANTIATE_TEST_SUITE_P(
     Settings, ChannelJobs,
     ::testing::Values(
-        JobsCase{"FirDefaultBlockCurves",
-                 {"--algorithm", "fir", "--curve-1", "6,6,6,6,6,3,0,-3,-6,-9,-12,-12,-9,-6,-3,0,3,6,9,12,12,9,6,3,0,0,0,0,0,0",
-                  "--curve-4", "-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12",
-                  "--gain", "3"}},
+        JobsCase{
+            "FirDefaultBlockCurves",
+            {"--algorithm", "fir", "--curve-1",
+             "6,6,6,6,6,3,0,-3,-6,-9,-12,-12,-9,-6,-3,0,3,6,9,12,12,9,6,3,0,0,0,0,0,0", "--curve-4",
+             "-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12,-12,12",
+             "--gain", "3"}},
         JobsCase{"FirUnalignedBlockPresets",
                  {"--algorithm", "fir", "--fir-length", "2048", "--block", "1000", "--preset-1", "Comb Curve",
                   "--preset-5", "High Boost", "--low-cut"}},

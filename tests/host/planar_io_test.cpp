@@ -66,6 +66,7 @@ TEST_P(PlanarIo, GivesTheInterleavedCallsResultsBitForBit)
             interleaved[static_cast<size_t>(f * width + c)] = planar[static_cast<size_t>(c)][static_cast<size_t>(f)] =
                 Sample(f, c);
     std::vector<const double*> channels;
+    channels.reserve(planar.size());
     for (const auto& channel : planar)
         channels.push_back(channel.data());
 
@@ -90,6 +91,7 @@ TEST_P(PlanarIo, GivesTheInterleavedCallsResultsBitForBit)
     std::vector<double> readFrames(interleaved.size());
     ASSERT_EQ(framesSource->Read(readFrames.data(), kFrames), kFrames);
     std::vector<double*> readChannels;
+    readChannels.reserve(planar.size());
     for (auto& channel : planar)
         readChannels.push_back(channel.data());
     ASSERT_EQ(channelsSource->ReadPlanar(readChannels.data(), kFrames + 10), kFrames);
@@ -128,8 +130,8 @@ TEST(PlanarFiniteSource, ReplacesAndCountsNonFiniteSamplesAsTheInterleavedReadDo
     {
         auto sink = CreateAudioSink(path, info, &error);
         ASSERT_TRUE(sink) << error;
-        const double frames[] = {0.5, std::numeric_limits<double>::quiet_NaN(), -0.25,
-                                 std::numeric_limits<double>::infinity(), 0.125, 0.0};
+        const double frames[] = {
+            0.5, std::numeric_limits<double>::quiet_NaN(), -0.25, std::numeric_limits<double>::infinity(), 0.125, 0.0};
         ASSERT_TRUE(sink->Write(frames, 3));
         ASSERT_TRUE(sink->Finish());
     }

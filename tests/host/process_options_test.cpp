@@ -30,10 +30,12 @@ TEST(ProcessOptions, ReadsEverySettingIntoTheEffectSettings)
 {
     ProcessOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"in.wav", "--algorithm", "biquad", "--fir-length", "3000", "--block", "480", "--gain", "-6.5",
-                       "--curve", Gains(30), "--curve-3", Gains(30, "-18"), "--pin-format", "int32",
-                       "--output-format", "pcm24", "--mute", "--bypass", "--high-cut", "--low-cut", "--plugin", "p.so",
-                       "--jobs", "3", "out.wav"},
+    ASSERT_TRUE(Parse({"in.wav",          "--algorithm", "biquad",         "--fir-length", "3000",
+                       "--block",         "480",         "--gain",         "-6.5",         "--curve",
+                       Gains(30),         "--curve-3",   Gains(30, "-18"), "--pin-format", "int32",
+                       "--output-format", "pcm24",       "--mute",         "--bypass",     "--high-cut",
+                       "--low-cut",       "--plugin",    "p.so",           "--jobs",       "3",
+                       "out.wav"},
                       &options, &error))
         << error;
     const EffectSettings& s = options.settings;
