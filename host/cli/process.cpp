@@ -157,8 +157,8 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, ChannelJ
     const int64_t compensation = options.keepLatency ? 0 : runner.Latency();
     SilenceTailSource paddedSource(*inputs.source, compensation);
     LeadTrimmingSink trimmedSink(*sink, inputs.info.channels, compensation);
-    ProgressBar progress(inputs.info.frames + compensation,
-                         !options.quiet && inputs.info.frames > kProgressMinimumSeconds * inputs.info.sampleRate);
+    const bool longInput = static_cast<double>(inputs.info.frames) > kProgressMinimumSeconds * inputs.info.sampleRate;
+    ProgressBar progress(inputs.info.frames + compensation, !options.quiet && longInput);
     const int chunkFrames = ChunkFrames(options.settings.blockLength);
     BlockPipeline pipeline(paddedSource, trimmedSink, chunkFrames, inputs.info.channels);
     std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
