@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds the native and the 32-bit
-# Windows targets, runs the native suite, the cross-built suite under Wine and
-# the check that both builds of velmora-host produce the same output.
+# Windows targets, runs the native suite, the cross-built suite under Wine,
+# the check that both builds of velmora-host produce the same output and the
+# validator's quick level on both builds.
 # Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,6 +46,18 @@ step "cross-target agreement"
 scripts/with-wine.sh scripts/check-cross-target.sh 2>&1 | tee "$logs/cross-target.txt"
 cross_status=${PIPESTATUS[0]}
 
+step "validator, quick level, native"
+build/native/bin/velmora-host validate --level 1 2>&1 | tee "$logs/validate-native.txt"
+validate_native_status=${PIPESTATUS[0]}
+
+step "validator, quick level, under AddressSanitizer and UndefinedBehaviorSanitizer"
+build/native-asan/bin/velmora-host validate --level 1 2>&1 | tee "$logs/validate-native-asan.txt"
+validate_native_asan_status=${PIPESTATUS[0]}
+
+step "validator, quick level, the shipped DLL under Wine"
+scripts/with-wine.sh scripts/wine-run.sh build/win32/bin/velmora-host.exe validate --level 1 2>&1 | tee "$logs/validate-win32.txt"
+validate_win32_status=${PIPESTATUS[0]}
+
 step "summary"
 passed=0
 failed=0
@@ -65,6 +78,18 @@ else
   failed=$((failed + 1))
   status=1
 fi
+for target in native native-asan win32; do
+  status_name=validate_${target//-/_}_status
+  line=$(grep -E '^validate: ' "$logs/validate-$target.txt" | tail -n 1)
+  if [ "${!status_name}" -eq 0 ] && [ -n "$line" ]; then
+    echo "validate-$target: passed (${line#validate: })"
+    passed=$((passed + 1))
+  else
+    echo "validate-$target: failed (${line:-no table})"
+    failed=$((failed + 1))
+    status=1
+  fi
+done
 rm -rf "$logs"
 echo "$passed passed, $failed failed"
 exit "$status"
