@@ -1,6 +1,7 @@
 // The editor's notification table: each widget's report turned into a call
 // of the effect's routines or a change of the editor's own popups.
 
+#include "display/display_velmora.h"
 #include "editor/dlg_velmora.h"
 #include "editor/setup_dialogs.h"
 #include "engine/design.h"
@@ -50,14 +51,16 @@ LResult DlgVelmora::OnUserMessage(WindowHandle, unsigned message, WParam wparam,
     case WN_LISTCOMMAND:
         OnListCommand(wparam);
         return 1;
+    case WN_MOUSEENTER:
+    case WN_MOUSELEAVE:
+        OnPointerOverButton(sender, message == WN_MOUSEENTER);
+        return 1;
     case WN_SHIFTDOWN:
     case WN_SHIFTUP:
     case WN_DRAG:
     case WN_FOCUSLOST:
-    case WN_MOUSEENTER:
-    case WN_MOUSELEAVE:
-        // Grouping, band selection and the hint line over the display's
-        // read-outs come with the channel buttons' gestures and the display.
+        // Grouping and the band selection belong to the channel buttons'
+        // SHIFT gestures.
         return 1;
     default:
         return 0;
@@ -113,6 +116,29 @@ void DlgVelmora::OnBandSliderChanged(std::int32_t band)
     effect->Notify(parameter::kCurve);
     effect->Notify(parameter::kPreset);
     RefreshDisplay(current);
+}
+
+// Over a channel button the hint line takes the band read-outs' place.
+void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
+{
+    if (entered) {
+        bool fromChannelButton = false;
+        for (const MultiStateWnd* button : channelButtons)
+            fromChannelButton = fromChannelButton || button->window == sender;
+        if (groupMode != 0 || !fromChannelButton)
+            return;
+        hintButton = sender;
+        for (int band = 0; band < kEditorBands; ++band)
+            ShowWindowAs(display->ValueLine(band)->window, sw::Hide);
+        display->HintLine()->SetText(
+            1, "%s", "Click to mute channel or Click + SHIFT Key to add or remove channel form group");
+        ShowWindowAs(display->HintLine()->window, sw::Show);
+    } else if (sender == hintButton) {
+        ShowWindowAs(display->HintLine()->window, sw::Hide);
+        display->HintLine()->SetText(1, "%s", "");
+        for (int band = 0; band < kEditorBands; ++band)
+            ShowWindowAs(display->ValueLine(band)->window, sw::Show);
+    }
 }
 
 bool DlgVelmora::BandSelectionActive() const

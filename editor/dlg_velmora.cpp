@@ -2,6 +2,7 @@
 
 #include "editor/dlg_velmora.h"
 
+#include "display/display_velmora.h"
 #include "editor/layout.h"
 #include "resources/resource_ids.h"
 #include "shell/plugin.h"
@@ -30,12 +31,15 @@ void DeleteAndClear(T*& object)
 DlgVelmora::DlgVelmora(PlugIn* effectIn, WindowHandle ownerWindow, std::int32_t left, std::int32_t top,
                        std::int32_t right, std::int32_t bottom, double rateIn)
     : BaseWnd(resources::kBitmapEditorFace, layout::kBackgroundColor, kEditorStyle, ownerWindow, left, top, right,
-              bottom)
+              bottom),
+      displayHost_(*effectIn)
 {
     // Every widget below draws through the canvas system (PNG knobs, curves).
     gdiplusToken = StartCanvasSystem();
     rate = rateIn;
     effect = effectIn;
+    display = new DisplayVelmora(displayHost_, window, layout::kDisplay, rate);
+    displayHost_.display = display;
     MakeRightColumn();
     MakePopups();
     MakeNameField();
@@ -147,6 +151,8 @@ void DlgVelmora::MakeTopButtons()
 // only after every widget holding one of its objects is gone.
 DlgVelmora::~DlgVelmora()
 {
+    displayHost_.display = nullptr;
+    DeleteAndClear(display);
     for (ChkWnd** button : {&bypassButton, &linkButton})
         DeleteAndClear(*button);
     DeleteAndClear(flatButton);
@@ -207,10 +213,29 @@ void DlgVelmora::ShowLoadedSetting()
     RefreshDisplay(effect->currentIndex);
 }
 
-// The display joins the editor with its own panel; until then there is
-// nothing to refresh.
-void DlgVelmora::RefreshDisplay(std::int32_t) {}
-void DlgVelmora::ShowBandReadout(std::int32_t, double) {}
+void DlgVelmora::RefreshDisplay(std::int32_t channel)
+{
+    display->UpdateResponseCurves(channel);
+}
+
+void DlgVelmora::ShowBandReadout(std::int32_t band, double gainDb)
+{
+    display->ValueLine(band)->SetText(1, "%.1f", gainDb);
+}
+
+// The analyser computes nothing while the editor cannot be seen: hidden,
+// or rolled up to its caption by a double click there.
+void DlgVelmora::OnShowWindow(WParam showFlag)
+{
+    if (window != nullptr)
+        display->SetAnalyserPaused(showFlag == 0);
+}
+
+void DlgVelmora::OnNcLButtonDblClk(std::int32_t, LParam)
+{
+    if (window != nullptr)
+        display->SetAnalyserPaused(HeightOf(ClientRectOf(window)) == 0);
+}
 
 // A press on the caption or the border never leaves a popup open.
 void DlgVelmora::OnNcLButtonDown(std::int32_t, LParam)

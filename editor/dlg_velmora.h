@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "editor/effect_display_host.h"
 #include "widgets/base_wnd.h"
 #include "widgets/buttons.h"
 #include "widgets/list_box.h"
@@ -28,11 +29,13 @@ public:
                std::int32_t right, std::int32_t bottom, double rate);
     ~DlgVelmora() override;
 
+    void OnNcLButtonDblClk(std::int32_t hitTest, platform::LParam lparam) override;
     void OnNcLButtonDown(std::int32_t hitTest, platform::LParam lparam) override;
     void OnTimer(platform::WParam timerId, platform::LParam lparam) override;
     platform::LResult OnUserMessage(platform::WindowHandle target, unsigned message, platform::WParam wparam,
                                     platform::LParam lparam) override;
     bool OnClose() override;
+    void OnShowWindow(platform::WParam showFlag) override;
 
     // Every slider and band read-out from the current channel's curve.
     void RefreshSliders();
@@ -94,10 +97,11 @@ private:
     void DisarmSliders(std::int32_t firstBand);
     bool BandSelectionActive() const;
     void ShowChannelButtons();
-    // The display's curves of a channel and band read-out i; the display
-    // may be missing (its memory could not be had).
     void RefreshDisplay(std::int32_t channel);
     void ShowBandReadout(std::int32_t band, double gainDb);
+    void OnPointerOverButton(platform::WindowHandle sender, bool entered);
+
+    EffectDisplayHost displayHost_;
 };
 
 }  // namespace velmora

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds the native and the 32-bit
 # Windows targets, runs the native suite, the cross-built suite under Wine,
-# the check that both builds of velmora-host produce the same output and the
-# validator's quick level on both builds.
+# the check that both builds of velmora-host produce the same output, the
+# formatter and clang-tidy on what the change touched, and the validator's
+# quick level on both builds.
 # Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -46,6 +47,10 @@ step "cross-target agreement"
 scripts/with-wine.sh scripts/check-cross-target.sh 2>&1 | tee "$logs/cross-target.txt"
 cross_status=${PIPESTATUS[0]}
 
+step "format and tidy of the change"
+JOBS="$jobs" scripts/check-style.sh 2>&1 | tee "$logs/style.txt"
+style_status=${PIPESTATUS[0]}
+
 step "validator, quick level, native"
 build/native/bin/velmora-host validate --level 1 2>&1 | tee "$logs/validate-native.txt"
 validate_native_status=${PIPESTATUS[0]}
@@ -75,6 +80,14 @@ if [ "$cross_status" -eq 0 ]; then
   passed=$((passed + 1))
 else
   echo "cross-target: failed"
+  failed=$((failed + 1))
+  status=1
+fi
+if [ "$style_status" -eq 0 ]; then
+  echo "style: passed"
+  passed=$((passed + 1))
+else
+  echo "style: failed"
   failed=$((failed + 1))
   status=1
 fi

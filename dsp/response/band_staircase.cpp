@@ -8,9 +8,18 @@
 
 namespace velmora::response {
 
+namespace {
+
+double HalfBand()
+{
+    return std::sqrt(std::pow(2.0, 1.0 / 3.0));
+}
+
+}  // namespace
+
 void BuildStaircaseX(const double* bandHz, double* bandX)
 {
-    const double halfBand = std::sqrt(std::pow(2.0, 1.0 / 3.0));
+    const double halfBand = HalfBand();
     for (int32_t i = 0; i < design::kFirBandCount; ++i) {
         bandX[2 * i] = std::log10(bandHz[i] / halfBand + kLogFloor);
         bandX[2 * i + 1] = std::log10(std::min(bandHz[i] * halfBand, kBarTopHz) + kLogFloor);
@@ -23,6 +32,16 @@ void BuildStaircaseY(const double* gainsDb, double* bandY)
         bandY[2 * i] = gainsDb[i];
         bandY[2 * i + 1] = gainsDb[i];
     }
+}
+
+double StaircaseGainAt(const double* bandHz, const double* gainsDb, double hz)
+{
+    const double halfBand = HalfBand();
+    for (int32_t i = 0; i < design::kFirBandCount; ++i) {
+        if (hz >= bandHz[i] / halfBand && hz < std::min(bandHz[i] * halfBand, kBarTopHz))
+            return gainsDb[i];
+    }
+    return 0.0;
 }
 
 }  // namespace velmora::response

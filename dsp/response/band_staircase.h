@@ -14,5 +14,8 @@ inline constexpr double kBarTopHz = 22000.0;
 void BuildStaircaseX(const double* bandHz, double* bandX);
 // bandY[2i] = bandY[2i+1] = gain of band i in dB.
 void BuildStaircaseY(const double* gainsDb, double* bandY);
+// The staircase at a frequency: the gain of the band whose bar holds hz
+// (lower edge included), 0 dB where no bar lies.
+double StaircaseGainAt(const double* bandHz, const double* gainsDb, double hz);
 
 }  // namespace velmora::response

@@ -36,6 +36,8 @@ int RunProcess(Arguments& arguments);
 int RunPresets(Arguments& arguments);
 int RunGenerate(Arguments& arguments);
 int RunCompare(Arguments& arguments);
+int RunResponse(Arguments& arguments);
+int RunAnalyse(Arguments& arguments);
 int RunValidate(Arguments& arguments);
 int RunFit(Arguments& arguments);
 

@@ -18,6 +18,8 @@ void PrintUsage()
                  "  presets              list the preset table the plug-in builds (slot, name, file)\n"
                  "  generate OUT         write a test signal, a different kind on each channel\n"
                  "  compare A B          check that two audio files agree sample by sample\n"
+                 "  response             the display's curves of a channel for the setting: table, CSV, picture\n"
+                 "  analyse IN           run IN through the effect and draw the display with its spectrum\n"
                  "  validate             check the plug-in's contract as a strict host does (table of checks)\n"
                  "  fit RESPONSE         the band gains that best correct a measured response\n"
                  "options of info, process, presets and validate:\n"
@@ -45,6 +47,12 @@ void PrintUsage()
                  "  --save NAME --curve G1,...,G30   first write NAME.prs, a user preset, into the folder\n"
                  "options of generate:\n"
                  "  --seconds S  --rate HZ  --channels N  --format F   (defaults 5, 48000, 6, float32)\n"
+                 "options of response (and the setting options of process):\n"
+                 "  --csv FILE  --png FILE      frequency, band, smooth and measured dB as CSV; the display panel\n"
+                 "  --channel N  --rate HZ      the channel shown (default 1), the sample rate (default 44100)\n"
+                 "options of analyse (and the setting options of process):\n"
+                 "  --png FILE  --at SECONDS    the panel with the analyser as it stands then (default: the end)\n"
+                 "  --channel N                 the channel analysed (default 1)\n"
                  "options of validate:\n"
                  "  --level 1..5                1 quick (the test suite's), 5 the full matrix (default 1)\n"
                  "  --seed N                    of the random values (default 1)\n"
@@ -80,6 +88,10 @@ int main(int argc, char** argv)
         return velmora::host::cli::RunGenerate(arguments);
     if (command == "compare")
         return velmora::host::cli::RunCompare(arguments);
+    if (command == "response")
+        return velmora::host::cli::RunResponse(arguments);
+    if (command == "analyse")
+        return velmora::host::cli::RunAnalyse(arguments);
     if (command == "validate")
         return velmora::host::cli::RunValidate(arguments);
     if (command == "fit")

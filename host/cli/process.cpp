@@ -11,6 +11,7 @@
 #include "host/audio/finite_source.h"
 #include "host/cli/block_pipeline.h"
 #include "host/cli/commands.h"
+#include "host/cli/effect_preparation.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
 #include "host/cli/run_outputs.h"
@@ -38,34 +39,6 @@ std::string AlgorithmText(const EffectSettings& settings)
     return "FIR " + std::to_string(EffectiveFirLength(settings.firLength));
 }
 
-constexpr int32_t kNoSlot = -1;
-using PresetSlots = std::array<int32_t, kEffectChannels>;
-
-bool AnyPresetNamed(const ProcessOptions& options)
-{
-    for (const auto& name : options.presets)
-        if (name)
-            return true;
-    return false;
-}
-
-// The slot of each channel's preset in the table the effect builds; false
-// with the names on offer when one is not there.
-bool FindPresetSlots(const PresetList& list, const ProcessOptions& options, PresetSlots* slots, std::string* error)
-{
-    slots->fill(kNoSlot);
-    for (size_t c = 0; c < kEffectChannels; ++c) {
-        if (!options.presets[c])
-            continue;
-        (*slots)[c] = list.Find(*options.presets[c]);
-        if ((*slots)[c] == kNoSlot) {
-            *error = options.presetOptions[c] + ": " + list.MissingPresetText(*options.presets[c]);
-            return false;
-        }
-    }
-    return true;
-}
-
 // `1 "Comb Curve", 2 none, ...` from the effect's chunk after the run.
 std::string ChannelPresetsText(const PresetList& list, const std::vector<uint8_t>& chunkBytes)
 {
@@ -82,51 +55,6 @@ std::string ChannelPresetsText(const PresetList& list, const std::vector<uint8_t
         text += (c == 0 ? "" : ", ") + std::to_string(c + 1) + " " + name;
     }
     return text;
-}
-
-// The effect gave a chunk of another size than the host's layout of it.
-std::string ChunkSizeError(const char* consequence)
-{
-    return "the effect's saved chunk is not " + std::to_string(chunk::kSize) + " bytes; " + consequence;
-}
-
-// Each preset goes to its channel made current, as the host's property
-// sheet selects one; the current channel is given back afterwards.
-void SelectPresets(const EffectSlots& effect, const PresetSlots& slots)
-{
-    int32_t current = 1;
-    effect.GetParameter(parameter::kCurrentChannel, &current);
-    for (size_t c = 0; c < kEffectChannels; ++c) {
-        if (slots[c] == kNoSlot)
-            continue;
-        int32_t channel = static_cast<int32_t>(c) + 1;
-        effect.SetParameter(parameter::kCurrentChannel, &channel);
-        int32_t slot = slots[c];
-        effect.SetParameter(parameter::kPreset, &slot);
-    }
-    effect.SetParameter(parameter::kCurrentChannel, &current);
-}
-
-// The saved chunk as a host project would keep it, the setup file, then the
-// presets, each over what came before.
-EffectRunner::Preparation Prepare(const ProcessOptions& options, const std::vector<uint8_t>& stateBytes,
-                                  const PresetSlots& slots)
-{
-    return [&options, &stateBytes, slots](Host& host, const EffectSlots& effect, std::string* error) {
-        if (!options.stateIn.empty())
-            LoadEffectState(host, effect, stateBytes);
-        if (!options.setupIn.empty()) {
-            SetupRecord record;
-            if (!ReadSetupFileOver(options.setupIn, host, effect, &record, error))
-                return false;
-            if (!ApplyEffectSetting(host, effect, record)) {
-                *error = ChunkSizeError("the setup file cannot be applied");
-                return false;
-            }
-        }
-        SelectPresets(effect, slots);
-        return true;
-    };
 }
 
 // The effect's setting and its chunk after the run, while it still exists,

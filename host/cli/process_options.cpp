@@ -151,7 +151,7 @@ bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>
     return true;
 }
 
-bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error)
+bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error, size_t fileCount)
 {
     EffectSettings& settings = options->settings;
     options->plugin = arguments.Value("--plugin", DefaultPluginPath());
@@ -237,12 +237,14 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
     settings.lowCut = arguments.Flag("--low-cut");
     options->quiet = arguments.Flag("--quiet");
 
-    *error = LeftoverError(arguments, 2);
+    *error = LeftoverError(arguments, fileCount);
     if (!error->empty())
         return false;
     const std::vector<std::string> files = arguments.Positional();
-    options->input = files[0];
-    options->output = files[1];
+    if (fileCount > 0)
+        options->input = files[0];
+    if (fileCount > 1)
+        options->output = files[1];
     return true;
 }
 

@@ -31,8 +31,9 @@ struct ProcessOptions {
     std::string stateOut;
 };
 
-// All of process's options and its two file names; false with a reason.
-bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error);
+// All of process's options and its file names (input and output; the
+// commands that only read take fewer); false with a reason.
+bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error, size_t fileCount = 2);
 
 // "g0,g1,...,g29": 30 gains in dB, each within -18..18.
 bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error);

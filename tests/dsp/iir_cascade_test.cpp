@@ -157,6 +157,7 @@ TEST_P(CascadeLevelTest, MixedKindsManySectionsAndTapChanges)
             separate.push_back(MakeIir(t.data(), 2));
         }
     }
+    handles.reserve(fused.size());
     for (const Owned& o : fused)
         handles.push_back(o.state);
     const int32_t count = static_cast<int32_t>(handles.size());

@@ -36,6 +36,7 @@ inline std::vector<Taps> BandTaps(uint32_t seed)
 {
     const auto gains = RandomSignal(30, seed, 18.0);
     std::vector<Taps> taps;
+    taps.reserve(30);
     for (int band = 0; band < 30; ++band)
         taps.push_back(Peaking(24.803 * std::pow(2.0, band / 3.0), band == 0 ? 5.0 : 1.0 / 3.0,
                                gains[static_cast<size_t>(band)], 44100.0));

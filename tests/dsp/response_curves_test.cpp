@@ -151,6 +151,24 @@ TEST(BandStaircase, BarsAreAThirdOctaveWideUpTo22kHz)
     EXPECT_DOUBLE_EQ(x[59], std::log10(22000.0)) << "the top bar is cut at 22 kHz";
 }
 
+TEST(BandStaircase, GainAtAFrequencyIsTheBarOverIt)
+{
+    const Bands curve = RandomCurve(8);
+    struct Case {
+        double hz;
+        double expected;
+    };
+    const double halfBand = std::pow(2.0, 1.0 / 6.0);
+    const Case cases[] = {{kCentresHz[0], curve[0]},
+                          {kCentresHz[0] / halfBand * 0.999, 0.0},   // below the lowest bar
+                          {kCentresHz[10] * 1.05, curve[10]},
+                          {kCentresHz[10] * halfBand * 1.001, curve[11]},  // the next bar starts there
+                          {21000.0, curve[29]},
+                          {22000.0, 0.0}};  // the top bar ends at 22 kHz
+    for (const Case& c : cases)
+        EXPECT_EQ(StaircaseGainAt(kCentresHz.data(), curve.data(), c.hz), c.expected) << c.hz << " Hz";
+}
+
 // The centres are five-digit roundings of the exact series, so neighbouring
 // centres sit up to 3e-5 steps off one step apart; a neighbour's raised
 // cosine then adds at most about g·(π·3e-5)²/4 at a centre: below 1e-8 dB.

@@ -310,7 +310,7 @@ namespace velmora::platform {
 std::int16_t KeyState(int virtualKey)
 {
     return headless::Sys().keyDown[static_cast<std::size_t>(virtualKey & 0xFF)] ? std::int16_t{-32768}
-                                                                                 : std::int16_t{0};
+                                                                                : std::int16_t{0};
 }
 
 }  // namespace velmora::platform

@@ -1,0 +1,23 @@
+#include "editor/effect_display_host.h"
+
+#include "display/display_velmora.h"
+#include "shell/plugin.h"
+
+namespace velmora {
+
+EqualizerState& EffectDisplayHost::Equalizer() { return effect_; }
+ExclusiveBracket& EffectDisplayHost::Bracket() { return effect_.exclusive; }
+int32_t EffectDisplayHost::CurrentIndex() { return effect_.currentIndex; }
+bool EffectDisplayHost::Running() { return effect_.running != 0; }
+int32_t EffectDisplayHost::FftFloorDb() { return effect_.fftFloorDb; }
+int32_t EffectDisplayHost::ViewBars() { return effect_.viewBars; }
+double EffectDisplayHost::MasterGainDb() { return effect_.masterGainDb; }
+
+void EffectDisplayHost::SetMasterGain(double gainDb)
+{
+    effect_.SetMasterGain(gainDb);
+    if (display != nullptr)
+        display->ShowMasterGain(effect_.masterGainDb);
+}
+
+}  // namespace velmora

@@ -1,0 +1,65 @@
+// The screen's pixels under a window, read back through GDI once everything
+// has painted, and encoded by GDI+.
+
+#include "widgets/platform/picture_file.h"
+
+#include <string>
+
+#include "widgets/platform/win32/gdiplus_flat.h"
+#include "widgets/platform/window.h"
+
+namespace velmora::platform {
+
+namespace {
+
+// GDI+'s built-in PNG encoder.
+constexpr CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+std::wstring WidePath(const char* path)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (length <= 1)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length);
+    wide.resize(static_cast<std::size_t>(length - 1));
+    return wide;
+}
+
+bool EncodePng(HBITMAP bitmap, const std::wstring& path)
+{
+    Gdiplus::GpBitmap* image = nullptr;
+    if (win32::gp::GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &image) != Gdiplus::Ok)
+        return false;
+    const bool saved = win32::gp::GdipSaveImageToFile(image, path.c_str(), &kPngEncoder, nullptr) == Gdiplus::Ok;
+    win32::gp::GdipDisposeImage(image);
+    return saved;
+}
+
+}  // namespace
+
+bool SaveWindowPicture(WindowHandle window, const char* path)
+{
+    if (window == nullptr || path == nullptr || !IsWindow(window))
+        return false;
+    DispatchPending();
+    UpdateWindow(window);
+    GdiFlush();
+    RECT place{};
+    GetWindowRect(window, &place);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    const bool saved = EncodePng(bitmap, WidePath(path));
+    DeleteObject(bitmap);
+    return saved;
+}
+
+}  // namespace velmora::platform
