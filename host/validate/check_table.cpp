@@ -37,8 +37,7 @@ bool CheckTable::AllPassed() const
 
 void RunAllChecks(const PluginModule& module, const ValidateOptions& options, CheckTable& table)
 {
-    for (CheckGroup group : {CheckLifecycle, CheckProcessing, CheckParameters, CheckState, CheckThreads,
-                             CheckRealTime})
+    for (CheckGroup group : {CheckLifecycle, CheckProcessing, CheckParameters, CheckState, CheckThreads, CheckRealTime})
         group(module, options, table);
 }
 

@@ -42,8 +42,8 @@ private:
 };
 
 struct ValidateOptions {
-    int level = 1;         // 1 quick .. 5 full
-    uint32_t seed = 1;     // of every random value, so that a failure repeats
+    int level = 1;      // 1 quick .. 5 full
+    uint32_t seed = 1;  // of every random value, so that a failure repeats
 };
 
 class CheckTable {
