@@ -101,7 +101,8 @@ const HookEntry kHooks[] = {
     Hook<kNewArrayNothrow, Counted::kHeap>(static_cast<NewNothrowFn>(&::operator new[])),
     Hook<kDelete, Counted::kHeap>(static_cast<DeleteFn>(&::operator delete)),
     Hook<kDeleteArray, Counted::kHeap>(static_cast<DeleteFn>(&::operator delete[])),
-    Hook<kDeleteSized, Counted::kHeap>(static_cast<DeleteSizedFn>(&::operator delete)),
+    // Only the type matters: not every compiler declares the sized form.
+    Hook<kDeleteSized, Counted::kHeap>(static_cast<DeleteSizedFn>(nullptr)),
     Hook<kMutexLock, Counted::kLock>(&pthread_mutex_lock),
     Hook<kMutexTryLock, Counted::kLock>(&pthread_mutex_trylock),
     Hook<kReadLock, Counted::kLock>(&pthread_rwlock_rdlock),
