@@ -56,6 +56,7 @@ void PrintUsage()
                  "options of validate:\n"
                  "  --level 1..5                1 quick (the test suite's), 5 the full matrix (default 1)\n"
                  "  --seed N                    of the random values (default 1)\n"
+                 "  --group G                   only lifecycle, processing, parameters, state, threads or real time\n"
                  "options of compare:\n"
                  "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
                  "options of fit (RESPONSE and TARGET: frequency,dB pairs or a GraphicEQ line):\n"

@@ -181,9 +181,13 @@ TEST(ValidateCommand, UsageErrorsAndAMissingPlugInGiveTheirExitCodes)
         const char* phrase;
     };
     const Case cases[] = {
-        {{"--level", "0"}, 2, "--level"},        {{"--level", "6"}, 2, "--level"},
-        {{"--level", "two"}, 2, "--level"},      {{"--seed", "-1"}, 2, "--seed"},
-        {{"extra"}, 2, "expected 0 file names"}, {{"--plugin", "/no/such/plugin"}, 1, "plugin"},
+        {{"--level", "0"}, 2, "--level"},
+        {{"--level", "6"}, 2, "--level"},
+        {{"--level", "two"}, 2, "--level"},
+        {{"--seed", "-1"}, 2, "--seed"},
+        {{"--group", "timing"}, 2, "--group"},
+        {{"extra"}, 2, "expected 0 file names"},
+        {{"--plugin", "/no/such/plugin"}, 1, "plugin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0]);
