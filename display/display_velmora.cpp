@@ -1,7 +1,6 @@
 #include "display/display_velmora.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "resources/resource_ids.h"
 #include "widgets/messages.h"
@@ -27,8 +26,8 @@ constexpr Rect kGainLineRect{0, 19, 22, 27};
 constexpr Rect kHintLineRect{4, 146, 354, 160};
 constexpr int kCentred = 1;
 constexpr int kLeftAligned = 0;
-constexpr float kValueFontPx = 6.0f;
-constexpr float kLineFontPx = 8.0f;
+constexpr std::int32_t kValueFontPx = 6;
+constexpr std::int32_t kLineFontPx = 8;
 constexpr int kSwitchFrames = 2;
 // The switches' places, in display_switch:: order.
 constexpr Point kSwitchAt[display_switch::kCount] = {{472, 29}, {472, 50}, {472, 114}, {472, 93}};
@@ -42,12 +41,10 @@ Rect ValueLineRect(int band)
     return {14 + 15 * band, y, 36 + 15 * band, y + 8};
 }
 
-std::unique_ptr<TextLineFx> MakeTextLine(WindowHandle parent, const Rect& rect, int alignment, float sizePx)
+std::unique_ptr<TextLineFx> MakeTextLine(WindowHandle parent, const Rect& rect, int alignment, std::int32_t sizePx)
 {
     auto line = std::make_unique<TextLineFx>(kReadoutInk, parent, rect, alignment);
-    std::snprintf(line->fontName, sizeof line->fontName, "%s", "Arial");
-    line->fontSize = static_cast<std::int32_t>(sizePx);
-    line->Redraw(1);
+    line->SetFont("Arial", sizePx, 1);
     return line;
 }
 

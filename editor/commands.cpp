@@ -130,8 +130,8 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
         hintButton = sender;
         for (int band = 0; band < kEditorBands; ++band)
             ShowWindowAs(display->ValueLine(band)->window, sw::Hide);
-        display->HintLine()->SetText(
-            1, "%s", "Click to mute channel or Click + SHIFT Key to add or remove channel form group");
+        display->HintLine()->SetText(1, "%s",
+                                     "Click to mute channel or Click + SHIFT Key to add or remove channel form group");
         ShowWindowAs(display->HintLine()->window, sw::Show);
     } else if (sender == hintButton) {
         ShowWindowAs(display->HintLine()->window, sw::Hide);

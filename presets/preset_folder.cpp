@@ -40,7 +40,8 @@ bool ResolveUnderLocalData(FileSystem& fileSystem, const char* localDataFolder, 
 
 // A module path without a folder part is not the library's real place: the
 // candidate would land in the root of the drive.
-bool LibraryFolderCandidate(FileSystem& fileSystem, const char* modulePath, FolderPath& out)
+bool LibraryFolderCandidate(FileSystem& fileSystem, const char* modulePath, LibraryFolderRule rule,
+                            FolderPath& out)
 {
     FolderPath libraryFolder = {};
     const size_t pathLength = std::strlen(modulePath);
@@ -51,16 +52,18 @@ bool LibraryFolderCandidate(FileSystem& fileSystem, const char* modulePath, Fold
     if (cut == nullptr)
         return false;
     *cut = '\0';
-    return JoinPath(out, libraryFolder, kPresetFolderName) && FindOrMakeFolder(fileSystem, out);
+    if (!JoinPath(out, libraryFolder, kPresetFolderName))
+        return false;
+    return rule == LibraryFolderRule::kFindOrMake ? FindOrMakeFolder(fileSystem, out) : fileSystem.PathExists(out);
 }
 
 }  // namespace
 
 void ResolvePresetFolder(FileSystem& fileSystem, const char* modulePath, const char* localDataFolder,
-                         char (&presetFolder)[kFolderPathSize])
+                         char (&presetFolder)[kFolderPathSize], LibraryFolderRule rule)
 {
     FolderPath chosen = {};
-    if (LibraryFolderCandidate(fileSystem, modulePath, chosen)
+    if (LibraryFolderCandidate(fileSystem, modulePath, rule, chosen)
         || (localDataFolder != nullptr && ResolveUnderLocalData(fileSystem, localDataFolder, chosen))) {
         std::memcpy(presetFolder, chosen, sizeof presetFolder);
         return;

@@ -59,8 +59,8 @@ PeerBands OurBands()
 // The 32 bands of the suite's graphic equalizer take linear factors.
 PeerBands SuiteBands()
 {
-    const double hz[] = {16,   20,   25,   31.5, 40,   50,   63,   80,    100,   125,   160,
-                         200,  250,  315,  400,  500,  630,  800,  1000,  1250,  1600,  2000,
+    const double hz[] = {16,   20,   25,   31.5, 40,   50,   63,    80,    100,   125,  160,
+                         200,  250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000,
                          2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
     PeerBands bands{{}, -36.0, 36.0, true};
     for (size_t b = 0; b < std::size(hz); ++b)
@@ -70,8 +70,8 @@ PeerBands SuiteBands()
 
 PeerBands ThirtyOneBands()
 {
-    const double hz[] = {32,   40,   50,   63,   79,   100,  126,  158,  200,   251,   316,   398,   501,  631,  794,
-                         999,  1257, 1584, 1997, 2514, 3165, 3986, 5017, 6318,  7963,  10032, 12662, 16081, 20801};
+    const double hz[] = {32,  40,   50,   63,   79,   100,  126,  158,  200,  251,  316,   398,   501,   631,  794,
+                         999, 1257, 1584, 1997, 2514, 3165, 3986, 5017, 6318, 7963, 10032, 12662, 16081, 20801};
     PeerBands bands{{}, -12.0, 12.0, false};
     for (size_t b = 0; b < std::size(hz); ++b)
         bands.bands.push_back({"band" + std::to_string(b + 1), hz[b]});
@@ -209,8 +209,8 @@ int main(int argc, char** argv)
         const Contender& c = *entry.contender;
         const char* check = c.ours ? "reference" : entry.passed ? "pass" : "FAIL, not timed";
         char deviation[128];
-        std::snprintf(deviation, sizeof deviation, "%s, %.2f dB at %.0f Hz%s (%zu centres)", check,
-                      entry.deviationDb, entry.worstHz, c.ours ? " from the curve itself" : "", entry.checkedCentres);
+        std::snprintf(deviation, sizeof deviation, "%s, %.2f dB at %.0f Hz%s (%zu centres)", check, entry.deviationDb,
+                      entry.worstHz, c.ours ? " from the curve itself" : "", entry.checkedCentres);
         if (!entry.passed) {
             std::printf("| %s | %s | %s | – | – |\n", c.label.c_str(), c.mode.c_str(), deviation);
             continue;

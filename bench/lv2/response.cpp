@@ -162,6 +162,7 @@ std::vector<double> FitPeerGains(const std::function<std::unique_ptr<Lv2Peer>()>
 {
     const std::vector<size_t> checked = CentresInRange(bands, targetHz);
     std::vector<double> checkedHz;
+    checkedHz.reserve(checked.size());
     for (const size_t i : checked)
         checkedHz.push_back(targetHz[i]);
     auto trial = [&](std::vector<double> gainsDb) {

@@ -14,17 +14,29 @@ namespace velmora::host::audio {
 
 namespace {
 
-bool HasWavExtension(const std::string& path)
+bool HasExtension(const std::string& path, const std::string& dotted)
 {
-    if (path.size() < 4)
+    if (path.size() < dotted.size())
         return false;
-    std::string tail = path.substr(path.size() - 4);
+    std::string tail = path.substr(path.size() - dotted.size());
     for (char& c : tail)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".wav";
+    return tail == dotted;
+}
+
+bool HasWavExtension(const std::string& path)
+{
+    return HasExtension(path, ".wav");
 }
 
 }  // namespace
+
+SampleFormat StoredSampleFormat(const std::string& path, SampleFormat requested)
+{
+    const bool flacCannotHold = requested == SampleFormat::kPcm32 || requested == SampleFormat::kFloat32 ||
+                                requested == SampleFormat::kFloat64;
+    return HasExtension(path, ".flac") && flacCannotHold ? SampleFormat::kPcm24 : requested;
+}
 
 std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::string* error)
 {

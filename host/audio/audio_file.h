@@ -60,6 +60,12 @@ protected:
     ClipCounter clips_;
 };
 
+// The sample format a file of this name stores when given samples of the
+// requested format: FLAC holds integers of at most 24 bits, so 32-bit and
+// floating-point samples become 24-bit ones there; every other container
+// keeps the request.
+SampleFormat StoredSampleFormat(const std::string& path, SampleFormat requested);
+
 // Null with a reason in *error when the file cannot be read.
 std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::string* error);
 // The container follows the extension of typeName, or of path when typeName

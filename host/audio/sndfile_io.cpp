@@ -147,13 +147,9 @@ std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const Audi
     SF_INFO sfInfo{};
     sfInfo.channels = info.channels;
     sfInfo.samplerate = info.sampleRate;
-    sfInfo.format = container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SubtypeOf(info.format));
-    SampleFormat stored = container == SF_FORMAT_OGG ? SampleFormat::kFloat32 : info.format;
-    if (container == SF_FORMAT_FLAC && (info.format == SampleFormat::kPcm32 || info.format == SampleFormat::kFloat32 ||
-                                        info.format == SampleFormat::kFloat64)) {
-        sfInfo.format = container | SF_FORMAT_PCM_24;
-        stored = SampleFormat::kPcm24;
-    }
+    const SampleFormat stored =
+        container == SF_FORMAT_OGG ? SampleFormat::kFloat32 : StoredSampleFormat(typeName, info.format);
+    sfInfo.format = container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SubtypeOf(stored));
     if (sf_format_check(&sfInfo) == 0) {
         *error = "libsndfile cannot write this sample format into this file type";
         return nullptr;

@@ -21,6 +21,9 @@ namespace velmora::host::cli {
 namespace {
 
 constexpr double kTickSeconds = 0.120;
+// Frames older than this many ticks before the moment weigh less than
+// 0.65^80 ≈ 1e-15 of their level in the smoothed curve: they are not drawn.
+constexpr int64_t kSettlingTicks = 80;
 constexpr double kLongestFileSeconds = 1e7;
 
 // The last kAnalyserLength output samples of one channel, oldest first.
@@ -96,8 +99,10 @@ StepFailure RunFile(audio::AudioSource& source, EffectRunner& runner, const Anal
         history.Append(output.data(), got, info.channels, request.channel);
         done += got;
         if (done == nextTick || done == lastFrame) {
-            history.CopyTo(analyserHistory);
-            panel.Display().AnalyserFrame(true);
+            if (done + kSettlingTicks * tickFrames >= lastFrame) {
+                history.CopyTo(analyserHistory);
+                panel.Display().AnalyserFrame(true);
+            }
             nextTick += tickFrames;
         }
     }

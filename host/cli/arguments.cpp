@@ -12,18 +12,53 @@
 #include <climits>
 #endif
 
+#include <algorithm>
 #include <cstdio>
+
+#include "host/cli/suggestion.h"
 
 #include "host/plugin_module.h"
 
 namespace velmora::host::cli {
 
-Arguments::Arguments(int count, char** values) : words_(values, values + count), used_(words_.size(), false) {}
+namespace {
+
+std::string LongForm(const std::string& word)
+{
+    if (word == "-q")
+        return "--quiet";
+    if (word == "-h")
+        return "--help";
+    if (word == "-V")
+        return "--version";
+    return word;
+}
+
+bool LooksLikeOption(const std::string& word)
+{
+    return word.rfind("--", 0) == 0;
+}
+
+}  // namespace
+
+Arguments::Arguments(int count, char** values) : used_(static_cast<size_t>(count), false)
+{
+    for (int i = 0; i < count; ++i)
+        words_.push_back(LongForm(values[i]));
+}
+
+void Arguments::Ask(const std::string& name)
+{
+    if (std::find(known_.begin(), known_.end(), name) == known_.end())
+        known_.push_back(name);
+}
 
 std::string Arguments::Value(const std::string& name, const std::string& fallback)
 {
+    Ask(name);
+    std::string value = fallback;
     for (size_t i = 0; i < words_.size(); ++i) {
-        if (words_[i] != name)
+        if (words_[i] != name || used_[i])
             continue;
         used_[i] = true;
         if (i + 1 >= words_.size()) {
@@ -31,13 +66,14 @@ std::string Arguments::Value(const std::string& name, const std::string& fallbac
             return fallback;
         }
         used_[i + 1] = true;
-        return words_[i + 1];
+        value = words_[i + 1];
     }
-    return fallback;
+    return value;
 }
 
 std::optional<std::string> Arguments::Optional(const std::string& name)
 {
+    Ask(name);
     for (const std::string& word : words_)
         if (word == name) {
             std::string value = Value(name);
@@ -50,19 +86,38 @@ std::optional<std::string> Arguments::Optional(const std::string& name)
 
 bool Arguments::Flag(const std::string& name)
 {
+    Ask(name);
+    bool given = false;
     for (size_t i = 0; i < words_.size(); ++i)
-        if (words_[i] == name) {
+        if (words_[i] == name && !used_[i]) {
             used_[i] = true;
-            return true;
+            given = true;
         }
-    return false;
+    return given;
+}
+
+// Counted over the words as given, before any is taken as a value: a value
+// that itself starts with two dashes is rare enough to be worth a warning.
+std::vector<std::string> Arguments::Warnings() const
+{
+    std::vector<std::string> warnings;
+    std::vector<std::string> seen;
+    for (const std::string& word : words_) {
+        if (!LooksLikeOption(word) || std::find(seen.begin(), seen.end(), word) != seen.end())
+            continue;
+        seen.push_back(word);
+        const auto times = std::count(words_.begin(), words_.end(), word);
+        if (times > 1)
+            warnings.push_back(word + " is given " + std::to_string(times) + " times; the last one counts");
+    }
+    return warnings;
 }
 
 std::vector<std::string> Arguments::Positional() const
 {
     std::vector<std::string> result;
     for (size_t i = 0; i < words_.size(); ++i)
-        if (!used_[i] && words_[i].rfind("--", 0) != 0)
+        if (!used_[i] && !LooksLikeOption(words_[i]))
             result.push_back(words_[i]);
     return result;
 }
@@ -71,7 +126,7 @@ std::vector<std::string> Arguments::Unused() const
 {
     std::vector<std::string> result;
     for (size_t i = 0; i < words_.size(); ++i)
-        if (!used_[i] && words_[i].rfind("--", 0) == 0)
+        if (!used_[i] && LooksLikeOption(words_[i]))
             result.push_back(words_[i]);
     return result;
 }
@@ -80,6 +135,11 @@ int UsageError(const std::string& text)
 {
     std::fprintf(stderr, "velmora-host: %s\n", text.c_str());
     return 2;
+}
+
+void Warn(const std::string& text)
+{
+    std::fprintf(stderr, "velmora-host: warning: %s\n", text.c_str());
 }
 
 int RunFailure(const std::string& text)
@@ -94,7 +154,7 @@ std::string LeftoverError(const Arguments& arguments, size_t positionalExpected)
         return arguments.ErrorText();
     const std::vector<std::string> unused = arguments.Unused();
     if (!unused.empty())
-        return "unknown option " + unused.front();
+        return "unknown option " + unused.front() + DidYouMean(unused.front(), arguments.Known());
     const std::vector<std::string> positional = arguments.Positional();
     if (positional.size() != positionalExpected)
         return "expected " + std::to_string(positionalExpected) + " file name" + (positionalExpected == 1 ? "" : "s") +
@@ -119,7 +179,16 @@ std::string DefaultPluginPath(const char*)
     const char separator = '/';
 #endif
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    return folder + separator + PluginFileName();
+    const std::string beside = folder + separator + PluginFileName();
+#ifdef VELMORA_INSTALLED_PLUGIN_FOLDER
+    // Installed, the plug-in lives in its own folder under the library
+    // folder; in the build tree it stands beside the program.
+    const std::string installed =
+        folder + separator + VELMORA_INSTALLED_PLUGIN_FOLDER + separator + PluginFileName();
+    if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0)
+        return installed;
+#endif
+    return beside;
 }
 
 }  // namespace velmora::host::cli

@@ -6,7 +6,9 @@
 
 namespace velmora::host::cli {
 
-// The options after the command word, consumed by name.
+// The options after the command word, consumed by name. The short forms
+// -q, -h and -V stand for --quiet, --help and --version. An option given more
+// than once counts with its last value, and a warning says so.
 class Arguments {
 public:
     Arguments(int count, char** values);
@@ -21,12 +23,23 @@ public:
     std::vector<std::string> Unused() const;
     bool Error() const { return !error_.empty(); }
     const std::string& ErrorText() const { return error_; }
+    // Every word as given, short forms spelt out.
+    const std::vector<std::string>& Words() const { return words_; }
+    // The option names the command asked for, for "did you mean".
+    const std::vector<std::string>& Known() const { return known_; }
+    // Options given more than once, one text each.
+    std::vector<std::string> Warnings() const;
 
 private:
+    void Ask(const std::string& name);
     std::vector<std::string> words_;
     std::vector<bool> used_;
+    std::vector<std::string> known_;
     std::string error_;
 };
+
+// Prints "velmora-host: warning: TEXT" to stderr.
+void Warn(const std::string& text);
 
 // The plug-in next to the running program.
 std::string DefaultPluginPath(const char* argv0 = nullptr);
@@ -36,6 +49,9 @@ int RunProcess(Arguments& arguments);
 int RunPresets(Arguments& arguments);
 int RunGenerate(Arguments& arguments);
 int RunCompare(Arguments& arguments);
+int RunShow(Arguments& arguments);
+// The band centre frequencies, for `show --help`.
+std::string ShowHelpNotes();
 int RunResponse(Arguments& arguments);
 int RunAnalyse(Arguments& arguments);
 int RunValidate(Arguments& arguments);

@@ -27,6 +27,13 @@ void SelectPresets(const EffectSlots& effect, const PresetSlots& slots)
 
 }  // namespace
 
+std::string AlgorithmText(const EffectSettings& settings)
+{
+    if (settings.algorithm == kAlgorithmBiquad)
+        return "biquad";
+    return "FIR " + std::to_string(EffectiveFirLength(settings.firLength));
+}
+
 bool AnyPresetNamed(const ProcessOptions& options)
 {
     for (const auto& name : options.presets)

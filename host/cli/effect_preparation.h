@@ -17,6 +17,8 @@ namespace velmora::host::cli {
 inline constexpr int32_t kNoSlot = -1;
 using PresetSlots = std::array<int32_t, kEffectChannels>;
 
+std::string AlgorithmText(const EffectSettings& settings);
+
 bool AnyPresetNamed(const ProcessOptions& options);
 // The slot of each channel's preset in the table the effect builds; false
 // with the names on offer when one is not there.

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "host/audio/audio_file.h"
+#include "host/cli/counted.h"
 #include "host/cli/process_options.h"
+#include "host/cli/standard_streams.h"
 #include "host/cli/test_signal.h"
 #include "host/files/safe_output.h"
 
@@ -31,10 +33,14 @@ int RunGenerate(Arguments& arguments)
         return UsageError(error);
     if (auto text = arguments.Optional("--format"); text && !audio::ParseSampleFormat(*text, &format))
         return UsageError("--format: '" + *text + "' is not pcm16, pcm24, pcm32, float32 or float64");
+    StandardStreams streams;
+    if (auto type = arguments.Optional("--type"); type && !streams.SetType(*type, &error))
+        return UsageError(error);
     error = LeftoverError(arguments, 1);
     if (!error.empty())
         return UsageError(error);
-    const std::string path = arguments.Positional()[0];
+    std::string path = arguments.Positional()[0];
+    streams.StageOutput(&path);
 
     audio::AudioFileInfo info;
     info.channels = static_cast<int>(channels);
@@ -58,13 +64,14 @@ int RunGenerate(Arguments& arguments)
     }
     ok = sink->Finish() && ok;
     if (!ok)
-        return RunFailure("cannot write " + path);
-    if (!output.Commit(&error))
+        return RunFailure("cannot write " + streams.Shown(path));
+    if (!output.Commit(&error) || !streams.Deliver(&error))
         return RunFailure(error);
-    std::printf("%s: %lld frames, %d channels, %d Hz, %s\n", path.c_str(), static_cast<long long>(total), info.channels,
-                info.sampleRate, audio::SampleFormatName(format));
+    std::FILE* report = streams.WritesStandardOutput() ? stderr : stdout;
+    std::fprintf(report, "%s: %s, %s, %d Hz, %s\n", streams.Shown(path).c_str(), Counted(total, "frame").c_str(),
+                 Counted(info.channels, "channel").c_str(), info.sampleRate, audio::SampleFormatName(format));
     for (int c = 0; c < info.channels; ++c)
-        std::printf("  channel %d: %s\n", c + 1, SignalName(SignalForChannel(c)));
+        std::fprintf(report, "  channel %d: %s\n", c + 1, SignalName(SignalForChannel(c)));
     return 0;
 }
 

@@ -10,10 +10,15 @@
 #include "host/audio/audio_file.h"
 #include "host/audio/finite_source.h"
 #include "host/cli/block_pipeline.h"
+#include "host/cli/counted.h"
+#include "host/cli/effect_preparation.h"
+#include "host/cli/latency_compensation.h"
 #include "host/cli/commands.h"
 #include "host/cli/effect_preparation.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
+#include "host/cli/setting_warnings.h"
+#include "host/cli/standard_streams.h"
 #include "host/cli/run_outputs.h"
 #include "host/cli/sample_report.h"
 #include "host/effect_runner.h"
@@ -32,21 +37,14 @@ namespace {
 // Files shorter than this finish before a bar would be read.
 constexpr double kProgressMinimumSeconds = 10.0;
 
-std::string AlgorithmText(const EffectSettings& settings)
-{
-    if (settings.algorithm == kAlgorithmBiquad)
-        return "biquad";
-    return "FIR " + std::to_string(EffectiveFirLength(settings.firLength));
-}
-
 // `1 "Comb Curve", 2 none, ...` from the effect's chunk after the run.
-std::string ChannelPresetsText(const PresetList& list, const std::vector<uint8_t>& chunkBytes)
+std::string ChannelPresetsText(const PresetList& list, const std::vector<uint8_t>& chunkBytes, int channels)
 {
     StateChunk state;
     if (!StateChunk::FromBytes(chunkBytes, &state))
         return "unknown";
     std::string text;
-    for (int c = 0; c < kEffectChannels; ++c) {
+    for (int c = 0; c < channels; ++c) {
         const int32_t slot = state.PresetIndex(c);
         const auto& entries = list.Entries();
         std::string name = "none";
@@ -173,20 +171,24 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
     if (!sink)
         return RunFailure(error);
 
-    ProgressBar progress(inputs.info.frames,
+    const int64_t compensation = options.keepLatency ? 0 : runner.Latency();
+    SilenceTailSource paddedSource(*inputs.source, compensation);
+    LeadTrimmingSink trimmedSink(*sink, inputs.info.channels, compensation);
+    ProgressBar progress(inputs.info.frames + compensation,
                          !options.quiet && inputs.info.frames > kProgressMinimumSeconds * inputs.info.sampleRate);
-    BlockPipeline pipeline(*inputs.source, *sink, options.settings.blockLength, inputs.info.channels);
+    BlockPipeline pipeline(paddedSource, trimmedSink, options.settings.blockLength, inputs.info.channels);
     std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
     const auto started = std::chrono::steady_clock::now();
     bool written = pipeline.Run(EffectStages(runner, pins), [&](int64_t done) { progress.Update(done); });
     const bool saved = SaveAfterRun(options, outputs, runner, &error);
     if (inputs.showPresets)
         outcome->channelPresets =
-            ChannelPresetsText(inputs.presetList, SaveEffectState(runner.HostSide(), runner.Effect()));
+            ChannelPresetsText(inputs.presetList, SaveEffectState(runner.HostSide(), runner.Effect()),
+                               inputs.info.channels);
     runner.End();
     written = sink->Finish() && written;
     outcome->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    outcome->frames = pipeline.FramesWritten();
+    outcome->frames = trimmedSink.FramesKept();
     progress.Finish();
     outcome->samples = {inputs.source->NonFiniteSamples(), sink->ClippedSamples(), sink->PeakLevel()};
     if (!inputs.source->ReadError().empty())
@@ -200,24 +202,34 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
     return std::nullopt;
 }
 
-int Summarise(const ProcessOptions& options, const RunInputs& inputs, const EffectRunner& runner,
-              const RunOutcome& outcome)
+// Nothing with --quiet; on standard error when the audio goes to standard
+// output.
+int Summarise(const ProcessOptions& options, const StandardStreams& streams, const RunInputs& inputs,
+              const EffectRunner& runner, const RunOutcome& outcome)
 {
+    if (options.quiet) {
+        ReportSampleCounts(streams.Shown(options.input), streams.Shown(options.output), outcome.samples, nullptr);
+        return 0;
+    }
+    std::FILE* report = streams.WritesStandardOutput() ? stderr : stdout;
     const double audioSeconds = static_cast<double>(outcome.frames) / inputs.info.sampleRate;
-    std::printf("%s -> %s: %d channels, %d Hz, %lld frames (%.3f s); %s, block %d, pin %s; latency %lld samples; "
-                "%.3f s, real-time factor %.1f\n",
-                options.input.c_str(), options.output.c_str(), inputs.info.channels, inputs.info.sampleRate,
-                static_cast<long long>(outcome.frames), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
-                options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
-                static_cast<long long>(runner.Latency()), outcome.seconds,
-                outcome.seconds > 0 ? audioSeconds / outcome.seconds : 0.0);
+    std::fprintf(report, "%s -> %s: %s, %d Hz, %s (%.3f s); %s, block %d, pin %s; %s, %s; %.3f s, real-time factor %.1f\n",
+                 streams.Shown(options.input).c_str(), streams.Shown(options.output).c_str(),
+                 Counted(inputs.info.channels, "channel").c_str(), inputs.info.sampleRate,
+                 Counted(outcome.frames, "frame").c_str(), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
+                 options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
+                 ("latency " + Counted(runner.Latency(), "sample")).c_str(),
+                 options.keepLatency ? "kept" : "compensated", outcome.seconds,
+                 outcome.seconds > 0 ? audioSeconds / outcome.seconds : 0.0);
     if (inputs.showPresets)
-        std::printf("channel presets: %s\n", outcome.channelPresets.c_str());
+        std::fprintf(report, "channel presets: %s\n", outcome.channelPresets.c_str());
     if (!options.setupOut.empty())
-        std::printf("setup file: %s\n", options.setupOut.c_str());
+        std::fprintf(report, "setup file: %s\n", options.setupOut.c_str());
     if (!options.stateOut.empty())
-        std::printf("saved chunk: %s\n", options.stateOut.c_str());
-    ReportSampleCounts(options.input, options.output, outcome.samples);
+        std::fprintf(report, "saved chunk: %s\n", options.stateOut.c_str());
+    // The summary's lines already stand on standard error beside the audio.
+    ReportSampleCounts(streams.Shown(options.input), streams.Shown(options.output), outcome.samples,
+                       streams.WritesStandardOutput() ? nullptr : stdout);
     return 0;
 }
 
@@ -229,19 +241,29 @@ int RunProcess(Arguments& arguments)
     std::string error;
     if (!ParseProcessOptions(arguments, &options, &error))
         return UsageError(error);
+    StandardStreams streams;
+    if (!options.streamType.empty() && !streams.SetType(options.streamType, &error))
+        return UsageError(error);
+    if (!streams.StageInput(&options.input, &error))
+        return RunFailure(error);
+    streams.StageOutput(&options.output);
     RunOutputs outputs;
     if (!OpenRunOutputs(options, &outputs, &error))
         return RunFailure(error);
     RunInputs inputs;
     if (const StepFailure failure = OpenInputs(options, &inputs))
         return *failure;
+    WarnAboutChannels(options, inputs.info.channels);
+    WarnAboutOutputFormat(options.output, options.outputFormat.value_or(inputs.info.format));
     EffectRunner runner;
     if (const StepFailure failure = PrepareEffect(options, inputs, runner))
         return *failure;
     RunOutcome outcome;
     if (const StepFailure failure = RunBlocks(options, inputs, runner, outputs, &outcome))
         return *failure;
-    return Summarise(options, inputs, runner, outcome);
+    if (!streams.Deliver(&error))
+        return RunFailure(error);
+    return Summarise(options, streams, inputs, runner, outcome);
 }
 
 }  // namespace velmora::host::cli

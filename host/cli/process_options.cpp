@@ -119,7 +119,8 @@ bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error)
     return CurveFromFields(SplitGains(text, false), curve, error);
 }
 
-bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error)
+bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error,
+                   size_t* curvesRead)
 {
     std::vector<uint8_t> bytes;
     if (!files::ReadInputFile(path, kCurveTextMaxBytes, &bytes, error)) {
@@ -148,10 +149,12 @@ bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>
     }
     for (size_t c = 0; c < kEffectChannels; ++c)
         (*curves)[c] = read.size() == 1 ? read[0] : (c < read.size() ? read[c] : CurveDb{});
+    if (curvesRead != nullptr)
+        *curvesRead = read.size();
     return true;
 }
 
-bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error, size_t fileCount)
+bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::string* error)
 {
     EffectSettings& settings = options->settings;
     options->plugin = arguments.Value("--plugin", DefaultPluginPath());
@@ -189,7 +192,7 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
         settings.curvesDb.fill(curve);
     }
     if (auto path = arguments.Optional("--curves")) {
-        if (!ReadCurveFile(*path, &settings.curvesDb, error))
+        if (!ReadCurveFile(*path, &settings.curvesDb, error, &options->curveFileCurves))
             return false;
         options->curvesIn = *path;
     }
@@ -200,6 +203,7 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
                 *error = option + ": " + *error;
                 return false;
             }
+            options->curveOptionGiven[static_cast<size_t>(c - 1)] = true;
         }
     }
     if (auto text = arguments.Optional("--pin-format")) {
@@ -236,7 +240,19 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
     settings.highCut = arguments.Flag("--high-cut");
     settings.lowCut = arguments.Flag("--low-cut");
     options->quiet = arguments.Flag("--quiet");
+    options->keepLatency = arguments.Flag("--keep-latency");
+    options->streamType = arguments.Value("--type");
+    if (arguments.Error()) {
+        *error = arguments.ErrorText();
+        return false;
+    }
+    return true;
+}
 
+bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error, size_t fileCount)
+{
+    if (!ParseSettingOptions(arguments, options, error))
+        return false;
     *error = LeftoverError(arguments, fileCount);
     if (!error->empty())
         return false;

@@ -17,9 +17,18 @@ struct ProcessOptions {
     // The output file's sample format; the input's when not given.
     std::optional<audio::SampleFormat> outputFormat;
     bool quiet = false;
+    // The output as the host sees it, delayed by the latency, instead of
+    // lined up with the input.
+    bool keepLatency = false;
+    // The file type of an input or output given as "-"; empty for the default.
+    std::string streamType;
     // Preset names per channel, channel 1 first, with the option that named
     // each; none where not given.
     std::array<std::optional<std::string>, kEffectChannels> presets;
+    // Which --curve-N were given, channel 1 first.
+    std::array<bool, kEffectChannels> curveOptionGiven{};
+    // How many curves the --curves file held; 0 without one.
+    size_t curveFileCurves = 0;
     std::array<std::string, kEffectChannels> presetOptions;
     // Applied before the run, in this order after the other settings: the
     // saved chunk, the setup file, the presets. Written after the run: the
@@ -31,6 +40,8 @@ struct ProcessOptions {
     std::string stateOut;
 };
 
+// All of process's options, no file names; false with a reason.
+bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::string* error);
 // All of process's options and its file names (input and output; the
 // commands that only read take fewer); false with a reason.
 bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::string* error, size_t fileCount = 2);
@@ -43,7 +54,9 @@ inline constexpr int64_t kCurveTextMaxBytes = 1 << 20;
 // A text file of curves: one curve (all channels) or up to six (channel 1
 // first), one per line as for ParseCurve, with blanks for separators allowed;
 // empty lines and lines starting with '#' are skipped.
-bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error);
+// curvesRead, when given, receives how many curves the file held.
+bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error,
+                   size_t* curvesRead = nullptr);
 
 // A number that must lie in [low, high]; false with a reason naming option.
 bool ParseNumber(const std::string& option, const std::string& text, double low, double high, double* value,

@@ -14,21 +14,23 @@ std::string PeakText(double peak)
     return text;
 }
 
-void Say(const std::string& file, const std::string& text)
+void Say(std::FILE* summary, const std::string& file, const std::string& text)
 {
-    std::printf("%s: %s\n", file.c_str(), text.c_str());
+    if (summary != nullptr)
+        std::fprintf(summary, "%s: %s\n", file.c_str(), text.c_str());
     std::fprintf(stderr, "velmora-host: warning: %s: %s\n", file.c_str(), text.c_str());
 }
 
 }  // namespace
 
-void ReportSampleCounts(const std::string& input, const std::string& output, const SampleCounts& counts)
+void ReportSampleCounts(const std::string& input, const std::string& output, const SampleCounts& counts,
+                        std::FILE* summary)
 {
     if (counts.nonFiniteInput > 0)
-        Say(input,
+        Say(summary, input,
             std::to_string(counts.nonFiniteInput) + " non-finite input samples (NaN or infinity) processed as 0");
     if (counts.clippedOutput > 0)
-        Say(output, std::to_string(counts.clippedOutput) + " samples clipped, " + PeakText(counts.outputPeak) +
+        Say(summary, output, std::to_string(counts.clippedOutput) + " samples clipped, " + PeakText(counts.outputPeak) +
                         "; lower the gain or write a float format");
 }
 

@@ -5,6 +5,7 @@
 // file, both as lines of the summary and as warnings on stderr.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace velmora::host::cli {
@@ -16,7 +17,9 @@ struct SampleCounts {
 };
 
 // "12 samples clipped, peak +3.52 dBFS (1.5)" and the like; nothing when
-// every sample was fine.
-void ReportSampleCounts(const std::string& input, const std::string& output, const SampleCounts& counts);
+// every sample was fine. The summary lines go to summary, none when it is
+// null (a quiet run, or audio on standard output); the warnings always.
+void ReportSampleCounts(const std::string& input, const std::string& output, const SampleCounts& counts,
+                        std::FILE* summary = stdout);
 
 }  // namespace velmora::host::cli

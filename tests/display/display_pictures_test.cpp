@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #ifdef _WIN32
 #include "tests/widgets/gallery/win32_capture.h"
@@ -117,6 +118,24 @@ TEST_F(DisplayPictures, AnalyserRunsOnRealTimerTicks)
     // One grid step is 3.5 %.
     EXPECT_NEAR(std::pow(10.0, fft.points[static_cast<size_t>(peak)].x), 1000.0, 40.0);
     hosted.display->EffectStopped();
+}
+
+// Start and Stop from a host thread reach the display as posted messages
+// that its own thread handles; the timer is the display window's.
+TEST_F(DisplayPictures, StartAndStopFromAHostThread)
+{
+    HostedDisplay hosted;
+    hosted.host.running = true;
+    hosted.display->SetSwitches(1, 0, 0, 1);
+    std::thread host([&] { hosted.display->Post(DisplayRequest::kEffectStarted); });
+    host.join();
+    EXPECT_EQ(hosted.display->Analyser().timerRunning, 0) << "handled on the host's thread";
+    DispatchFor(50);
+    EXPECT_EQ(hosted.display->Analyser().timerRunning, 1);
+    std::thread stopper([&] { hosted.display->Post(DisplayRequest::kEffectStopped); });
+    stopper.join();
+    DispatchFor(50);
+    EXPECT_EQ(hosted.display->Analyser().timerRunning, 0);
 }
 #endif
 

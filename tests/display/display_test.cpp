@@ -263,6 +263,22 @@ TEST_F(DisplayTest, AnalyserFramesPeakAtTheSine)
     EXPECT_LT(fft.points[static_cast<size_t>(peak)].y, 24.0f);
 }
 
+TEST_F(DisplayTest, PausedTicksComputeNothingButKeepTheTimer)
+{
+    DisplayVelmora& display = Make();
+    hosted->Play(SineSignal(1000.0, 44100.0, 16384, 16384.0));
+    hosted->host.running = true;
+    display.SetAnalyserPaused(true);
+    Click(display_switch::kFft);
+    EXPECT_EQ(TimerMessagesOver(3 * kAnalyserPeriodMs + 10), 3);
+    const GraphDataSet& fft = *display.Curve(0);
+    for (int i = 0; i < fft.count; ++i)
+        ASSERT_EQ(fft.points[static_cast<size_t>(i)].y, 0.0f) << "a frame was computed while paused";
+    display.SetAnalyserPaused(false);
+    headless::AdvanceClock(kAnalyserPeriodMs);
+    EXPECT_NE(fft.points[100].y, 0.0f);
+}
+
 TEST_F(DisplayTest, GraphIsRedrawnWhenTheWindowIsEnabledAgain)
 {
     DisplayVelmora& display = Make();

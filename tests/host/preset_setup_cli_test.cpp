@@ -40,14 +40,16 @@ int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset)
     return value;
 }
 
-// Every test runs its own copy of the plug-in, so that its preset folder
-// ("Preset KORALIN" next to the copy) holds only what the test puts there.
+// Every test runs its own copy of the plug-in beside an empty "Preset
+// KORALIN" folder, which the effect then takes as its preset folder, so that
+// it holds only what the test puts there.
 class PresetsAndSetups : public ::testing::Test {
 protected:
     void SetUp() override
     {
         plugin = folder.Path(std::filesystem::path(velmora::testing::PluginPath()).filename().string());
         std::filesystem::copy_file(velmora::testing::PluginPath(), plugin);
+        std::filesystem::create_directory(folder.Path("Preset KORALIN"));
         const CommandResult made = Run(RunGenerate, {folder.Path("in.wav"), "--seconds", "0.05", "--channels", "6",
                                                      "--rate", "44100", "--format", "float32"},
                                        false);
@@ -63,7 +65,7 @@ protected:
     // The processing options of every run: short blocks keep the runs quick.
     CommandResult Process(const std::string& output, std::vector<std::string> options)
     {
-        std::vector<std::string> words = {input, folder.Path(output), "--block", "512", "--quiet"};
+        std::vector<std::string> words = {input, folder.Path(output), "--block", "512"};
         words.insert(words.end(), options.begin(), options.end());
         return Run(RunProcess, words);
     }

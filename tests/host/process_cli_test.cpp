@@ -68,8 +68,7 @@ TEST_F(ProcessCommand, WritesAsManyFramesAndChannelsAsItReads)
         SCOPED_TRACE(channels);
         const std::string in = Generate("in.wav", 0.05, channels, "pcm16");
         const std::string out = folder.Path("out.wav");
-        const CommandResult run = RunCommand(RunProcess, {in, out, "--algorithm", "biquad", "--block", "512",
-                                                          "--quiet"});
+        const CommandResult run = RunCommand(RunProcess, {in, out, "--algorithm", "biquad", "--block", "512"});
         ASSERT_EQ(run.exitCode, 0);
         AudioFileInfo inInfo;
         AudioFileInfo outInfo;
@@ -80,6 +79,9 @@ TEST_F(ProcessCommand, WritesAsManyFramesAndChannelsAsItReads)
         EXPECT_EQ(outInfo.sampleRate, 44100);
         EXPECT_EQ(outInfo.format, SampleFormat::kPcm16);
         EXPECT_NE(run.output.find("biquad, block 512"), std::string::npos) << run.output;
+        const std::string counted = channels == 1 ? ": 1 channel, " : ": " + std::to_string(channels) + " channels, ";
+        EXPECT_NE(run.output.find(counted), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("latency 0 samples, compensated"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("real-time factor"), std::string::npos) << run.output;
     }
 }
@@ -88,7 +90,7 @@ TEST_F(ProcessCommand, TheOutputFormatOptionChangesOnlyTheSampleFormat)
 {
     const std::string in = Generate("in.wav", 0.02, 2, "pcm16");
     const std::string out = folder.Path("out.wav");
-    ASSERT_EQ(RunCommand(RunProcess, {in, out, "--output-format", "float64", "--quiet"}).exitCode, 0);
+    ASSERT_EQ(RunCommand(RunProcess, {in, out, "--output-format", "float64"}).exitCode, 0);
     AudioFileInfo info;
     ReadAll(out, &info);
     EXPECT_EQ(info.format, SampleFormat::kFloat64);
@@ -99,7 +101,7 @@ TEST_F(ProcessCommand, MuteSilencesEveryChannel)
 {
     const std::string in = Generate("in.wav", 0.05, 6, "float32");
     const std::string out = folder.Path("out.wav");
-    ASSERT_EQ(RunCommand(RunProcess, {in, out, "--mute", "--algorithm", "biquad", "--quiet"}).exitCode, 0);
+    ASSERT_EQ(RunCommand(RunProcess, {in, out, "--mute", "--algorithm", "biquad"}).exitCode, 0);
     AudioFileInfo info;
     for (double sample : ReadAll(out, &info))
         ASSERT_EQ(sample, 0.0);
@@ -131,7 +133,7 @@ TEST_P(BypassDelay, TheOutputIsTheInputDelayedByTheReportedLatency)
 {
     const std::string in = Generate("in.wav", 0.25, 6, GetParam().fileFormat);
     const std::string out = folder.Path("out.wav");
-    std::vector<std::string> words = {in, out, "--bypass", "--quiet"};
+    std::vector<std::string> words = {in, out, "--bypass", "--keep-latency"};
     words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
     const CommandResult run = RunCommand(RunProcess, words);
     ASSERT_EQ(run.exitCode, 0);
@@ -202,7 +204,7 @@ TEST_P(FlatCurve, TheOutputIsTheScaledInputDelayedByTheReportedLatency)
     const std::string in = Generate("in.wav", 0.3, 3, GetParam().fileFormat);
     const std::string out = folder.Path("out.wav");
     const double gainDb = -6.0;
-    std::vector<std::string> words = {in, out, "--gain", "-6", "--quiet"};
+    std::vector<std::string> words = {in, out, "--gain", "-6", "--keep-latency"};
     words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
     const CommandResult run = RunCommand(RunProcess, words);
     ASSERT_EQ(run.exitCode, 0);
@@ -260,7 +262,7 @@ TEST_F(ProcessCommand, EachChannelGetsItsOwnCurve)
     for (int band = 0; band < 30; ++band)
         cut += band == 0 ? "-12" : ",-12";
     const std::string out = folder.Path("out.wav");
-    ASSERT_EQ(RunCommand(RunProcess, {in, out, "--algorithm", "biquad", "--curve-3", cut, "--quiet"}).exitCode, 0);
+    ASSERT_EQ(RunCommand(RunProcess, {in, out, "--algorithm", "biquad", "--curve-3", cut}).exitCode, 0);
     const std::vector<double> output = ReadAll(out, &info);
     for (int c = 0; c < 4; ++c) {
         const double ratioDb = 10.0 * std::log10(TailPower(output, 4, c) / TailPower(noise, 4, c));
@@ -282,8 +284,8 @@ TEST_F(ProcessCommand, TheLowCutReachesTheEffectThroughItsChunk)
     const std::string in = WriteFile(folder.Path("dc.wav"), info, offset);
     const std::string plain = folder.Path("plain.wav");
     const std::string cut = folder.Path("cut.wav");
-    ASSERT_EQ(RunCommand(RunProcess, {in, plain, "--algorithm", "biquad", "--quiet"}).exitCode, 0);
-    ASSERT_EQ(RunCommand(RunProcess, {in, cut, "--algorithm", "biquad", "--low-cut", "--quiet"}).exitCode, 0);
+    ASSERT_EQ(RunCommand(RunProcess, {in, plain, "--algorithm", "biquad"}).exitCode, 0);
+    ASSERT_EQ(RunCommand(RunProcess, {in, cut, "--algorithm", "biquad", "--low-cut"}).exitCode, 0);
     const std::vector<double> kept = ReadAll(plain, &info);
     const std::vector<double> removed = ReadAll(cut, &info);
     ASSERT_EQ(removed.size(), offset.size());

@@ -82,7 +82,6 @@ protected:
 
     CommandResult Process(std::vector<std::string> words)
     {
-        words.push_back("--quiet");
         return velmora::testing::RunHostCommand(RunProcess, std::move(words), velmora::testing::PluginPath());
     }
 

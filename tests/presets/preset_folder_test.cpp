@@ -35,11 +35,13 @@ protected:
         fileSystem.MakeFolder(PathOf({"home", "data"}).c_str());
     }
 
-    std::string Resolve(const std::string& modulePath, const char* localDataFolder)
+    // The Windows rule unless told otherwise: the library's folder is made.
+    std::string Resolve(const std::string& modulePath, const char* localDataFolder,
+                        LibraryFolderRule rule = LibraryFolderRule::kFindOrMake)
     {
         char folder[kFolderPathSize];
         std::memset(folder, 'x', sizeof folder);
-        ResolvePresetFolder(fileSystem, modulePath.c_str(), localDataFolder, folder);
+        ResolvePresetFolder(fileSystem, modulePath.c_str(), localDataFolder, folder, rule);
         return folder;
     }
 
@@ -61,6 +63,21 @@ TEST_F(PresetFolderTest, MakesTheFolderNextToTheLibraryWhenItCan)
 {
     EXPECT_EQ(Resolve(library, localData.c_str()), nextToLibrary);
     EXPECT_TRUE(fileSystem.PathExists(nextToLibrary.c_str()));
+}
+
+// The native rule: a folder next to the library is used, never made.
+TEST_F(PresetFolderTest, FindOnlyUsesAnExistingFolderNextToTheLibrary)
+{
+    fileSystem.MakeFolder(nextToLibrary.c_str());
+    EXPECT_EQ(Resolve(library, localData.c_str(), LibraryFolderRule::kFindOnly), nextToLibrary);
+    EXPECT_FALSE(fileSystem.PathExists(PathOf({"home", "data", "Tarvo"}).c_str()));
+}
+
+TEST_F(PresetFolderTest, FindOnlyGoesUnderTheDataFolderWithoutMakingOneNextToTheLibrary)
+{
+    EXPECT_EQ(Resolve(library, localData.c_str(), LibraryFolderRule::kFindOnly), underLocalData);
+    EXPECT_TRUE(fileSystem.PathExists(underLocalData.c_str()));
+    EXPECT_FALSE(fileSystem.PathExists(nextToLibrary.c_str()));
 }
 
 TEST_F(PresetFolderTest, FallsBackUnderTheLocalDataFolderMakingEachLevel)
@@ -125,6 +142,10 @@ TEST(PresetFolderOnThisMachine, ResolvesNextToThisProgram)
     const std::string programFolder = std::filesystem::path(modulePath).parent_path().string();
     const std::string expected = programFolder + kPathSeparator + "Preset KORALIN";
     const bool existed = SystemFileSystem().PathExists(expected.c_str());
+#ifndef _WIN32
+    // Natively the folder next to the library is used only when it is there.
+    std::filesystem::create_directory(expected);
+#endif
 
     char folder[kFolderPathSize] = {};
     ResolvePresetFolder(SystemFileSystem(), folder);
