@@ -77,11 +77,12 @@ void DlgVelmora::OnClicked(WindowHandle sender, std::int32_t state)
     } else if (sender == linkButton->window) {
         effect->SetLinkBands(state);
     } else if (sender == highCutButton->window) {
-        // No design, no host notification: the cut filters follow the flag.
-        effect->highCut = state;
+        // No design, no host notification: the cut filters follow the flag,
+        // a cascade switched on from rest.
+        effect->SetCutFilters(state, effect->lowCut);
         RefreshDisplay(current);
     } else if (sender == lowCutButton->window) {
-        effect->lowCut = state;
+        effect->SetCutFilters(effect->highCut, state);
         RefreshDisplay(current);
     } else if (sender == loadButton->window) {
         LoadSetupFile(*this);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds the native and the 32-bit
-# Windows targets, runs the native suite, the cross-built suite under Wine,
-# the check that both builds of velmora-host produce the same output, the
-# formatter and clang-tidy on what the change touched, and the validator's
-# quick level on both builds.
+# Windows targets, runs the native suite, the threaded tests under
+# ThreadSanitizer, the cross-built suite under Wine, the check that both
+# builds of velmora-host produce the same output, the formatter and
+# clang-tidy on what the change touched, and the validator's quick level on
+# both builds (and its threads check under ThreadSanitizer).
 # Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,6 +25,13 @@ step "build native-asan"
 cmake --preset native-asan >/dev/null || fail "native-asan configure failed"
 cmake --build --preset native-asan -j "$jobs" || fail "native-asan build failed"
 
+# Only the programs labelled tsan, and the tool with the plug-in for the
+# validator's threads check, are built under ThreadSanitizer.
+step "build native-tsan (threaded tests only)"
+cmake --preset native-tsan >/dev/null || fail "native-tsan configure failed"
+cmake --build --preset native-tsan -j "$jobs" --target velmora_tsan_tests velmora velmora-host ||
+  fail "native-tsan build failed"
+
 step "build win32"
 cmake --preset win32 >/dev/null || fail "win32 configure failed"
 cmake --build --preset win32 -j "$jobs" || fail "win32 build failed"
@@ -37,6 +45,10 @@ ctest --preset native -j "$jobs" 2>&1 | tee "$logs/native.txt"
 
 step "native suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --preset native-asan -j "$jobs" 2>&1 | tee "$logs/native-asan.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
+step "threaded tests under ThreadSanitizer"
+ctest --preset native-tsan -j "$jobs" 2>&1 | tee "$logs/native-tsan.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 step "win32 suite under Wine"
@@ -59,6 +71,11 @@ step "validator, quick level, under AddressSanitizer and UndefinedBehaviorSaniti
 build/native-asan/bin/velmora-host validate --level 1 2>&1 | tee "$logs/validate-native-asan.txt"
 validate_native_asan_status=${PIPESTATUS[0]}
 
+step "validator's threads check under ThreadSanitizer"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/native-tsan/bin/velmora-host validate --group threads 2>&1 |
+  tee "$logs/validate-native-tsan.txt"
+validate_native_tsan_status=${PIPESTATUS[0]}
+
 step "validator, quick level, the shipped DLL under Wine"
 scripts/with-wine.sh scripts/wine-run.sh build/win32/bin/velmora-host.exe validate --level 1 2>&1 | tee "$logs/validate-win32.txt"
 validate_win32_status=${PIPESTATUS[0]}
@@ -66,7 +83,7 @@ validate_win32_status=${PIPESTATUS[0]}
 step "summary"
 passed=0
 failed=0
-for suite in native native-asan win32; do
+for suite in native native-asan native-tsan win32; do
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$suite.txt" | tail -n 1)
   echo "$suite: ${line:-no summary (suite did not run)}"
   [ -n "$line" ] || status=1
@@ -91,7 +108,7 @@ else
   failed=$((failed + 1))
   status=1
 fi
-for target in native native-asan win32; do
+for target in native native-asan native-tsan win32; do
   status_name=validate_${target//-/_}_status
   line=$(grep -E '^validate: ' "$logs/validate-$target.txt" | tail -n 1)
   if [ "${!status_name}" -eq 0 ] && [ -n "$line" ]; then

@@ -53,7 +53,9 @@ void PlugIn::Stop()
 
 void PlugIn::SetSampleRate(int32_t rate, int32_t selector)
 {
-    if (selector != kSelectSampleRate || rate == sampleRate)
+    // A negative rate would reach the designs and Process; 0 is kept, and
+    // Process then writes nothing.
+    if (selector != kSelectSampleRate || rate == sampleRate || rate < 0)
         return;
     {
         ScopedExclusive section(exclusive);

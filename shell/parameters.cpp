@@ -44,12 +44,16 @@ int32_t PlugIn::SetMute(int32_t value)
 {
     if (value == mute)
         return redesign::kNone;
-    mute = value;
-    Notify(parameter::kMute);
-    if (value == 0) {
+    if (value != 0) {
+        mute = value;
+    } else {
+        // Process must not see mute off before the states it restarts from
+        // are clear.
         ScopedExclusive section(exclusive);
         ResetAfterUnmute(*this);
+        mute = value;
     }
+    Notify(parameter::kMute);
     return redesign::kNone;
 }
 
@@ -118,12 +122,6 @@ int32_t PlugIn::SetAlgorithm(int32_t value)
     {
         ScopedExclusive section(exclusive);
         algorithm = value == algorithm::kBiquad ? algorithm::kBiquad : algorithm::kFir;
-
-        PropertyRecord availability{};
-        availability.index = parameter::kFirResolution;
-        availability.enabled = algorithm == algorithm::kFir ? 1 : 0;
-        CallHost(opcode::kUpdateProperty, 2, reinterpret_cast<intptr_t>(&availability));
-
         if (algorithm == algorithm::kFir)
             ResetForFirAlgorithm(*this);
         else
@@ -131,6 +129,11 @@ int32_t PlugIn::SetAlgorithm(int32_t value)
         for (int c = 0; c < kChannelCount; ++c)
             DesignChannels(c);
     }
+    // The host may redraw its sheet on this: not while it holds Process off.
+    PropertyRecord availability{};
+    availability.index = parameter::kFirResolution;
+    availability.enabled = algorithm == algorithm::kFir ? 1 : 0;
+    CallHost(opcode::kUpdateProperty, 2, reinterpret_cast<intptr_t>(&availability));
     Notify(parameter::kAlgorithm);
     if (editor != nullptr)
         editor->AlgorithmChanged();
@@ -141,15 +144,17 @@ int32_t PlugIn::SetAlgorithm(int32_t value)
 
 int32_t PlugIn::SetFirResolution(int32_t length)
 {
+    const PinFormat format = AskPinFormat();
     {
         ScopedExclusive section(exclusive);
         FreeFirResources(*this);
         firLength = SmallestPowerOfTwoAtLeast(std::clamp(length, kFirLengthMin, kFirLengthMax));
         firBlock = 2 * firLength;
         CreateFirResources(*this, sampleRate, exclusive);
+        // While running, the work buffers in use decide: a pin change may have
+        // made them for another length than the host's record says.
+        UpdateBlockAligned(*this, running != 0 ? workLength : format.BlockLength());
     }
-    const PinFormat format = AskPinFormat();
-    blockAligned = format.BlockLength() % firLength == 0 ? 1 : 0;
     Notify(parameter::kFirResolution);
     if (editor != nullptr)
         editor->FirResolutionChanged();
@@ -183,6 +188,26 @@ void PlugIn::SetViewBars(int32_t value)
     if (editor != nullptr)
         editor->ShowBandBars(value != 0, currentIndex);
     Notify(parameter::kViewBars);
+}
+
+void PlugIn::SetCutFilters(int32_t highCutOn, int32_t lowCutOn)
+{
+    highCutOn = std::clamp(highCutOn, 0, 1);
+    lowCutOn = std::clamp(lowCutOn, 0, 1);
+    const bool highTurnsOn = highCutOn == 1 && highCut == 0;
+    const bool lowTurnsOn = lowCutOn == 1 && lowCut == 0;
+    if (highTurnsOn || lowTurnsOn) {
+        // A cascade switched on starts from rest, not from where it stood
+        // when it was switched off.
+        ScopedExclusive section(exclusive);
+        for (ChannelState& channel : channels)
+            ResetCutFilterLines(channel, highTurnsOn, lowTurnsOn);
+        highCut = highCutOn;
+        lowCut = lowCutOn;
+        return;
+    }
+    highCut = highCutOn;
+    lowCut = lowCutOn;
 }
 
 int32_t PlugIn::SetFftFloor(int32_t floorDb)

@@ -73,7 +73,11 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
     auto put = [out](const void* source, size_t size) { std::memcpy(out, source, size); };
     switch (index) {
     case parameter::kBypass: put(&bypass, 4); return 1;
-    case parameter::kMute: put(&mute, 4); return 1;
+    case parameter::kMute: {
+        const int32_t muted = mute;
+        put(&muted, 4);
+        return 1;
+    }
     case parameter::kLinkBands: put(&linkBands, 4); return 1;
     case parameter::kMasterGain: put(&masterGainDb, 8); return 1;
     case parameter::kCurrentChannel: put(&currentChannel, 4); return 1;

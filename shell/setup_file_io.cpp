@@ -80,8 +80,7 @@ void PlugIn::ApplySetup(const SetupRecord& record)
     Notify(parameter::kPreset);
     SetBypass(record.bypass);
     SetLinkBands(record.linkBands);
-    highCut = std::clamp(record.highCut, 0, 1);
-    lowCut = std::clamp(record.lowCut, 0, 1);
+    SetCutFilters(record.highCut, record.lowCut);
     if (editor != nullptr)
         editor->ShowCutSwitches(highCut, lowCut);
     SetMasterGain(record.masterGainDb);

@@ -44,9 +44,10 @@ void PlugIn::SaveState()
 {
     ChunkWriter chunk(*this);
     for (const ChannelState& channel : channels) {
+        const int32_t channelBypass = channel.channelBypass;
         chunk.Field(channel.presetIndex);
         chunk.Field(channel.curve);
-        chunk.Field(channel.channelBypass);
+        chunk.Field(channelBypass);
         chunk.Field(channel.presetIndex);
     }
     const EditorState empty;
@@ -55,8 +56,10 @@ void PlugIn::SaveState()
     chunk.Field(state.groupA.members);
     chunk.Field(state.groupB.count);
     chunk.Field(state.groupB.members);
-    chunk.Field(highCut);
-    chunk.Field(lowCut);
+    const int32_t highCutOn = highCut;
+    const int32_t lowCutOn = lowCut;
+    chunk.Field(highCutOn);
+    chunk.Field(lowCutOn);
     for (int i = 0; i < kDisplaySwitchCount; ++i) {
         const int32_t on = editor != nullptr ? editor->DisplaySwitch(i) & 1 : 0;
         chunk.Field(on);
@@ -68,13 +71,15 @@ void PlugIn::LoadState()
     ChunkReader chunk(*this);
     for (ChannelState& channel : channels) {
         EqCurve curve = channel.curve;
+        int32_t channelBypass = channel.channelBypass;
         chunk.Field(channel.presetIndex);
         chunk.Field(curve);
-        chunk.Field(channel.channelBypass);
+        chunk.Field(channelBypass);
         channel.dirty = 1;
         chunk.Field(channel.presetIndex);
         SanitizeCurve(curve);
         channel.curve = curve;
+        channel.channelBypass = channelBypass;
     }
     if (editor != nullptr)
         editor->RefreshChannelButtons();
@@ -92,8 +97,11 @@ void PlugIn::LoadState()
     state.groupA = groupA;
     state.groupB = groupB;
 
-    chunk.Field(highCut);
-    chunk.Field(lowCut);
+    int32_t highCutOn = highCut;
+    int32_t lowCutOn = lowCut;
+    chunk.Field(highCutOn);
+    chunk.Field(lowCutOn);
+    SetCutFilters(highCutOn, lowCutOn);
     if (editor != nullptr)
         editor->ShowCutSwitches(highCut, lowCut);
 

@@ -102,10 +102,12 @@ void EffectFixture::ExpectBalancedExclusive() const
     for (const HostCall& call : calls) {
         if (call.opcode == opcode::kEnterExclusive) {
             ++depth;
+            EXPECT_LE(depth, 1) << "131 inside 131: only the outermost bracket may reach the host";
         } else if (call.opcode == opcode::kLeaveExclusive) {
             --depth;
-        } else if (call.opcode == opcode::kParameterChanged) {
-            EXPECT_EQ(depth, 0) << "opcode 29 for " << call.a << " sent inside the exclusive section";
+        } else if (call.opcode == opcode::kParameterChanged || call.opcode == opcode::kUpdateProperty) {
+            EXPECT_EQ(depth, 0) << "opcode " << call.opcode << " for " << call.a
+                                << " sent inside the exclusive section";
         }
         EXPECT_GE(depth, 0) << "132 without 131";
     }

@@ -84,7 +84,7 @@ protected:
     // The a values of every opcode-29 call: the parameter indices notified.
     std::vector<intptr_t> Notified() const;
     void ClearCalls();
-    // Balanced 131/132 and no 29, 30, 6 or 7 inside a bracket.
+    // Balanced 131/132, never nested, and no 29 or 30 inside a bracket.
     void ExpectBalancedExclusive() const;
 
     static int32_t Callback(QVEffect* effect, int32_t opcode, intptr_t a, intptr_t b);
