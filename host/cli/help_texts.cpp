@@ -57,7 +57,8 @@ const std::vector<CommandEntry> kCommands = {
      "  the setting options of process: --algorithm, --fir-length, --curve, --curves, --curve-1..6,\n"
      "  --gain, --mute, --bypass, --high-cut, --low-cut, --preset, --preset-1..6, --state-in, --setup\n",
      ShowHelpNotes},
-    {"compare", RunCompare, "compare A B [--tolerance T] [--align]", "check that two audio files agree sample by sample",
+    {"compare", RunCompare, "compare A B [--tolerance T] [--align]",
+     "check that two audio files agree sample by sample",
      "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
      "  --align                     find a constant lag between A and B, report it, and compare them lined up\n"
      "  --max-lag N                 the largest lag --align looks for, in frames (default 32768)\n"
