@@ -100,6 +100,8 @@ private:
     void RefreshDisplay(std::int32_t channel);
     void ShowBandReadout(std::int32_t band, double gainDb);
     void OnPointerOverButton(platform::WindowHandle sender, bool entered);
+    void OnChannelButtonClicked(std::int32_t channel);
+    void OnKnobDrag(std::int32_t band, bool pressed);
 
     EffectDisplayHost displayHost_;
 };
