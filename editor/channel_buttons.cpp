@@ -9,7 +9,7 @@
 namespace velmora {
 
 using namespace platform;
-namespace state = editor_layout::channel_button;
+namespace state = channel_button;
 
 namespace {
 

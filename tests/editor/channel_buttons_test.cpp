@@ -11,7 +11,7 @@ namespace velmora::testing {
 namespace {
 
 using namespace platform;
-namespace state = editor_layout::channel_button;
+namespace state = channel_button;
 
 std::vector<std::int32_t> ButtonStates(const DlgVelmora& editor)
 {
