@@ -83,6 +83,10 @@ bool StandardStreams::StageInput(std::string* path, std::string* error)
 {
     if (*path != kStandardStream)
         return true;
+    if (!inputFile_.empty()) {
+        *error = "standard input (-) can be read only once";
+        return false;
+    }
     inputFile_ = TemporaryPath("stdin");
     audio::FileHandle copy(std::fopen(inputFile_.c_str(), "wb"));
     MakeBinary(stdin);
