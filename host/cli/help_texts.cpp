@@ -10,7 +10,8 @@ namespace velmora::host::cli {
 
 namespace {
 
-constexpr char kPluginOption[] = "  --plugin PATH               the plug-in to load (default: the one installed with this program)\n";
+constexpr char kPluginOption[] =
+    "  --plugin PATH               the plug-in to load (default: the one installed with this program)\n";
 
 constexpr char kProcessOptions[] =
     "  --algorithm fir|biquad      the equalizer (default fir)\n"
@@ -57,7 +58,8 @@ const std::vector<CommandEntry> kCommands = {
      "  the setting options of process: --algorithm, --fir-length, --curve, --curves, --curve-1..6,\n"
      "  --gain, --mute, --bypass, --high-cut, --low-cut, --preset, --preset-1..6, --state-in, --setup\n",
      ShowHelpNotes},
-    {"compare", RunCompare, "compare A B [--tolerance T] [--align]", "check that two audio files agree sample by sample",
+    {"compare", RunCompare, "compare A B [--tolerance T] [--align]",
+     "check that two audio files agree sample by sample",
      "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
      "  --align                     find a constant lag between A and B, report it, and compare them lined up\n"
      "  --max-lag N                 the largest lag --align looks for, in frames (default 32768)\n"
@@ -145,7 +147,8 @@ std::string OverviewText()
 std::string CommandHelpText(const CommandEntry& command)
 {
     return std::string("usage: velmora-host ") + command.synopsis + "\n" + command.summary + "\noptions:\n" +
-           command.options + "  -h, --help                  this help\n" + (command.notes ? command.notes() + "\n" : "");
+           command.options + "  -h, --help                  this help\n" +
+           (command.notes ? command.notes() + "\n" : "");
 }
 
 std::string VersionText()

@@ -10,17 +10,16 @@
 #include "host/audio/audio_file.h"
 #include "host/audio/finite_source.h"
 #include "host/cli/block_pipeline.h"
+#include "host/cli/commands.h"
 #include "host/cli/counted.h"
 #include "host/cli/effect_preparation.h"
 #include "host/cli/latency_compensation.h"
-#include "host/cli/commands.h"
-#include "host/cli/effect_preparation.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
-#include "host/cli/setting_warnings.h"
-#include "host/cli/standard_streams.h"
 #include "host/cli/run_outputs.h"
 #include "host/cli/sample_report.h"
+#include "host/cli/setting_warnings.h"
+#include "host/cli/standard_streams.h"
 #include "host/effect_runner.h"
 #include "host/effect_setting.h"
 #include "host/files/input_file.h"
@@ -182,9 +181,8 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
     bool written = pipeline.Run(EffectStages(runner, pins), [&](int64_t done) { progress.Update(done); });
     const bool saved = SaveAfterRun(options, outputs, runner, &error);
     if (inputs.showPresets)
-        outcome->channelPresets =
-            ChannelPresetsText(inputs.presetList, SaveEffectState(runner.HostSide(), runner.Effect()),
-                               inputs.info.channels);
+        outcome->channelPresets = ChannelPresetsText(
+            inputs.presetList, SaveEffectState(runner.HostSide(), runner.Effect()), inputs.info.channels);
     runner.End();
     written = sink->Finish() && written;
     outcome->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -213,14 +211,14 @@ int Summarise(const ProcessOptions& options, const StandardStreams& streams, con
     }
     std::FILE* report = streams.WritesStandardOutput() ? stderr : stdout;
     const double audioSeconds = static_cast<double>(outcome.frames) / inputs.info.sampleRate;
-    std::fprintf(report, "%s -> %s: %s, %d Hz, %s (%.3f s); %s, block %d, pin %s; %s, %s; %.3f s, real-time factor %.1f\n",
-                 streams.Shown(options.input).c_str(), streams.Shown(options.output).c_str(),
-                 Counted(inputs.info.channels, "channel").c_str(), inputs.info.sampleRate,
-                 Counted(outcome.frames, "frame").c_str(), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
-                 options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
-                 ("latency " + Counted(runner.Latency(), "sample")).c_str(),
-                 options.keepLatency ? "kept" : "compensated", outcome.seconds,
-                 outcome.seconds > 0 ? audioSeconds / outcome.seconds : 0.0);
+    std::fprintf(
+        report, "%s -> %s: %s, %d Hz, %s (%.3f s); %s, block %d, pin %s; %s, %s; %.3f s, real-time factor %.1f\n",
+        streams.Shown(options.input).c_str(), streams.Shown(options.output).c_str(),
+        Counted(inputs.info.channels, "channel").c_str(), inputs.info.sampleRate,
+        Counted(outcome.frames, "frame").c_str(), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
+        options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
+        ("latency " + Counted(runner.Latency(), "sample")).c_str(), options.keepLatency ? "kept" : "compensated",
+        outcome.seconds, outcome.seconds > 0 ? audioSeconds / outcome.seconds : 0.0);
     if (inputs.showPresets)
         std::fprintf(report, "channel presets: %s\n", outcome.channelPresets.c_str());
     if (!options.setupOut.empty())

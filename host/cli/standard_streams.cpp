@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -74,8 +74,7 @@ std::string StandardStreams::TemporaryPath(const char* role) const
     std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
     if (failed)
         folder = ".";
-    const std::string name =
-        "velmora-host-" + std::to_string(VELMORA_GETPID()) + "-" + role + "." + type_;
+    const std::string name = "velmora-host-" + std::to_string(VELMORA_GETPID()) + "-" + role + "." + type_;
     return (folder / name).string();
 }
 
