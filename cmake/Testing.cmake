@@ -1,7 +1,10 @@
-# velmora_add_test(NAME name SOURCES ... [LIBS ...])
+# velmora_add_test(NAME name SOURCES ... [LIBS ...] [TSAN])
 # One GoogleTest program per call, registered with CTest as one entry: under
 # Wine each entry costs one process start, so a program is never split into
 # per-case entries. The same sources build natively and cross-built.
+# TSAN: the program exercises threads; it carries the label "tsan" and is one
+# of the programs the target velmora_tsan_tests builds, so that the
+# ThreadSanitizer run (preset native-tsan) builds and runs only these.
 if(VELMORA_TESTS)
   if(CMAKE_CROSSCOMPILING)
     # Debian ships GoogleTest as sources for exactly this case.
@@ -15,8 +18,12 @@ if(VELMORA_TESTS)
   endif()
 endif()
 
+if(VELMORA_TESTS AND NOT TARGET velmora_tsan_tests)
+  add_custom_target(velmora_tsan_tests)
+endif()
+
 function(velmora_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "TSAN" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} velmora_test_support ${VELMORA_GTEST_LIBS} velmora_warnings)
   # Tests that load the plug-in find it next to themselves.
@@ -28,4 +35,8 @@ function(velmora_add_test)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_TSAN)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS tsan)
+    add_dependencies(velmora_tsan_tests ${T_NAME})
+  endif()
 endfunction()

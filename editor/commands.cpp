@@ -77,11 +77,12 @@ void DlgVelmora::OnClicked(WindowHandle sender, std::int32_t state)
     } else if (sender == linkButton->window) {
         effect->SetLinkBands(state);
     } else if (sender == highCutButton->window) {
-        // No design, no host notification: the cut filters follow the flag.
-        effect->highCut = state;
+        // No design, no host notification: the cut filters follow the flag,
+        // a cascade switched on from rest.
+        effect->SetCutFilters(state, effect->lowCut);
         RefreshDisplay(current);
     } else if (sender == lowCutButton->window) {
-        effect->lowCut = state;
+        effect->SetCutFilters(effect->highCut, state);
         RefreshDisplay(current);
     } else if (sender == loadButton->window) {
         LoadSetupFile(*this);
@@ -130,8 +131,8 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
         hintButton = sender;
         for (int band = 0; band < kEditorBands; ++band)
             ShowWindowAs(display->ValueLine(band)->window, sw::Hide);
-        display->HintLine()->SetText(
-            1, "%s", "Click to mute channel or Click + SHIFT Key to add or remove channel form group");
+        display->HintLine()->SetText(1, "%s",
+                                     "Click to mute channel or Click + SHIFT Key to add or remove channel form group");
         ShowWindowAs(display->HintLine()->window, sw::Show);
     } else if (sender == hintButton) {
         ShowWindowAs(display->HintLine()->window, sw::Hide);
@@ -143,7 +144,7 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
 
 bool DlgVelmora::BandSelectionActive() const
 {
-    return effect->editor != nullptr && effect->editor->State().selection.count > 0;
+    return effect->editor->State().selection.count > 0;
 }
 
 void DlgVelmora::RefreshSliders()

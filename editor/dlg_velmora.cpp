@@ -57,22 +57,20 @@ DlgVelmora::DlgVelmora(PlugIn* effectIn, WindowHandle ownerWindow, std::int32_t 
 void DlgVelmora::MakeRightColumn()
 {
     namespace face = art::layout;
-    bypassButton = new ChkWnd(layout::kSwitchFrames, resources::kBitmapBypassSwitch, window, face::kBypass.x,
-                              face::kBypass.y);
+    bypassButton =
+        new ChkWnd(layout::kSwitchFrames, resources::kBitmapBypassSwitch, window, face::kBypass.x, face::kBypass.y);
     bypassButton->SetCheck(effect->bypass);
-    linkButton = new ChkWnd(layout::kSwitchFrames, resources::kBitmapLinkSwitch, window, face::kLink.x,
-                            face::kLink.y);
+    linkButton = new ChkWnd(layout::kSwitchFrames, resources::kBitmapLinkSwitch, window, face::kLink.x, face::kLink.y);
     linkButton->SetCheck(effect->linkBands);
-    highCutButton = new ChkWnd(layout::kSwitchFrames, resources::kBitmapCutSwitch, window, face::kHighCut.x,
-                               face::kHighCut.y);
+    highCutButton =
+        new ChkWnd(layout::kSwitchFrames, resources::kBitmapCutSwitch, window, face::kHighCut.x, face::kHighCut.y);
     highCutButton->SetCheck(effect->highCut);
-    lowCutButton = new ChkWnd(layout::kSwitchFrames, resources::kBitmapCutSwitch, window, face::kLowCut.x,
-                              face::kLowCut.y);
+    lowCutButton =
+        new ChkWnd(layout::kSwitchFrames, resources::kBitmapCutSwitch, window, face::kLowCut.x, face::kLowCut.y);
     lowCutButton->SetCheck(effect->lowCut);
-    flatButton = new BtnWnd(layout::kSwitchFrames, resources::kBitmapFlatButton, window, face::kFlat.x,
-                            face::kFlat.y);
-    curveButton = new ChkWnd(layout::kSwitchFrames, resources::kBitmapCurveSwitch, window, face::kCurve.x,
-                             face::kCurve.y);
+    flatButton = new BtnWnd(layout::kSwitchFrames, resources::kBitmapFlatButton, window, face::kFlat.x, face::kFlat.y);
+    curveButton =
+        new ChkWnd(layout::kSwitchFrames, resources::kBitmapCurveSwitch, window, face::kCurve.x, face::kCurve.y);
     curveButton->SetCheck(0);
 }
 
@@ -128,8 +126,8 @@ void DlgVelmora::MakeChannelButtons()
 {
     for (std::int32_t k = 0; k < kEditorChannels; ++k) {
         const Rect place = layout::ChannelButton(k);
-        channelButtons[k] =
-            new MultiStateWnd(resources::ChannelButtonBitmap(k), window, place.left, place.top, place.right, place.bottom);
+        channelButtons[k] = new MultiStateWnd(resources::ChannelButtonBitmap(k), window, place.left, place.top,
+                                              place.right, place.bottom);
     }
 }
 

@@ -5,13 +5,34 @@
 
 namespace velmora {
 
-EqualizerState& EffectDisplayHost::Equalizer() { return effect_; }
-ExclusiveBracket& EffectDisplayHost::Bracket() { return effect_.exclusive; }
-int32_t EffectDisplayHost::CurrentIndex() { return effect_.currentIndex; }
-bool EffectDisplayHost::Running() { return effect_.running != 0; }
-int32_t EffectDisplayHost::FftFloorDb() { return effect_.fftFloorDb; }
-int32_t EffectDisplayHost::ViewBars() { return effect_.viewBars; }
-double EffectDisplayHost::MasterGainDb() { return effect_.masterGainDb; }
+EqualizerState& EffectDisplayHost::Equalizer()
+{
+    return effect_;
+}
+ExclusiveBracket& EffectDisplayHost::Bracket()
+{
+    return effect_.exclusive;
+}
+int32_t EffectDisplayHost::CurrentIndex()
+{
+    return effect_.currentIndex;
+}
+bool EffectDisplayHost::Running()
+{
+    return effect_.running != 0;
+}
+int32_t EffectDisplayHost::FftFloorDb()
+{
+    return effect_.fftFloorDb;
+}
+int32_t EffectDisplayHost::ViewBars()
+{
+    return effect_.viewBars;
+}
+double EffectDisplayHost::MasterGainDb()
+{
+    return effect_.masterGainDb;
+}
 
 void EffectDisplayHost::SetMasterGain(double gainDb)
 {

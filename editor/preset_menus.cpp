@@ -27,7 +27,8 @@ constexpr std::int32_t kRenameRow = 0;
 constexpr std::int32_t kDeleteRow = 1;
 constexpr std::int32_t kSaveSetupRow = 1;
 // The menu beside a wide list moves left by the width the list gained.
-constexpr std::int32_t kWideMenuLeft = layout::kPresetMenu.left - (layout::kPresetListNarrowLeft - layout::kPresetListWideLeft);
+constexpr std::int32_t kWideMenuLeft =
+    layout::kPresetMenu.left - (layout::kPresetListNarrowLeft - layout::kPresetListWideLeft);
 constexpr std::int32_t kNameBytes = 261;
 // The sliders under each popup: the first move they see after it closed
 // over them must not move their knobs.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/relaxed.h"
+
 namespace velmora {
 
 struct IirState;
@@ -46,7 +48,11 @@ struct ChannelState {
     IirState* highCutFilter = nullptr;
     IirState* lowCutFilter = nullptr;
     double cutDelay[kCutDelayLength] = {};
-    int32_t channelBypass = 0;
+    Relaxed<int32_t> channelBypass = 0;  // written by the editor outside the exclusive section
+    // 1 while every delay line, filter state and the analyser history of the
+    // channel are exactly zero: a silent block then gives silence without
+    // running the path. Set and cleared by Process only.
+    int32_t drained = 0;
 };
 
 }  // namespace velmora

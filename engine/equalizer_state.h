@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/channel_state.h"
+#include "engine/relaxed.h"
 
 namespace velmora {
 
@@ -26,9 +27,11 @@ inline constexpr int32_t kBiquad = 1;
 }  // namespace algorithm
 
 struct EqualizerState {
-    double masterGain = 1.0;  // always 10^(masterGainDb/20)
-    int32_t mute = 0;
-    int32_t blockAligned = 0;  // the host block length is a multiple of firLength
+    // Fields written outside the host's exclusive section are Relaxed; the
+    // others change only inside it.
+    Relaxed<double> masterGain = 1.0;  // always 10^(masterGainDb/20)
+    Relaxed<int32_t> mute = 0;
+    int32_t blockAligned = 0;  // the work buffers' length is a multiple of firLength
     double fullScale = kFullScaleDefault;
     double fullScaleInv = 1.0 / kFullScaleDefault;
     double* inWork = nullptr;   // workLength doubles while running
@@ -43,8 +46,8 @@ struct EqualizerState {
     int32_t algorithm = algorithm::kFir;
     BandTable bandFrequency{};
     ChannelState channels[kChannelCount];
-    int32_t highCut = 0;
-    int32_t lowCut = 0;
+    Relaxed<int32_t> highCut = 0;
+    Relaxed<int32_t> lowCut = 0;
     FftSpec* fftSpec = nullptr;  // real FFT of length firBlock, inverse scaled by 1/firBlock
     uint8_t* fftBuffer = nullptr;
 };

@@ -61,11 +61,19 @@ void AllocateWorkBuffers(EqualizerState& state, int32_t blockLength)
         else
             state.workLength = blockLength;
     }
+    // The FIR output goes with the history: left over, the first blocks of
+    // the new run would replay the end of the previous one.
     for (ChannelState& channel : state.channels) {
         ResetBandFilterLines(channel);
         ZeroValues(channel.firHistory, state.firBlock);
+        ZeroValues(channel.firOutput, state.firLength);
         ResetFirPosition(channel);
     }
+    UpdateBlockAligned(state, state.workLength);
+}
+
+void UpdateBlockAligned(EqualizerState& state, int32_t blockLength)
+{
     state.blockAligned = blockLength > 0 && state.firLength > 0 && blockLength % state.firLength == 0 ? 1 : 0;
 }
 
@@ -149,11 +157,14 @@ void FreeFirResources(EqualizerState& state)
     }
 }
 
+// The first 60 history values are the bypass line only in biquad mode; in FIR
+// mode they are FIR history that the bypassed path goes on using.
 void ResetBypassLines(EqualizerState& state)
 {
     for (ChannelState& channel : state.channels) {
         VecZero(channel.cutDelay, kCutDelayLength);
-        ZeroValues(channel.firHistory, kBiquadBypassDelay);
+        if (state.algorithm == algorithm::kBiquad)
+            ZeroValues(channel.firHistory, kBiquadBypassDelay);
     }
 }
 
@@ -195,11 +206,16 @@ void ResetBandFilterLines(ChannelState& channel)
 void ResetForStart(ChannelState& channel)
 {
     VecZero(channel.analyserHistory, kAnalyserLength);
-    if (channel.highCutFilter != nullptr)
-        IirSetDelayLine(channel.highCutFilter, nullptr);
-    if (channel.lowCutFilter != nullptr)
-        IirSetDelayLine(channel.lowCutFilter, nullptr);
+    ResetCutFilterLines(channel, true, true);
     VecZero(channel.cutDelay, kCutDelayLength);
+}
+
+void ResetCutFilterLines(ChannelState& channel, bool highCut, bool lowCut)
+{
+    if (highCut && channel.highCutFilter != nullptr)
+        IirSetDelayLine(channel.highCutFilter, nullptr);
+    if (lowCut && channel.lowCutFilter != nullptr)
+        IirSetDelayLine(channel.lowCutFilter, nullptr);
 }
 
 }  // namespace velmora

@@ -9,11 +9,14 @@
 
 namespace velmora {
 
-// Work buffers of blockLength zeroed doubles each, band-filter delay lines and
-// FIR history reset, blockAligned recomputed. Frees earlier work buffers
-// first. A block length of 0 or less gives no work buffers.
+// Work buffers of blockLength zeroed doubles each, band-filter delay lines,
+// FIR history and FIR output reset, blockAligned recomputed for the buffers
+// made. Frees earlier work buffers first. A block length of 0 or less gives
+// no work buffers.
 void AllocateWorkBuffers(EqualizerState& state, int32_t blockLength);
 void FreeWorkBuffers(EqualizerState& state);
+// blockAligned = 1 when blockLength is positive and a multiple of firLength.
+void UpdateBlockAligned(EqualizerState& state, int32_t blockLength);
 
 // The 20 kHz low-pass and 10 Hz high-pass cascades of every channel for the
 // sample rate; a rate of 0 or less leaves them null.
@@ -30,7 +33,7 @@ void CreateFirResources(EqualizerState& state, int32_t sampleRate, ExclusiveBrac
 void FreeFirResources(EqualizerState& state);
 
 // The resets that switching a setting implies, per channel.
-void ResetBypassLines(EqualizerState& state);          // bypass switched
+void ResetBypassLines(EqualizerState& state);          // bypass switched: cut delay, biquad bypass line
 void ResetAfterUnmute(EqualizerState& state);          // mute switched off
 void ResetForFirAlgorithm(EqualizerState& state);      // before the FIR design
 void ResetForBiquadAlgorithm(EqualizerState& state);   // before the biquad design
@@ -38,5 +41,7 @@ void ResetBandFilterLines(ChannelState& channel);
 // What Start clears per channel after the design: analyser history, cut-filter
 // delay lines and cut delay.
 void ResetForStart(ChannelState& channel);
+// The delay lines of the chosen cut cascades (a switched-on cut starts from rest).
+void ResetCutFilterLines(ChannelState& channel, bool highCut, bool lowCut);
 
 }  // namespace velmora

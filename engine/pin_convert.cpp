@@ -16,6 +16,33 @@ void ReadAs(const void* data, int32_t first, int32_t count, double* dst)
         dst[i] = static_cast<double>(src[i]);
 }
 
+// A NaN or infinite sample would stay in the filter states for good; it
+// enters as 0, as the host's own conversion makes it for integer pins
+// (v - v is 0 for every finite v and NaN otherwise). Full runs of a fixed
+// length through a local array vectorize: the loop then writes nothing that
+// could alias the pin.
+constexpr int32_t kFiniteRun = 256;
+
+inline double FiniteOrZero(double v)
+{
+    return v - v == 0.0 ? v : 0.0;
+}
+
+template <typename Sample>
+void ReadFinite(const void* data, int32_t first, int32_t count, double* dst)
+{
+    const Sample* src = static_cast<const Sample*>(data) + first;
+    int32_t start = 0;
+    for (; start + kFiniteRun <= count; start += kFiniteRun) {
+        double values[kFiniteRun];
+        for (int32_t i = 0; i < kFiniteRun; ++i)
+            values[i] = FiniteOrZero(static_cast<double>(src[start + i]));
+        std::memcpy(dst + start, values, sizeof values);
+    }
+    for (; start < count; ++start)
+        dst[start] = FiniteOrZero(static_cast<double>(src[start]));
+}
+
 template <typename Integer>
 void WriteIntegers(const double* src, int32_t count, void* data, int32_t first)
 {
@@ -80,11 +107,28 @@ SampleKind SampleKindOf(int32_t format)
     return SampleKind::kUnknown;
 }
 
+double PinFullScale(SampleKind kind)
+{
+    switch (kind) {
+    case SampleKind::kInt32:
+        return 2147483648.0;
+    case SampleKind::kInt16:
+        return 32768.0;
+    case SampleKind::kInt8:
+        return 128.0;
+    case SampleKind::kFloat64:
+    case SampleKind::kFloat32:
+    case SampleKind::kUnknown:
+        break;
+    }
+    return 1.0;
+}
+
 void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst)
 {
     switch (kind) {
     case SampleKind::kFloat64:
-        VecCopy(static_cast<const double*>(pin.data) + first, dst, count);
+        ReadFinite<double>(pin.data, first, count, dst);
         break;
     case SampleKind::kInt32:
         ReadAs<int32_t>(pin.data, first, count, dst);
@@ -96,7 +140,7 @@ void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_
         ReadAs<int8_t>(pin.data, first, count, dst);
         break;
     case SampleKind::kFloat32:
-        ReadAs<float>(pin.data, first, count, dst);
+        ReadFinite<float>(pin.data, first, count, dst);
         break;
     case SampleKind::kUnknown:
         break;

@@ -13,9 +13,12 @@ enum class SampleKind { kUnknown, kFloat64, kInt32, kInt16, kInt8, kFloat32 };
 
 // The first known bit of the format word decides.
 SampleKind SampleKindOf(int32_t format);
+// The magnitude of a full-scale sample: 1 for floating-point pins, 2^31,
+// 2^15 and 2^7 for the integer pins, which carry their own scale.
+double PinFullScale(SampleKind kind);
 
-// Samples [first, first + count) of the pin's data into dst. A pin of unknown
-// kind is not read.
+// Samples [first, first + count) of the pin's data into dst; a NaN or
+// infinite float sample becomes 0. A pin of unknown kind is not read.
 void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst);
 // src into samples [first, first + count) of the pin's data. Integer kinds
 // truncate toward zero and saturate at the pin's range; NaN becomes 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dsp/primitives.h"
+#include "engine/channel_drain.h"
 #include "engine/delay_line.h"
 #include "engine/fir_path.h"
 #include "engine/pin_convert.h"
@@ -27,14 +28,16 @@ int32_t PieceLength(const EqualizerState& state)
     return state.workLength;
 }
 
-// inWork = samples [first, first + count) of the pin; true when they are silent.
+// inWork = samples [first, first + count) of the pin; true when they are
+// silent. A pin without data or of no known format is silence.
 bool ReadInput(EqualizerState& state, const PinBuffer& in, int32_t first, int32_t count)
 {
-    if (in.data == nullptr) {
+    const SampleKind kind = SampleKindOf(in.format);
+    if (in.data == nullptr || kind == SampleKind::kUnknown) {
         VecZero(state.inWork, count);
         return true;
     }
-    ReadPinSamples(in, SampleKindOf(in.format), first, count, state.inWork);
+    ReadPinSamples(in, kind, first, count, state.inWork);
     double minimum = 0.0;
     double maximum = 0.0;
     VecMinMax(state.inWork, count, &minimum, &maximum);
@@ -85,12 +88,19 @@ void FeedAnalyser(const EqualizerState& state, ChannelState& channel, int32_t co
 void RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count)
 {
     const bool silent = ReadInput(state, in, first, count);
-    if (state.mute != 0 || silent) {
-        // Tails are cut and no filter state advances.
+    if (state.mute != 0) {
+        // Muted: silence out, and no filter state advances.
         VecZero(state.outWork, count);
         VecZero(channel.analyserHistory, kAnalyserLength);
         return;
     }
+    // A drained channel has nothing left to emit, and its analyser history
+    // is already clear.
+    if (silent && channel.drained == 1) {
+        VecZero(state.outWork, count);
+        return;
+    }
+    channel.drained = 0;
     RunCutStage(state, channel, count);
     if (state.algorithm == algorithm::kFir)
         RunFirPath(state, channel, count);
@@ -98,6 +108,12 @@ void RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in,
         RunBiquadPath(state, channel, count);
     VecMulConstInPlace(state.masterGain, state.outWork, count);
     FeedAnalyser(state, channel, count);
+    // Silence in while the tail played out: once nothing is left, start
+    // the next sound from exact zero.
+    if (silent && NothingLeftToEmit(state, channel, kDrainLevel * PinFullScale(SampleKindOf(in.format)))) {
+        ClearPipeline(state, channel);
+        channel.drained = 1;
+    }
 }
 
 void WriteOutput(const EqualizerState& state, PinBuffer* out, int32_t first, int32_t count)

@@ -68,8 +68,8 @@ struct DescriptorTable {
     {
         for (int i = 0; i < kVariantCount; ++i) {
             uris[i] = VariantUri(kVariants[i]);
-            descriptors[i] = {uris[i].c_str(), Instantiate, ConnectPort, Activate,
-                              Run,              Deactivate, Cleanup,     ExtensionData};
+            descriptors[i] = {uris[i].c_str(), Instantiate, ConnectPort,  Activate, Run,
+                              Deactivate,      Cleanup,     ExtensionData};
         }
     }
 };

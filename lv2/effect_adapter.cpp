@@ -13,7 +13,6 @@ namespace {
 
 using host::EffectSettings;
 using host::EffectSlots;
-namespace parameter = host::parameter;
 
 bool IsOn(float value)
 {
@@ -35,9 +34,9 @@ bool SameCurves(const EffectSettings& a, const EffectSettings& b, int32_t channe
 
 bool SameSettings(const EffectSettings& a, const EffectSettings& b, int32_t channels)
 {
-    return a.algorithm == b.algorithm && a.firLength == b.firLength && a.masterGainDb == b.masterGainDb
-        && a.mute == b.mute && a.bypass == b.bypass && a.highCut == b.highCut && a.lowCut == b.lowCut
-        && SameCurves(a, b, channels);
+    return a.algorithm == b.algorithm && a.firLength == b.firLength && a.masterGainDb == b.masterGainDb &&
+           a.mute == b.mute && a.bypass == b.bypass && a.highCut == b.highCut && a.lowCut == b.lowCut &&
+           SameCurves(a, b, channels);
 }
 
 }  // namespace
@@ -139,8 +138,8 @@ EffectSettings EffectAdapter::SettingsOnPorts() const
 {
     EffectSettings wanted = held_;
     wanted.algorithm = RoundedInt(PortValue(Control::kAlgorithm, static_cast<float>(held_.algorithm))) == 1
-        ? host::kAlgorithmBiquad
-        : host::kAlgorithmFir;
+                           ? host::kAlgorithmBiquad
+                           : host::kAlgorithmFir;
     wanted.firLength = RoundedInt(PortValue(Control::kFirLength, static_cast<float>(held_.firLength)));
     wanted.masterGainDb = static_cast<double>(PortValue(Control::kGain, static_cast<float>(held_.masterGainDb)));
     wanted.mute = IsOn(PortValue(Control::kMute, held_.mute ? 1.0f : 0.0f));
@@ -186,9 +185,12 @@ void EffectAdapter::RunPiece(uint32_t first, int32_t count)
         inputs_[static_cast<size_t>(c)].data = in != nullptr ? in + first : nullptr;
         outputs_[static_cast<size_t>(c)].data = out != nullptr ? out + first : nullptr;
     }
+    // The effect's channels beyond the variant's carry no block at all: a
+    // count of 0 leaves them and their states untouched, at no cost.
     for (size_t c = 0; c < host::kEffectChannels; ++c) {
-        inputs_[c].count = count;
-        outputs_[c].count = count;
+        const int32_t pinCount = c < static_cast<size_t>(layout_.Channels()) ? count : 0;
+        inputs_[c].count = pinCount;
+        outputs_[c].count = pinCount;
     }
     host_.RunProcess(effect_, inputPointers_.data(), outputPointers_.data());
 }

@@ -45,8 +45,8 @@ int main(int argc, char** argv)
 
     const bool written =
         WriteFile(folder + "/manifest.ttl",
-                  [&](std::ostream& out) { WriteManifest(out, libraryFile, kPluginFile, presets, kPresetsFile); })
-        && WriteFile(folder + "/" + kPluginFile, [](std::ostream& out) { WritePlugins(out); })
-        && WriteFile(folder + "/" + kPresetsFile, [&](std::ostream& out) { WritePresets(out, presets); });
+                  [&](std::ostream& out) { WriteManifest(out, libraryFile, kPluginFile, presets, kPresetsFile); }) &&
+        WriteFile(folder + "/" + kPluginFile, [](std::ostream& out) { WritePlugins(out); }) &&
+        WriteFile(folder + "/" + kPresetsFile, [&](std::ostream& out) { WritePresets(out, presets); });
     return written ? 0 : 1;
 }

@@ -58,7 +58,7 @@ std::string BandSymbol(const PortLayout& layout, int32_t channel, int32_t band)
 
 std::string BandName(const PortLayout& layout, int32_t channel, int32_t band)
 {
-    const std::string frequency = CentreFrequencyText(kBandCentreHz[static_cast<size_t>(band)]);
+    std::string frequency = CentreFrequencyText(kBandCentreHz[static_cast<size_t>(band)]);
     if (layout.Channels() == 1)
         return frequency;
     return "Ch " + std::to_string(channel + 1) + " " + frequency;

@@ -36,8 +36,8 @@ LV2_State_Status Save(LV2_Handle instance, LV2_State_Store_Function store, LV2_S
                  map->map(map->handle, LV2_ATOM__Chunk), LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
-LV2_State_Status Restore(LV2_Handle instance, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle,
-                         uint32_t, const LV2_Feature* const* features)
+LV2_State_Status Restore(LV2_Handle instance, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle, uint32_t,
+                         const LV2_Feature* const* features)
 {
     const LV2_URID_Map* map = MapFor(instance, features);
     if (map == nullptr)

@@ -9,19 +9,18 @@ namespace velmora::lv2 {
 
 namespace {
 
-constexpr char kPrefixes[] =
-    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
-    "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
-    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
-    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
-    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
-    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
-    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
-    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-    "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
-    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
-    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
+constexpr char kPrefixes[] = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+                             "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
+                             "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                             "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+                             "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                             "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+                             "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+                             "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                             "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                             "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+                             "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+                             "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
 std::string Decimal(double value)
 {
@@ -72,8 +71,8 @@ void WriteFirLengthPoints(std::ostream& out)
 {
     out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n        lv2:scalePoint ";
     for (int32_t length = 256; length <= 16384; length *= 2)
-        out << (length > 256 ? " ,\n            " : "") << "[ rdfs:label \"" << length << "\" ; rdf:value "
-            << length << " ]";
+        out << (length > 256 ? " ,\n            " : "") << "[ rdfs:label \"" << length << "\" ; rdf:value " << length
+            << " ]";
     out << " ;\n";
 }
 
@@ -99,16 +98,15 @@ void WriteAudioPorts(std::ostream& out, const PortLayout& layout)
     }
     for (int32_t c = 0; c < layout.Channels(); ++c) {
         const std::string n = std::to_string(c + 1);
-        WritePortHead(out, "lv2:OutputPort , lv2:AudioPort", layout.AudioOutput(c), "out_" + n, "Output " + n,
-                      false);
+        WritePortHead(out, "lv2:OutputPort , lv2:AudioPort", layout.AudioOutput(c), "out_" + n, "Output " + n, false);
         out << "    ]";
     }
 }
 
 void WriteControlPorts(std::ostream& out, const PortLayout& layout)
 {
-    WritePortHead(out, "lv2:OutputPort , lv2:ControlPort", layout.ControlPort(Control::kLatency), "latency",
-                  "Latency", false);
+    WritePortHead(out, "lv2:OutputPort , lv2:ControlPort", layout.ControlPort(Control::kLatency), "latency", "Latency",
+                  false);
     out << "        lv2:designation lv2:latency ;\n        lv2:portProperty lv2:reportsLatency , lv2:integer ;\n"
         << "        units:unit units:frame ;\n";
     WriteRange(out, 0, 3 * 16384, 0);
@@ -116,8 +114,8 @@ void WriteControlPorts(std::ostream& out, const PortLayout& layout)
     for (const ControlPort& port : kControlPorts) {
         if (!layout.Has(port.control))
             continue;
-        WritePortHead(out, "lv2:InputPort , lv2:ControlPort", layout.ControlPort(port.control), port.symbol,
-                      port.name, false);
+        WritePortHead(out, "lv2:InputPort , lv2:ControlPort", layout.ControlPort(port.control), port.symbol, port.name,
+                      false);
         WriteRange(out, port.minimum, port.maximum, port.initial);
         if (port.control == Control::kFirLength)
             WriteFirLengthPoints(out);
@@ -184,7 +182,9 @@ void WriteManifest(std::ostream& out, const std::string& libraryFile, const std:
 void WritePlugins(std::ostream& out)
 {
     out << kPrefixes << "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n\n";
-    out << "<" << kPluginUriBase << ">\n    a doap:Project ;\n    doap:name \"KORALIN-6\" ;\n    doap:maintainer [ foaf:name \"Velmora\" ] .\n\n";
+    out << "<" << kPluginUriBase
+        << ">\n    a doap:Project ;\n    doap:name \"KORALIN-6\" ;\n    doap:maintainer [ foaf:name \"Velmora\" ] "
+           ".\n\n";
     for (const Variant& variant : kVariants)
         WritePlugin(out, variant);
 }

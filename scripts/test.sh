@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds the native and the 32-bit
-# Windows targets, runs the native suite, the cross-built suite under Wine,
-# the check that both builds of velmora-host produce the same output, and the
-# formatter and clang-tidy on what the change touched.
+# Windows targets, runs the native suite, the threaded tests under
+# ThreadSanitizer, the cross-built suite under Wine, the check that both
+# builds of velmora-host produce the same output, and the formatter and
+# clang-tidy on what the change touched.
 # Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,6 +24,11 @@ step "build native-asan"
 cmake --preset native-asan >/dev/null || fail "native-asan configure failed"
 cmake --build --preset native-asan -j "$jobs" || fail "native-asan build failed"
 
+# Only the programs labelled tsan are built under ThreadSanitizer.
+step "build native-tsan (threaded tests only)"
+cmake --preset native-tsan >/dev/null || fail "native-tsan configure failed"
+cmake --build --preset native-tsan -j "$jobs" --target velmora_tsan_tests || fail "native-tsan build failed"
+
 step "build win32"
 cmake --preset win32 >/dev/null || fail "win32 configure failed"
 cmake --build --preset win32 -j "$jobs" || fail "win32 build failed"
@@ -36,6 +42,10 @@ ctest --preset native -j "$jobs" 2>&1 | tee "$logs/native.txt"
 
 step "native suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --preset native-asan -j "$jobs" 2>&1 | tee "$logs/native-asan.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
+step "threaded tests under ThreadSanitizer"
+ctest --preset native-tsan -j "$jobs" 2>&1 | tee "$logs/native-tsan.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 step "win32 suite under Wine"
@@ -53,7 +63,7 @@ style_status=${PIPESTATUS[0]}
 step "summary"
 passed=0
 failed=0
-for suite in native native-asan win32; do
+for suite in native native-asan native-tsan win32; do
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$suite.txt" | tail -n 1)
   echo "$suite: ${line:-no summary (suite did not run)}"
   [ -n "$line" ] || status=1

@@ -1,20 +1,32 @@
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 #include "engine/exclusive.h"
 #include "shell/qv_effect.h"
 
 namespace velmora {
 
 // The host's exclusive section as the engine sees it: opcode 131 to enter,
-// 132 to leave. The host runs no Process in between.
+// 132 to leave; the host runs no Process in between. Routines that open a
+// section call designs that open their own, and the host's behaviour on
+// nesting is unknown, so only the outermost Enter and Leave of a thread
+// reach the host. Another thread's 131 waits in the host until this
+// thread's outermost 132, so the depth is only ever touched by the thread
+// that holds the section.
 class HostExclusive final : public ExclusiveBracket {
 public:
     explicit HostExclusive(QVEffect& effect) : effect_(effect) {}
-    void Enter() override { effect_.CallHost(opcode::kEnterExclusive, 0, 0); }
-    void Leave() override { effect_.CallHost(opcode::kLeaveExclusive, 0, 0); }
+    void Enter() override;
+    void Leave() override;
 
 private:
+    bool HeldByThisThread() const;
+
     QVEffect& effect_;
+    std::atomic<std::thread::id> owner_{};
+    int depth_ = 0;
 };
 
 }  // namespace velmora

@@ -34,8 +34,7 @@ int32_t PlugIn::SetBypass(int32_t value)
         bypass = std::clamp(value, 0, 1);
         ResetBypassLines(*this);
     }
-    if (editor != nullptr)
-        editor->ShowBypass(bypass);
+    editor->ShowBypass(bypass);
     Notify(parameter::kBypass);
     return redesign::kNone;
 }
@@ -44,12 +43,16 @@ int32_t PlugIn::SetMute(int32_t value)
 {
     if (value == mute)
         return redesign::kNone;
-    mute = value;
-    Notify(parameter::kMute);
-    if (value == 0) {
+    if (value != 0) {
+        mute = value;
+    } else {
+        // Process must not see mute off before the states it restarts from
+        // are clear.
         ScopedExclusive section(exclusive);
         ResetAfterUnmute(*this);
+        mute = value;
     }
+    Notify(parameter::kMute);
     return redesign::kNone;
 }
 
@@ -58,8 +61,7 @@ int32_t PlugIn::SetLinkBands(int32_t value)
     if (value == linkBands)
         return redesign::kNone;
     linkBands = std::clamp(value, 0, 1);
-    if (editor != nullptr)
-        editor->ShowLinkBands(linkBands);
+    editor->ShowLinkBands(linkBands);
     Notify(parameter::kLinkBands);
     return redesign::kNone;
 }
@@ -71,8 +73,7 @@ int32_t PlugIn::SetMasterGain(double gainDb)
         return redesign::kNone;
     masterGainDb = std::clamp(gainDb, -kMasterGainLimitDb, kMasterGainLimitDb);
     masterGain = std::pow(10.0, masterGainDb / 20.0);
-    if (editor != nullptr)
-        editor->ShowMasterGain(masterGainDb);
+    editor->ShowMasterGain(masterGainDb);
     Notify(parameter::kMasterGain);
     return redesign::kNone;
 }
@@ -86,12 +87,10 @@ int32_t PlugIn::SetCurrentChannel(int32_t channel)
     Notify(parameter::kCurrentChannel);
     Notify(parameter::kPreset);
     Notify(parameter::kCurve);
-    if (editor != nullptr) {
-        if (running == 0)
-            editor->AnalyserFrame(false);
-        if (!editor->IsGroupEditing())
-            UpdateChannelButtons();
-    }
+    if (running == 0)
+        editor->AnalyserFrame(false);
+    if (!editor->IsGroupEditing())
+        UpdateChannelButtons();
     return redesign::kNone;
 }
 
@@ -101,14 +100,22 @@ void PlugIn::UpdateChannelButtons()
         ShowChannelButton(c);
 }
 
-// Outside grouping: 3 current, 4 current with channel bypass, 5 channel
-// bypass, 0 otherwise; a state is only set when the button has that many.
+// Outside grouping; a state is only set when the button has that many.
 void PlugIn::ShowChannelButton(int channel)
 {
+    using namespace channel_button;
     const bool bypassed = channels[channel].channelBypass == 1;
-    const int32_t state = channel == currentIndex ? (bypassed ? 4 : 3) : (bypassed ? 5 : 0);
+    const bool current = channel == currentIndex;
+    const int32_t state = bypassed ? (current ? kCurrentBypassed : kBypassed) : (current ? kCurrent : kNormal);
     if (editor->ChannelButtonStateCount(channel) > state)
         editor->SetChannelButtonState(channel, state);
+}
+
+void PlugIn::SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount])
+{
+    for (int i = 0; i < kDisplaySwitchCount; ++i)
+        editor->State().displaySwitches[i] = std::clamp(switches[i], 0, 1);
+    editor->DisplaySwitchesChanged();
 }
 
 int32_t PlugIn::SetAlgorithm(int32_t value)
@@ -118,12 +125,6 @@ int32_t PlugIn::SetAlgorithm(int32_t value)
     {
         ScopedExclusive section(exclusive);
         algorithm = value == algorithm::kBiquad ? algorithm::kBiquad : algorithm::kFir;
-
-        PropertyRecord availability{};
-        availability.index = parameter::kFirResolution;
-        availability.enabled = algorithm == algorithm::kFir ? 1 : 0;
-        CallHost(opcode::kUpdateProperty, 2, reinterpret_cast<intptr_t>(&availability));
-
         if (algorithm == algorithm::kFir)
             ResetForFirAlgorithm(*this);
         else
@@ -131,9 +132,13 @@ int32_t PlugIn::SetAlgorithm(int32_t value)
         for (int c = 0; c < kChannelCount; ++c)
             DesignChannels(c);
     }
+    // The host may redraw its sheet on this: not while it holds Process off.
+    PropertyRecord availability{};
+    availability.index = parameter::kFirResolution;
+    availability.enabled = algorithm == algorithm::kFir ? 1 : 0;
+    CallHost(opcode::kUpdateProperty, 2, reinterpret_cast<intptr_t>(&availability));
     Notify(parameter::kAlgorithm);
-    if (editor != nullptr)
-        editor->AlgorithmChanged();
+    editor->AlgorithmChanged();
     for (ChannelState& channel : channels)
         channel.dirty = 1;
     return redesign::kAllChannels;
@@ -141,18 +146,19 @@ int32_t PlugIn::SetAlgorithm(int32_t value)
 
 int32_t PlugIn::SetFirResolution(int32_t length)
 {
+    const PinFormat format = AskPinFormat();
     {
         ScopedExclusive section(exclusive);
         FreeFirResources(*this);
         firLength = SmallestPowerOfTwoAtLeast(std::clamp(length, kFirLengthMin, kFirLengthMax));
         firBlock = 2 * firLength;
         CreateFirResources(*this, sampleRate, exclusive);
+        // While running, the work buffers in use decide: a pin change may have
+        // made them for another length than the host's record says.
+        UpdateBlockAligned(*this, running != 0 ? workLength : format.BlockLength());
     }
-    const PinFormat format = AskPinFormat();
-    blockAligned = format.BlockLength() % firLength == 0 ? 1 : 0;
     Notify(parameter::kFirResolution);
-    if (editor != nullptr)
-        editor->FirResolutionChanged();
+    editor->FirResolutionChanged();
     return redesign::kAllChannels;
 }
 
@@ -180,9 +186,28 @@ int32_t PlugIn::ApplyPinFormat(const PinFormat* format)
 void PlugIn::SetViewBars(int32_t value)
 {
     viewBars = value;
-    if (editor != nullptr)
-        editor->ShowBandBars(value != 0, currentIndex);
+    editor->ShowBandBars(value != 0, currentIndex);
     Notify(parameter::kViewBars);
+}
+
+void PlugIn::SetCutFilters(int32_t highCutOn, int32_t lowCutOn)
+{
+    highCutOn = std::clamp(highCutOn, 0, 1);
+    lowCutOn = std::clamp(lowCutOn, 0, 1);
+    const bool highTurnsOn = highCutOn == 1 && highCut == 0;
+    const bool lowTurnsOn = lowCutOn == 1 && lowCut == 0;
+    if (highTurnsOn || lowTurnsOn) {
+        // A cascade switched on starts from rest, not from where it stood
+        // when it was switched off.
+        ScopedExclusive section(exclusive);
+        for (ChannelState& channel : channels)
+            ResetCutFilterLines(channel, highTurnsOn, lowTurnsOn);
+        highCut = highCutOn;
+        lowCut = lowCutOn;
+        return;
+    }
+    highCut = highCutOn;
+    lowCut = lowCutOn;
 }
 
 int32_t PlugIn::SetFftFloor(int32_t floorDb)
@@ -190,7 +215,7 @@ int32_t PlugIn::SetFftFloor(int32_t floorDb)
     if (floorDb == fftFloorDb)
         return redesign::kNone;
     fftFloorDb = std::clamp(floorDb, kFftFloorLowest, kFftFloorHighest);
-    if (running == 0 && editor != nullptr)
+    if (running == 0)
         editor->AnalyserFrame(false);
     Notify(parameter::kFftFloor);
     return redesign::kNone;

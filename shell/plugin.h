@@ -7,12 +7,11 @@
 #include "presets/preset_store.h"
 #include "presets/preset_table.h"
 #include "presets/setup_file.h"
+#include "shell/editor_seam.h"
 #include "shell/host_exclusive.h"
 #include "shell/qv_effect.h"
 
 namespace velmora {
-
-class EditorSeam;
 
 inline constexpr int kListValueCount = 20;
 
@@ -22,23 +21,6 @@ inline constexpr int32_t kNone = 0;
 inline constexpr int32_t kCurrentChannel = 3;
 inline constexpr int32_t kAllChannels = 4;
 }  // namespace redesign
-
-// The parameter indices of SetParameter, GetParameter and opcode 29.
-namespace parameter {
-inline constexpr int32_t kBypass = 0;
-inline constexpr int32_t kMute = 1;
-inline constexpr int32_t kLinkBands = 2;
-inline constexpr int32_t kMasterGain = 3;
-inline constexpr int32_t kCurrentChannel = 4;
-inline constexpr int32_t kAlgorithm = 5;
-inline constexpr int32_t kPreset = 6;
-inline constexpr int32_t kCurve = 7;
-inline constexpr int32_t kFlatten = 8;
-inline constexpr int32_t kFirResolution = 9;
-inline constexpr int32_t kPinType = 10;
-inline constexpr int32_t kViewBars = 11;
-inline constexpr int32_t kFftFloor = 12;
-}  // namespace parameter
 
 // QVEffect comes first: the host sees the object through its table.
 class PlugIn final : public QVEffect, public EqualizerState {
@@ -80,6 +62,9 @@ public:
     int32_t ApplyPinFormat(const PinFormat* format);
     void SetViewBars(int32_t value);
     int32_t SetFftFloor(int32_t floorDb);
+    // The two cut switches, each clamped to 0..1; sends no notification and
+    // leaves the editor's switches to the caller.
+    void SetCutFilters(int32_t highCutOn, int32_t lowCutOn);
 
     // Curve changes under the group, link and band-selection rules; the
     // caller redesigns (redesign:: result).
@@ -88,6 +73,11 @@ public:
     int32_t SetBandGain(int32_t channel, int32_t band, double gainDb);
     int32_t FlattenCurve(int32_t channel);
     void SetBand(int32_t channel, int32_t band, double gainDb);
+
+    // An editor window's seam takes over the editor-side state; once it goes,
+    // the do-nothing seam keeps that state again.
+    void AttachEditor(EditorSeam& seam);
+    void DetachEditor();
 
     // The design of the active algorithm for one channel or kAllChannels.
     void DesignChannels(int channel);
@@ -99,7 +89,9 @@ public:
     int32_t currentChannel = 1;  // 1..6
     char presetFolder[kFolderPathSize] = {};
     int32_t listValues[kListValueCount] = {};
-    EditorSeam* editor = nullptr;
+    // Never null: the do-nothing seam below unless an editor window is attached.
+    NoEditor noEditor;
+    EditorSeam* editor = &noEditor;
     int32_t linkBands = 0;
     int32_t running = 0;
     int32_t viewBars = 0;
@@ -142,6 +134,9 @@ private:
     // The host's current pin format (opcode 8, record zeroed first).
     PinFormat AskPinFormat();
     void UpdateChannelButtons();
+    // The display's switches, each clamped to 0..1, into the editor-side
+    // state, then shown.
+    void SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount]);
     void ShowChannelButton(int channel);
     // The channels a change made on `channel` applies to; returns the count
     // and whether a group was used.

@@ -34,24 +34,20 @@ void PlugIn::SetParameter(int32_t index, void* value, int32_t)
     }
     case parameter::kCurrentChannel:
         result = SetCurrentChannel(ReadInt32(value));
-        if (editor != nullptr)
-            editor->ShowCurrentCurve();
+        editor->ShowCurrentCurve();
         break;
     case parameter::kAlgorithm: result = SetAlgorithm(ReadInt32(value)); break;
     case parameter::kPreset:
         result = SelectPreset(ReadInt32(value), currentIndex);
-        if (editor != nullptr)
-            editor->ShowCurrentCurve();
+        editor->ShowCurrentCurve();
         break;
     case parameter::kCurve:
         result = SetCurve(static_cast<const double*>(value), currentIndex);
-        if (editor != nullptr)
-            editor->ShowCurrentCurve();
+        editor->ShowCurrentCurve();
         break;
     case parameter::kFlatten:
         result = FlattenCurve(currentIndex);
-        if (editor != nullptr)
-            editor->ShowCurrentCurve();
+        editor->ShowCurrentCurve();
         break;
     case parameter::kFirResolution: result = SetFirResolution(ReadInt32(value)); break;
     case parameter::kPinType: result = ApplyPinFormat(static_cast<const PinFormat*>(value)); break;
@@ -61,8 +57,7 @@ void PlugIn::SetParameter(int32_t index, void* value, int32_t)
     }
     if (result > redesign::kNone) {
         DesignChannels(result == redesign::kAllChannels ? kAllChannels : currentIndex);
-        if (editor != nullptr)
-            editor->RefreshResponse(currentIndex);
+        editor->RefreshResponse(currentIndex);
     }
 }
 
@@ -73,7 +68,11 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
     auto put = [out](const void* source, size_t size) { std::memcpy(out, source, size); };
     switch (index) {
     case parameter::kBypass: put(&bypass, 4); return 1;
-    case parameter::kMute: put(&mute, 4); return 1;
+    case parameter::kMute: {
+        const int32_t muted = mute;
+        put(&muted, 4);
+        return 1;
+    }
     case parameter::kLinkBands: put(&linkBands, 4); return 1;
     case parameter::kMasterGain: put(&masterGainDb, 8); return 1;
     case parameter::kCurrentChannel: put(&currentChannel, 4); return 1;

@@ -44,21 +44,23 @@ void PlugIn::SaveState()
 {
     ChunkWriter chunk(*this);
     for (const ChannelState& channel : channels) {
+        const int32_t channelBypass = channel.channelBypass;
         chunk.Field(channel.presetIndex);
         chunk.Field(channel.curve);
-        chunk.Field(channel.channelBypass);
+        chunk.Field(channelBypass);
         chunk.Field(channel.presetIndex);
     }
-    const EditorState empty;
-    const EditorState& state = editor != nullptr ? editor->State() : empty;
+    const EditorState& state = editor->State();
     chunk.Field(state.groupA.count);
     chunk.Field(state.groupA.members);
     chunk.Field(state.groupB.count);
     chunk.Field(state.groupB.members);
-    chunk.Field(highCut);
-    chunk.Field(lowCut);
+    const int32_t highCutOn = highCut;
+    const int32_t lowCutOn = lowCut;
+    chunk.Field(highCutOn);
+    chunk.Field(lowCutOn);
     for (int i = 0; i < kDisplaySwitchCount; ++i) {
-        const int32_t on = editor != nullptr ? editor->DisplaySwitch(i) & 1 : 0;
+        const int32_t on = state.displaySwitches[i] & 1;
         chunk.Field(on);
     }
 }
@@ -68,20 +70,20 @@ void PlugIn::LoadState()
     ChunkReader chunk(*this);
     for (ChannelState& channel : channels) {
         EqCurve curve = channel.curve;
+        int32_t channelBypass = channel.channelBypass;
         chunk.Field(channel.presetIndex);
         chunk.Field(curve);
-        chunk.Field(channel.channelBypass);
+        chunk.Field(channelBypass);
         channel.dirty = 1;
         chunk.Field(channel.presetIndex);
         SanitizeCurve(curve);
         channel.curve = curve;
+        channel.channelBypass = channelBypass;
     }
-    if (editor != nullptr)
-        editor->RefreshChannelButtons();
+    editor->RefreshChannelButtons();
     DesignChannels(kAllChannels);
 
-    EditorState scratch;
-    EditorState& state = editor != nullptr ? editor->State() : scratch;
+    EditorState& state = editor->State();
     ChannelGroup groupA = state.groupA;
     ChannelGroup groupB = state.groupB;
     chunk.Field(groupA.count);
@@ -92,18 +94,19 @@ void PlugIn::LoadState()
     state.groupA = groupA;
     state.groupB = groupB;
 
-    chunk.Field(highCut);
-    chunk.Field(lowCut);
-    if (editor != nullptr)
-        editor->ShowCutSwitches(highCut, lowCut);
+    int32_t highCutOn = highCut;
+    int32_t lowCutOn = lowCut;
+    chunk.Field(highCutOn);
+    chunk.Field(lowCutOn);
+    SetCutFilters(highCutOn, lowCutOn);
+    editor->ShowCutSwitches(highCut, lowCut);
 
     int32_t switches[kDisplaySwitchCount];
     for (int i = 0; i < kDisplaySwitchCount; ++i) {
-        switches[i] = editor != nullptr ? editor->DisplaySwitch(i) : 0;
+        switches[i] = state.displaySwitches[i];
         chunk.Field(switches[i]);
     }
-    if (editor != nullptr)
-        editor->SetDisplaySwitches(switches);
+    SetDisplaySwitches(switches);
 }
 
 }  // namespace velmora

@@ -87,6 +87,34 @@ void SetPerSampleCounter(benchmark::State& state, int64_t samplesPerIteration)
 
 enum class Mode { kFirAligned, kFirUnaligned, kFirBypass, kBiquad };
 
+// Six input pins carrying one signal, and six output pins, of one block each.
+class SixPins {
+public:
+    explicit SixPins(const std::vector<double>& signal)
+    {
+        const auto block = static_cast<int32_t>(signal.size());
+        for (int c = 0; c < kChannelCount; ++c) {
+            in_[c] = signal;
+            out_[c].assign(signal.size(), 0.0);
+            inPins_[c] = {in_[c].data(), format::kFloat64, 0, block};
+            outPins_[c] = {out_[c].data(), format::kFloat64, 0, block};
+            inputs[c] = &inPins_[c];
+            outputs[c] = &outPins_[c];
+        }
+    }
+    SixPins(const SixPins&) = delete;
+    SixPins& operator=(const SixPins&) = delete;
+
+    PinBuffer* inputs[kChannelCount];
+    PinBuffer* outputs[kChannelCount];
+
+private:
+    std::vector<double> in_[kChannelCount];
+    std::vector<double> out_[kChannelCount];
+    PinBuffer inPins_[kChannelCount];
+    PinBuffer outPins_[kChannelCount];
+};
+
 void Process(benchmark::State& state, Mode mode, int32_t firLength)
 {
     const bool aligned = mode == Mode::kFirAligned || mode == Mode::kFirBypass;
@@ -97,23 +125,45 @@ void Process(benchmark::State& state, Mode mode, int32_t firLength)
         return;
     }
     eq.state().bypass = mode == Mode::kFirBypass ? 1 : 0;
-    const std::vector<double> noise = Noise(static_cast<size_t>(block));
-    std::vector<double> in[kChannelCount];
-    std::vector<double> out[kChannelCount];
-    PinBuffer inPins[kChannelCount];
-    PinBuffer outPins[kChannelCount];
-    PinBuffer* inputs[kChannelCount];
-    PinBuffer* outputs[kChannelCount];
-    for (int c = 0; c < kChannelCount; ++c) {
-        in[c] = noise;
-        out[c].assign(static_cast<size_t>(block), 0.0);
-        inPins[c] = {in[c].data(), format::kFloat64, 0, block};
-        outPins[c] = {out[c].data(), format::kFloat64, 0, block};
-        inputs[c] = &inPins[c];
-        outputs[c] = &outPins[c];
-    }
+    SixPins pins(Noise(static_cast<size_t>(block)));
     for (auto _ : state) {
-        ProcessBlock(eq.state(), kSampleRate, inputs, outputs);
+        ProcessBlock(eq.state(), kSampleRate, pins.inputs, pins.outputs);
+        benchmark::ClobberMemory();
+    }
+    SetPerSampleCounter(state, int64_t{kChannelCount} * block);
+}
+
+bool AllDrained(const EqualizerState& state)
+{
+    for (const ChannelState& channel : state.channels)
+        if (channel.drained != 1)
+            return false;
+    return true;
+}
+
+// A block of audio against a block of silence once the tail of the audio
+// before it has played out, with both cut filters on (the slowest tails).
+// The silence runs through the same pins, conversions and analyser rules.
+void AfterTheTail(benchmark::State& state, int32_t algorithm, int32_t firLength, int32_t block, bool silent)
+{
+    BenchEqualizer eq(algorithm, firLength, block);
+    eq.state().highCut = 1;
+    eq.state().lowCut = 1;
+    SixPins audio(Noise(static_cast<size_t>(block)));
+    SixPins silence(std::vector<double>(static_cast<size_t>(block), 0.0));
+    ProcessBlock(eq.state(), kSampleRate, audio.inputs, audio.outputs);
+    if (silent) {
+        // Ten seconds at most; the tails take about three.
+        for (int32_t played = 0; !AllDrained(eq.state()) && played < 10 * kSampleRate; played += block)
+            ProcessBlock(eq.state(), kSampleRate, silence.inputs, silence.outputs);
+        if (!AllDrained(eq.state())) {
+            state.SkipWithError("the tail never played out");
+            return;
+        }
+    }
+    SixPins& pins = silent ? silence : audio;
+    for (auto _ : state) {
+        ProcessBlock(eq.state(), kSampleRate, pins.inputs, pins.outputs);
         benchmark::ClobberMemory();
     }
     SetPerSampleCounter(state, int64_t{kChannelCount} * block);
@@ -196,6 +246,22 @@ void RegisterAll()
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("process/biquad/4096", Process, Mode::kBiquad, 4096);
+    // The host's default block of 1024 against the default resolution, and
+    // a block that is a multiple of it.
+    const struct {
+        const char* name;
+        int32_t algorithm;
+        int32_t firLength;
+        int32_t block;
+    } tails[] = {{"fir-unaligned", algorithm::kFir, kFirLengthDefault, 1024},
+                 {"fir-aligned", algorithm::kFir, kFirLengthDefault, 4096},
+                 {"biquad", algorithm::kBiquad, kFirLengthDefault, 1024}};
+    for (const auto& t : tails) {
+        const std::string suffix = std::string(t.name) + "/" + std::to_string(t.block);
+        for (const bool silent : {false, true})
+            benchmark::RegisterBenchmark(((silent ? "silence/" : "audio/") + suffix).c_str(), AfterTheTail, t.algorithm,
+                                         t.firLength, t.block, silent);
+    }
     benchmark::RegisterBenchmark("design/biquad/1", DesignOneChannel, algorithm::kBiquad, 256)
         ->Unit(benchmark::kMicrosecond);
 }

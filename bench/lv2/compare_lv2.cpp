@@ -1,7 +1,7 @@
 // Our LV2 bundle side by side with the installed LV2 graphic equalizers, in
 // one client and one run: each peer's band gains are fitted until its
-// response is that of ours within 0.5 dB at our 30 band centres on the
-// benchmark's curve (a peer that does not get there is reported, not
+// response is that of our FIR equalizer within 0.5 dB at our band centres on
+// the benchmark's curve (a peer that does not get there is reported, not
 // timed); then every plug-in runs the same noise in blocks of 4096, the
 // rounds alternating between them, and the medians are compared with ours in
 // the same kind of mode.
@@ -59,8 +59,8 @@ PeerBands OurBands()
 // The 32 bands of the suite's graphic equalizer take linear factors.
 PeerBands SuiteBands()
 {
-    const double hz[] = {16,   20,   25,   31.5, 40,   50,   63,   80,    100,   125,   160,
-                         200,  250,  315,  400,  500,  630,  800,  1000,  1250,  1600,  2000,
+    const double hz[] = {16,   20,   25,   31.5, 40,   50,   63,    80,    100,   125,  160,
+                         200,  250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000,
                          2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
     PeerBands bands{{}, -36.0, 36.0, true};
     for (size_t b = 0; b < std::size(hz); ++b)
@@ -70,8 +70,8 @@ PeerBands SuiteBands()
 
 PeerBands ThirtyOneBands()
 {
-    const double hz[] = {32,   40,   50,   63,   79,   100,  126,  158,  200,   251,   316,   398,   501,  631,  794,
-                         999,  1257, 1584, 1997, 2514, 3165, 3986, 5017, 6318,  7963,  10032, 12662, 16081, 20801};
+    const double hz[] = {32,  40,   50,   63,   79,   100,  126,  158,  200,  251,  316,   398,   501,   631,  794,
+                         999, 1257, 1584, 1997, 2514, 3165, 3986, 5017, 6318, 7963, 10032, 12662, 16081, 20801};
     PeerBands bands{{}, -12.0, 12.0, false};
     for (size_t b = 0; b < std::size(hz); ++b)
         bands.bands.push_back({"band" + std::to_string(b + 1), hz[b]});
@@ -143,7 +143,12 @@ int main(int argc, char** argv)
 
     const std::vector<Contender> contenders = Contenders();
     std::vector<Prepared> prepared;
-    std::vector<double> oursDb[2];  // FIR, IIR: the targets of each kind
+    // Every peer is fitted to the curve as our FIR equalizer realises it
+    // (within a few tenths of a dB of the curve). Our biquad mode's own
+    // response is the spec'd design of overlapping peaking sections, several
+    // dB from a steep curve; matching that shape is not what makes the work
+    // alike.
+    std::vector<double> target;
     for (const Contender& contender : contenders) {
         LilvNode* uri = lilv_new_uri(world, contender.uri.c_str());
         const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
@@ -159,14 +164,15 @@ int main(int argc, char** argv)
             return peer;
         };
         Prepared entry{&contender, curveDb, 0.0, 0.0, centresHz.size(), true, nullptr, {}};
-        std::vector<double>& target = oursDb[contender.kind == "FIR" ? 0 : 1];
         if (contender.ours) {
             auto peer = make();
             SetPeerGains(*peer, contender.bands, curveDb);
-            target = MeasureResponseDb(*peer, measureNoise, kSampleRate, centresHz);
+            const std::vector<double> measured = MeasureResponseDb(*peer, measureNoise, kSampleRate, centresHz);
+            if (target.empty())
+                target = measured;
             for (size_t i = 0; i < curveDb.size(); ++i)
-                if (std::fabs(target[i] - curveDb[i]) >= entry.deviationDb) {
-                    entry.deviationDb = std::fabs(target[i] - curveDb[i]);
+                if (std::fabs(measured[i] - curveDb[i]) >= entry.deviationDb) {
+                    entry.deviationDb = std::fabs(measured[i] - curveDb[i]);
                     entry.worstHz = centresHz[i];
                 }
         } else {
@@ -209,8 +215,8 @@ int main(int argc, char** argv)
         const Contender& c = *entry.contender;
         const char* check = c.ours ? "reference" : entry.passed ? "pass" : "FAIL, not timed";
         char deviation[128];
-        std::snprintf(deviation, sizeof deviation, "%s, %.2f dB at %.0f Hz%s (%zu centres)", check,
-                      entry.deviationDb, entry.worstHz, c.ours ? " from the curve itself" : "", entry.checkedCentres);
+        std::snprintf(deviation, sizeof deviation, "%s, %.2f dB at %.0f Hz%s (%zu centres)", check, entry.deviationDb,
+                      entry.worstHz, c.ours ? " from the curve itself" : "", entry.checkedCentres);
         if (!entry.passed) {
             std::printf("| %s | %s | %s | – | – |\n", c.label.c_str(), c.mode.c_str(), deviation);
             continue;

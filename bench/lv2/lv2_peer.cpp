@@ -34,8 +34,12 @@ LV2_URID UridMap::Map(const char* uri)
 }
 
 Lv2Peer::Lv2Peer(LilvWorld* world, const LilvPlugin* plugin, UridMap& map, double sampleRate, int32_t blockLength)
-    : world_(world), plugin_(plugin), blockLength_(blockLength), sequenceType_(map.Map(LV2_ATOM__Sequence)),
-      chunkType_(map.Map(LV2_ATOM__Chunk)), nominal_(blockLength)
+    : world_(world),
+      plugin_(plugin),
+      blockLength_(blockLength),
+      sequenceType_(map.Map(LV2_ATOM__Sequence)),
+      chunkType_(map.Map(LV2_ATOM__Chunk)),
+      nominal_(blockLength)
 {
     static LV2_Feature bounded{LV2_BUF_SIZE__boundedBlockLength, nullptr};
     static LV2_Feature fixed{LV2_BUF_SIZE__fixedBlockLength, nullptr};

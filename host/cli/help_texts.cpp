@@ -55,6 +55,8 @@ const std::vector<CommandEntry> kCommands = {
      "  IN                          a file whose channels are shown (default: all six)\n"
      "  --channels N                without IN, show channels 1 to N\n"
      "  --json                      the setting as JSON, for scripts\n"
+     "  --export graphiceq|csv      instead, one channel's curve as a GraphicEQ line or a frequency,gain table\n"
+     "  --channel N                 the channel --export writes (default 1)\n"
      "  the setting options of process: --algorithm, --fir-length, --curve, --curves, --curve-1..6,\n"
      "  --gain, --mute, --bypass, --high-cut, --low-cut, --preset, --preset-1..6, --state-in, --setup\n",
      ShowHelpNotes},
@@ -90,7 +92,8 @@ const std::vector<CommandEntry> kCommands = {
      "  --max-gain DB               keep every band within +-DB (default 18)\n"
      "  --save-preset NAME          save the fitted curve as a user preset\n"
      "  --curves-out FILE           write it as a curves file for --curves\n"
-     "  --setup-out FILE.dat        write it, on every channel, as a setup file\n"},
+     "  --setup-out FILE.dat        write it, on every channel, as a setup file\n"
+     "  --png FILE                  measured, target, equalizer and corrected response as a picture\n"},
 };
 
 const char* SystemName()

@@ -48,12 +48,12 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
 
 // "g0,g1,...,g29": 30 gains in dB, each within -18..18.
 bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error);
-// A curve file larger than this is no curve file.
-inline constexpr int64_t kCurveTextMaxBytes = 1 << 20;
-
-// A text file of curves: one curve (all channels) or up to six (channel 1
-// first), one per line as for ParseCurve, with blanks for separators allowed;
-// empty lines and lines starting with '#' are skipped.
+// A text file of curves (at most kCurveTextMaxBytes): one curve (all
+// channels) or up to six (channel 1 first), one per line as for ParseCurve,
+// with blanks for separators allowed; empty lines and lines starting with '#'
+// are skipped. Or one curve for all channels in a format other tools write:
+// a "GraphicEQ: f g; ..." line or a table of frequency and gain, read at the
+// band centres (each within -18..18 dB there).
 // curvesRead, when given, receives how many curves the file held.
 bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error,
                    size_t* curvesRead = nullptr);

@@ -27,21 +27,22 @@ TEST_F(EditorTest, SwitchesGoThroughTheEffectsRoutines)
     struct Case {
         const char* name;
         ChkWnd* DlgVelmora::*button;
-        int32_t PlugIn::*field;
+        int32_t (*field)(const PlugIn&);
         std::vector<intptr_t> notified;
     };
-    const Case cases[] = {{"bypass", &DlgVelmora::bypassButton, &PlugIn::bypass, {parameter::kBypass}},
-                          {"link", &DlgVelmora::linkButton, &PlugIn::linkBands, {parameter::kLinkBands}},
-                          // The cut filters follow their flag alone: no host notice.
-                          {"high cut", &DlgVelmora::highCutButton, &PlugIn::highCut, {}},
-                          {"low cut", &DlgVelmora::lowCutButton, &PlugIn::lowCut, {}}};
+    const Case cases[] = {
+        {"bypass", &DlgVelmora::bypassButton, [](const PlugIn& e) { return e.bypass; }, {parameter::kBypass}},
+        {"link", &DlgVelmora::linkButton, [](const PlugIn& e) { return e.linkBands; }, {parameter::kLinkBands}},
+        // The cut filters follow their flag alone: no host notice.
+        {"high cut", &DlgVelmora::highCutButton, [](const PlugIn& e) { return e.highCut.Load(); }, {}},
+        {"low cut", &DlgVelmora::lowCutButton, [](const PlugIn& e) { return e.lowCut.Load(); }, {}}};
     for (const Case& c : cases) {
         ClearRequests();
         Click((editor.get()->*c.button)->window, 4, 4);
-        EXPECT_EQ(effect->*c.field, 1) << c.name;
+        EXPECT_EQ(c.field(*effect), 1) << c.name;
         EXPECT_EQ(Notified(), c.notified) << c.name;
         Click((editor.get()->*c.button)->window, 4, 4);
-        EXPECT_EQ(effect->*c.field, 0) << c.name;
+        EXPECT_EQ(c.field(*effect), 0) << c.name;
     }
 }
 

@@ -98,8 +98,8 @@ TEST_F(EditorTest, PresetListIsPlacedByThePresetCount)
             EXPECT_EQ(place.top, 201);
             EXPECT_EQ(WidthOf(place), c.width);
             EXPECT_EQ(HeightOf(place), 112);
-            const bool bar = (static_cast<std::uint32_t>(ReadWindowLong(editor->presetList->window, gwl::Style)) &
-                              ws::VScroll) != 0;
+            const bool bar =
+                (static_cast<std::uint32_t>(ReadWindowLong(editor->presetList->window, gwl::Style)) & ws::VScroll) != 0;
             EXPECT_EQ(bar, c.scrollBar);
             EXPECT_EQ(editor->presetList->rows->cells->width, c.width);
         }

@@ -46,8 +46,8 @@ void EditorTest::MakeEditor()
 {
     editor.reset();
     const platform::Rect rect = editor_layout::kEditorWindow;
-    editor = std::make_unique<DlgVelmora>(effect, parent->window, rect.left, rect.top, rect.right, rect.bottom,
-                                          44100.0);
+    editor =
+        std::make_unique<DlgVelmora>(effect, parent->window, rect.left, rect.top, rect.right, rect.bottom, 44100.0);
     platform::ShowWindowAs(editor->window, platform::sw::Show);
     platform::headless::Pump();
     ClearRequests();

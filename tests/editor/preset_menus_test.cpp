@@ -24,7 +24,11 @@ protected:
 
     void OpenList() { Click(editor->curveButton->window, 4, 4); }
     // The pointer on a row of the open list.
-    void HoverRow(std::int32_t row) { headless::MoveMouse(At(editor->presetList->window, 20, 14 * row + 7)); headless::Pump(); }
+    void HoverRow(std::int32_t row)
+    {
+        headless::MoveMouse(At(editor->presetList->window, 20, 14 * row + 7));
+        headless::Pump();
+    }
     std::int32_t MenuTop() const { return PlaceInEditor(editor->presetMenu->window).top; }
 };
 

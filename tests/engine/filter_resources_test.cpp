@@ -85,6 +85,7 @@ TEST_P(WorkBuffers, SizeAlignmentAndResets)
     for (const ChannelState& channel : s.channels) {
         EXPECT_TRUE(BandLinesZero(channel));
         EXPECT_TRUE(AllZero(channel.firHistory, s.firBlock));
+        EXPECT_TRUE(AllZero(channel.firOutput, s.firLength)) << "stale output would replay in the new run";
         EXPECT_EQ(channel.firInPos, 0);
         EXPECT_EQ(channel.firFill, 0);
         // Not a work-buffer matter: the bypass line of the cut stage stays.
@@ -174,7 +175,7 @@ TEST(FilterResources, BandFiltersStartAsIdentity)
 
 TEST(ResetTable, BypassSwitchClearsCutDelayAndTheBiquadLine)
 {
-    TestEqualizer eq({.firLength = 256, .blockLength = 256});
+    TestEqualizer eq({.firLength = 256, .algorithm = algorithm::kBiquad, .blockLength = 256});
     Dirty(eq);
     ResetBypassLines(eq.state());
     for (const ChannelState& channel : eq.state().channels) {
@@ -183,6 +184,28 @@ TEST(ResetTable, BypassSwitchClearsCutDelayAndTheBiquadLine)
         EXPECT_TRUE(AllEqual(channel.firHistory + kBiquadBypassDelay, 512 - kBiquadBypassDelay, 5.0));
         EXPECT_FALSE(BandLinesZero(channel));
     }
+}
+
+TEST(ResetTable, BypassSwitchInFirModeKeepsTheWholeFirHistory)
+{
+    TestEqualizer eq({.firLength = 256, .algorithm = algorithm::kFir, .blockLength = 256});
+    Dirty(eq);
+    ResetBypassLines(eq.state());
+    for (const ChannelState& channel : eq.state().channels) {
+        EXPECT_TRUE(AllZero(channel.cutDelay, kCutDelayLength));
+        EXPECT_TRUE(AllEqual(channel.firHistory, 512, 5.0)) << "no hole in the FIR history";
+    }
+}
+
+TEST(ResetTable, SwitchedOnCutFilterStartsFromRest)
+{
+    TestEqualizer eq({.firLength = 256, .blockLength = 256});
+    Dirty(eq);
+    ResetCutFilterLines(eq.channel(0), true, false);
+    EXPECT_TRUE(CutLinesZero(eq.channel(0).highCutFilter));
+    EXPECT_FALSE(CutLinesZero(eq.channel(0).lowCutFilter)) << "only the chosen cascade";
+    ResetCutFilterLines(eq.channel(0), false, true);
+    EXPECT_TRUE(CutLinesZero(eq.channel(0).lowCutFilter));
 }
 
 TEST(ResetTable, UnmuteRestartsFirAndBandFilters)

@@ -1,114 +1,12 @@
-// Counts every heap allocation of the process while a flag is up, through a
-// replaced global operator new and, with glibc, replaced malloc family. Under
-// a sanitizer, which owns malloc itself, only operator new is counted.
+// ProcessBlock allocates nothing, in every mode, counted for the whole
+// process (tests/support/allocation_count.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 
 #include "engine/process.h"
 #include "engine_fixture.h"
-
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void Count()
-{
-    if (counting)
-        ++allocations;
-}
-
-}  // namespace
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define VELMORA_COUNT_MALLOC 1
-#endif
-
-#if defined(VELMORA_COUNT_MALLOC)
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-
-void* malloc(size_t size)
-{
-    Count();
-    return __libc_malloc(size);
-}
-
-void* calloc(size_t count, size_t size)
-{
-    Count();
-    return __libc_calloc(count, size);
-}
-
-void* realloc(void* pointer, size_t size)
-{
-    Count();
-    return __libc_realloc(pointer, size);
-}
-
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    Count();
-    return __libc_memalign(alignment, size);
-}
-
-int posix_memalign(void** pointer, size_t alignment, size_t size)
-{
-    Count();
-    *pointer = __libc_memalign(alignment, size);
-    return *pointer != nullptr ? 0 : 12;
-}
-}
-#endif
-
-void* operator new(size_t size)
-{
-    Count();
-    if (void* p = std::malloc(size != 0 ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](size_t size)
-{
-    return operator new(size);
-}
-
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    Count();
-    return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-
-void operator delete(void* pointer) noexcept
-{
-    std::free(pointer);
-}
-
-void operator delete[](void* pointer) noexcept
-{
-    std::free(pointer);
-}
-
-void operator delete(void* pointer, size_t) noexcept
-{
-    std::free(pointer);
-}
-
-void operator delete[](void* pointer, size_t) noexcept
-{
-    std::free(pointer);
-}
+#include "tests/support/allocation_count.h"
 
 namespace velmora::testing {
 namespace {
@@ -170,12 +68,10 @@ TEST_P(NoAllocation, ProcessBlockAllocatesNothing)
     outputs.pins[4] = {outFloats.data(), format::kFloat32, 0, count};
     outputs.pins[5] = {outDoubles.data(), format::kFloat64, 0, count};
 
-    allocations = 0;
-    counting = true;
+    StartCountingAllocations();
     for (int block = 0; block < 4; ++block)
         ProcessBlock(s, eq.sampleRate, inputs.pointers, outputs.pointers);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(StopCountingAllocations(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,23 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"Mute", algorithm::kFir, 256, 256, 256, 0, 0, 0, 1}),
     [](const ::testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.name); });
 
-// The hook itself must see what it is meant to catch.
+// The hook itself must see what it is meant to catch. The pointers go
+// through a volatile, or the compiler may drop an allocation whose result is
+// only freed.
 TEST(NoAllocation, HookCountsAllocations)
 {
-    allocations = 0;
-    counting = true;
-    auto* values = new double[4];
-    counting = false;
+    static double* volatile values = nullptr;
+    StartCountingAllocations();
+    values = new double[4];
+    const long byNew = StopCountingAllocations();
     delete[] values;
-    EXPECT_GT(allocations, 0);
-#if defined(VELMORA_COUNT_MALLOC)
-    allocations = 0;
-    counting = true;
-    void* block = std::malloc(16);
-    counting = false;
-    std::free(block);
-    EXPECT_EQ(allocations, 1);
-#endif
+    EXPECT_GT(byNew, 0);
+    if (CountsMalloc()) {
+        static void* volatile block = nullptr;
+        StartCountingAllocations();
+        block = std::malloc(16);
+        const long byMalloc = StopCountingAllocations();
+        std::free(block);
+        EXPECT_EQ(byMalloc, 1);
+    }
 }
 
 }  // namespace

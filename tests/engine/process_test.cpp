@@ -89,23 +89,137 @@ std::vector<double> BandLines(const ChannelState& channel)
     return lines;
 }
 
-TEST(Silence, ZeroBlockCutsTailsAtOnceAndFreezesFilters)
+// Samples of ±0.5: the float pins' full scale is 1.
+std::vector<double> Quiet(std::vector<double> x)
+{
+    for (double& v : x)
+        v /= 2000.0;
+    return x;
+}
+
+bool AllZero(const std::vector<double>& x)
+{
+    return std::all_of(x.begin(), x.end(), [](double v) { return v == 0.0; });
+}
+
+std::vector<double> FirLines(const ChannelState& channel, int32_t firLength)
+{
+    std::vector<double> lines(channel.firHistory, channel.firHistory + 2 * firLength);
+    lines.insert(lines.end(), channel.firOutput, channel.firOutput + firLength);
+    return lines;
+}
+
+// Once the tail has played out the channel is at rest: a zero block is
+// silence, advances nothing and leaves the analyser clear.
+TEST(Silence, AfterTheTailZeroBlocksAreSilentAndLeaveEveryStateAtRest)
 {
     for (const int32_t mode : {algorithm::kBiquad, algorithm::kFir}) {
+        SCOPED_TRACE(mode);
         TestEqualizer eq({.firLength = 256, .algorithm = mode, .blockLength = 300});
         eq.SetCurve(0, Presence());
-        eq.Run(Noise(300), 300);
-        const std::vector<double> lines = BandLines(eq.channel(0));
-        const std::vector<double> history(eq.channel(0).firHistory, eq.channel(0).firHistory + 512);
+        eq.Run(Quiet(Noise(300)), 300);
+        // Three seconds: the slowest band (49.6 Hz) decays by far more than 240 dB.
+        eq.Run(std::vector<double>(132300, 0.0), 300);
+        ASSERT_EQ(eq.channel(0).drained, 1);
         const int32_t fill = eq.channel(0).firFill;
-        EXPECT_EQ(eq.Run(std::vector<double>(300, 0.0), 300), std::vector<double>(300, 0.0));
-        EXPECT_EQ(BandLines(eq.channel(0)), lines);
-        EXPECT_EQ(std::vector<double>(eq.channel(0).firHistory, eq.channel(0).firHistory + 512), history);
+        EXPECT_TRUE(AllZero(eq.Run(std::vector<double>(300, 0.0), 300)));
+        EXPECT_TRUE(AllZero(BandLines(eq.channel(0))));
+        EXPECT_TRUE(AllZero(FirLines(eq.channel(0), 256)));
         EXPECT_EQ(eq.channel(0).firFill, fill);
         EXPECT_TRUE(std::all_of(std::begin(eq.channel(0).analyserHistory), std::end(eq.channel(0).analyserHistory),
                                 [](double v) { return v == 0.0; }));
     }
 }
+
+struct ShortcutCase {
+    const char* name;
+    int32_t algorithm;
+    int32_t firLength;
+    int32_t block;
+    int32_t bypass;
+    int32_t highCut;
+    int32_t lowCut;
+};
+
+class SilenceShortcut : public ::testing::TestWithParam<ShortcutCase> {};
+
+// The shortcut may only drop what lies below -200 dB of full scale: with it
+// the output is that of the full path, which a reference run gets by feeding
+// 1e-200 (a hair above silence, and no denormal) wherever the input is 0.
+// Tolerance 1e-10, -200 dB of the float pins' full scale of 1.
+TEST_P(SilenceShortcut, OutputEqualsTheFullPathWithin200DbOfFullScale)
+{
+    const ShortcutCase& c = GetParam();
+    const EqualizerOptions options{.firLength = c.firLength, .algorithm = c.algorithm, .blockLength = c.block};
+    TestEqualizer shortcut(options);
+    TestEqualizer reference(options);
+    for (TestEqualizer* eq : {&shortcut, &reference}) {
+        eq->SetCurve(0, Presence());
+        eq->state().bypass = c.bypass;
+        eq->state().highCut = c.highCut;
+        eq->state().lowCut = c.lowCut;
+    }
+    // A burst, four seconds of silence, an impulse, a second of silence, a
+    // second burst and silence again: tails in the pipeline and at rest.
+    std::vector<double> in = Quiet(Noise(1500, 31));
+    in.resize(in.size() + 176400, 0.0);
+    in.push_back(0.5);
+    in.resize(in.size() + 44100, 0.0);
+    const std::vector<double> burst = Quiet(Noise(700, 32));
+    in.insert(in.end(), burst.begin(), burst.end());
+    in.resize(in.size() + 20000, 0.0);
+    const auto blocks = static_cast<size_t>(c.block);
+    in.resize((in.size() + blocks - 1) / blocks * blocks, 0.0);
+    std::vector<double> hair = in;
+    for (double& v : hair)
+        if (v == 0.0)
+            v = 1e-200;
+
+    bool drainedOnce = false;
+    std::vector<double> out;
+    std::vector<double> expected;
+    for (size_t first = 0; first < in.size(); first += blocks) {
+        const std::vector<double> piece(in.begin() + static_cast<std::ptrdiff_t>(first),
+                                        in.begin() + static_cast<std::ptrdiff_t>(first + blocks));
+        const std::vector<double> hairPiece(hair.begin() + static_cast<std::ptrdiff_t>(first),
+                                            hair.begin() + static_cast<std::ptrdiff_t>(first + blocks));
+        const std::vector<double> got = shortcut.Run(piece, c.block);
+        const std::vector<double> want = reference.Run(hairPiece, c.block);
+        out.insert(out.end(), got.begin(), got.end());
+        expected.insert(expected.end(), want.begin(), want.end());
+        drainedOnce = drainedOnce || shortcut.channel(0).drained == 1;
+    }
+    EXPECT_TRUE(drainedOnce) << "the shortcut was never taken";
+    double worst = 0.0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (std::fabs(out[i] - expected[i]) > worst) {
+            worst = std::fabs(out[i] - expected[i]);
+            worstAt = i;
+        }
+    }
+    EXPECT_LT(worst, 1e-10) << "at sample " << worstAt;
+    double peak = 0.0;
+    for (size_t i = 180000; i < out.size(); ++i)
+        peak = std::max(peak, std::fabs(out[i]));
+    EXPECT_GT(peak, 0.01) << "the impulse and the second burst come out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SilenceShortcut,
+    ::testing::Values(ShortcutCase{"FirDefaultResolutionHostBlock", algorithm::kFir, 4096, 1024, 0, 0, 0},
+                      ShortcutCase{"FirAligned", algorithm::kFir, 256, 512, 0, 0, 0},
+                      ShortcutCase{"FirUnalignedShortBlocks", algorithm::kFir, 256, 100, 0, 0, 0},
+                      ShortcutCase{"FirSingleSamples", algorithm::kFir, 256, 1, 0, 0, 0},
+                      ShortcutCase{"FirCutFilters", algorithm::kFir, 512, 1000, 0, 1, 1},
+                      ShortcutCase{"FirBypassWithCutDelay", algorithm::kFir, 256, 300, 1, 1, 1},
+                      ShortcutCase{"FirAlignedBypass", algorithm::kFir, 1024, 2048, 1, 0, 1},
+                      ShortcutCase{"Biquad", algorithm::kBiquad, 256, 1000, 0, 0, 0},
+                      ShortcutCase{"BiquadOddBlocks", algorithm::kBiquad, 256, 7, 0, 0, 0},
+                      ShortcutCase{"BiquadCutFilters", algorithm::kBiquad, 256, 4096, 0, 1, 1},
+                      ShortcutCase{"BiquadBypassWithCutDelay", algorithm::kBiquad, 256, 50, 1, 1, 1},
+                      ShortcutCase{"BiquadBypassSingleSamples", algorithm::kBiquad, 256, 1, 1, 1, 0}),
+    [](const ::testing::TestParamInfo<ShortcutCase>& p) { return std::string(p.param.name); });
 
 TEST(Silence, MuteSilencesEveryChannelWithoutAdvancingState)
 {
@@ -305,8 +419,8 @@ TEST_F(Conversions, NullDataPinsAndUnknownFormats)
     Process(loudIn, unknownOut);
     EXPECT_EQ(out, std::vector<double>(3, -1.0));
 
-    // An input of unknown format is not read: the work buffer still holds
-    // what the previous channel left there.
+    // An input of unknown format is not read and is silence for its channel,
+    // never the audio the previous channel left in the work buffer.
     std::vector<double> other = {1.0, 2.0, 3.0};
     std::vector<double> out1(3, -1.0);
     inputs_.pins[0] = loudIn;
@@ -314,8 +428,63 @@ TEST_F(Conversions, NullDataPinsAndUnknownFormats)
     inputs_.pins[1] = {other.data(), 0x81, 0, 3};
     outputs_.pins[1] = {out1.data(), format::kFloat64, 0, 3};
     ProcessBlock(eq_.state(), eq_.sampleRate, inputs_.pointers, outputs_.pointers);
-    EXPECT_EQ(out1, loud);
+    EXPECT_EQ(out, loud);
+    EXPECT_EQ(out1, std::vector<double>(3, 0.0));
 }
+
+struct NonFiniteCase {
+    const char* name;
+    int32_t algorithm;
+    int32_t pinFormat;
+    double bad;
+};
+
+class NonFiniteInput : public ::testing::TestWithParam<NonFiniteCase> {};
+
+// One bad sample enters as 0: the rest of the stream is what it would be
+// with a 0 in its place (exactly, since the same arithmetic runs).
+TEST_P(NonFiniteInput, EntersAsZeroAndLeavesTheStreamIntact)
+{
+    const NonFiniteCase& c = GetParam();
+    const EqualizerOptions options{.firLength = 256, .algorithm = c.algorithm, .blockLength = 100};
+    TestEqualizer bad(options);
+    TestEqualizer good(options);
+    bad.SetCurve(0, Presence());
+    good.SetCurve(0, Presence());
+    std::vector<double> in = Noise(2000, 21);
+    for (double& v : in)
+        v = static_cast<double>(static_cast<float>(v / 2000.0));
+    std::vector<double> withZero = in;
+    withZero[150] = 0.0;
+    std::vector<double> outBad(in.size());
+    std::vector<double> outGood(in.size());
+    auto run = [&](TestEqualizer& eq, std::vector<double> samples, std::vector<double>& out) {
+        std::vector<float> floats(samples.begin(), samples.end());
+        PinSet inputs;
+        PinSet outputs;
+        for (size_t first = 0; first < samples.size(); first += 100) {
+            void* data = c.pinFormat == format::kFloat32 ? static_cast<void*>(floats.data() + first)
+                                                         : static_cast<void*>(samples.data() + first);
+            inputs.pins[0] = {data, c.pinFormat, 0, 100};
+            outputs.pins[0] = {out.data() + first, format::kFloat64, 0, 100};
+            ProcessBlock(eq.state(), eq.sampleRate, inputs.pointers, outputs.pointers);
+        }
+    };
+    in[150] = c.bad;
+    run(bad, in, outBad);
+    run(good, withZero, outGood);
+    EXPECT_EQ(outBad, outGood);
+    EXPECT_TRUE(std::all_of(outBad.begin(), outBad.end(), [](double v) { return std::isfinite(v); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pins, NonFiniteInput,
+                         ::testing::Values(NonFiniteCase{"BiquadDoubleNaN", algorithm::kBiquad, format::kFloat64, kNaN},
+                                           NonFiniteCase{"BiquadFloatInfinity", algorithm::kBiquad, format::kFloat32,
+                                                         std::numeric_limits<double>::infinity()},
+                                           NonFiniteCase{"FirDoubleMinusInfinity", algorithm::kFir, format::kFloat64Alt,
+                                                         -std::numeric_limits<double>::infinity()},
+                                           NonFiniteCase{"FirFloatNaN", algorithm::kFir, format::kFloat32, kNaN}),
+                         [](const ::testing::TestParamInfo<NonFiniteCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Conversions, OutputCountDecidesWhatIsWritten)
 {

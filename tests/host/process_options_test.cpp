@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 
 #include "host/cli/process_options.h"
@@ -153,6 +155,42 @@ TEST_F(CurveFile, RejectsSevenCurvesAndNamesTheLineOfABadGain)
     EXPECT_FALSE(ReadCurveFile(Write("\n# x\n" + Gains(30, "40") + "\n"), &curves, &error));
     EXPECT_NE(error.find(":3:"), std::string::npos) << error;
     EXPECT_FALSE(ReadCurveFile(Write("# only a comment\n"), &curves, &error));
+}
+
+TEST_F(CurveFile, OtherToolsFormatsGiveOneCurveReadAtTheBandCentres)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"GraphicEQ line", "# exported\nGraphicEQ: 20 -3; 1000 -3; 2000 6; 20000 6\n"},
+        {"table with a header", "Frequency,Gain\n20,-3\n1000,-3\n2000,6\n20000,6\n"},
+        {"blank-separated with a phase column", "20 -3 0\n1000 -3 10\n2000 6 20\n20000 6 30\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<CurveDb, kEffectChannels> curves{};
+        std::string error;
+        size_t read = 0;
+        ASSERT_TRUE(ReadCurveFile(Write(c.text), &curves, &error, &read)) << error;
+        EXPECT_EQ(read, 1u);
+        // Band 16 is 1 kHz, band 19 2 kHz; between them the line runs straight
+        // on a log axis.
+        EXPECT_EQ(curves[0][16], -3.0);
+        EXPECT_EQ(curves[5][19], 6.0);
+        EXPECT_NEAR(curves[2][17], -3.0 + 9.0 * std::log(1259.9 / 1000.0) / std::log(2.0), 1e-9);
+    }
+}
+
+TEST_F(CurveFile, ALineOfTooFewGainsIsNoTableAndAForeignGainBeyondTheRangeIsRefused)
+{
+    std::array<CurveDb, kEffectChannels> curves{};
+    std::string error;
+    EXPECT_FALSE(ReadCurveFile(Write(Gains(29, "1") + "\n"), &curves, &error));
+    EXPECT_NE(error.find("30 gains"), std::string::npos) << error;
+    EXPECT_FALSE(ReadCurveFile(Write("GraphicEQ: 20 0; 1000 25\n"), &curves, &error));
+    EXPECT_NE(error.find("outside -18..18"), std::string::npos) << error;
+    EXPECT_FALSE(ReadCurveFile(Write("GraphicEQ: 20 zero\n"), &curves, &error));
 }
 
 TEST_F(CurveFile, PerChannelOptionsOverrideTheFile)

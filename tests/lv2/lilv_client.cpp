@@ -26,8 +26,7 @@ struct ChunkCapture {
     std::vector<uint8_t> bytes;
 };
 
-LV2_State_Status StoreChunk(LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t,
-                            uint32_t)
+LV2_State_Status StoreChunk(LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t, uint32_t)
 {
     auto& capture = *static_cast<ChunkCapture*>(handle);
     if (key == capture.key) {
@@ -103,7 +102,11 @@ const char* Lv2World::UnmapUrid(LV2_URID urid) const
 }
 
 Lv2Run::Lv2Run(Lv2World& world, const std::string& pluginUri, double sampleRate, const OfferedFeatures& offered)
-    : world_(world), plugin_(world.Plugin(pluginUri)), maxBlock_(offered.maxBlock), nominalBlock_(offered.nominalBlock), fixedBlock_(offered.fixedBlock)
+    : world_(world),
+      plugin_(world.Plugin(pluginUri)),
+      maxBlock_(offered.maxBlock),
+      nominalBlock_(offered.nominalBlock),
+      fixedBlock_(offered.fixedBlock)
 {
     if (plugin_ == nullptr)
         return;
@@ -130,8 +133,8 @@ Lv2Run::Lv2Run(Lv2World& world, const std::string& pluginUri, double sampleRate,
         featureStore_.push_back({LV2_URID__unmap, world_.Unmap()});
         if (offered.options) {
             const LV2_URID intType = world_.MapUri(LV2_ATOM__Int);
-            options_.push_back({LV2_OPTIONS_INSTANCE, 0, world_.MapUri(LV2_BUF_SIZE__maxBlockLength),
-                                sizeof(int32_t), intType, &maxBlock_});
+            options_.push_back({LV2_OPTIONS_INSTANCE, 0, world_.MapUri(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
+                                intType, &maxBlock_});
             if (nominalBlock_ > 0)
                 options_.push_back({LV2_OPTIONS_INSTANCE, 0, world_.MapUri(LV2_BUF_SIZE__nominalBlockLength),
                                     sizeof(int32_t), intType, &nominalBlock_});
@@ -150,8 +153,8 @@ Lv2Run::Lv2Run(Lv2World& world, const std::string& pluginUri, double sampleRate,
     if (instance_ == nullptr)
         return;
     for (uint32_t i = 0; i < ports; ++i)
-        if (std::find(audioIn_.begin(), audioIn_.end(), i) == audioIn_.end()
-            && std::find(audioOut_.begin(), audioOut_.end(), i) == audioOut_.end())
+        if (std::find(audioIn_.begin(), audioIn_.end(), i) == audioIn_.end() &&
+            std::find(audioOut_.begin(), audioOut_.end(), i) == audioOut_.end())
             lilv_instance_connect_port(instance_, i, &controls_[i]);
 }
 
@@ -205,8 +208,10 @@ Planar Lv2Run::Process(const Planar& input, const std::vector<uint32_t>& blockLe
     }
     const size_t frames = input.empty() ? 0 : input[0].size();
     const uint32_t longest = *std::max_element(blockLengths.begin(), blockLengths.end());
-    Planar in(static_cast<size_t>(channels_), std::vector<float>(longest));
-    Planar out(static_cast<size_t>(channels_), std::vector<float>(longest));
+    inBuffers_.assign(static_cast<size_t>(channels_), std::vector<float>(longest));
+    outBuffers_.assign(static_cast<size_t>(channels_), std::vector<float>(longest));
+    Planar& in = inBuffers_;
+    Planar& out = outBuffers_;
     Planar result(static_cast<size_t>(channels_), std::vector<float>(frames));
     for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
         lilv_instance_connect_port(instance_, audioIn_[c], in[c].data());
@@ -229,6 +234,14 @@ Planar Lv2Run::Process(const Planar& input, const std::vector<uint32_t>& blockLe
     return result;
 }
 
+void Lv2Run::RunConnected(uint32_t frames, int times)
+{
+    if (inBuffers_.empty() || frames > inBuffers_[0].size())
+        return;
+    for (int i = 0; i < times; ++i)
+        lilv_instance_run(instance_, frames);
+}
+
 float Lv2Run::Latency()
 {
     lilv_instance_run(instance_, 0);
@@ -249,10 +262,9 @@ bool Lv2Run::RestoreChunk(const std::vector<uint8_t>& bytes)
 {
     const ChunkOffer offer{world_.MapUri(kChunkKey), world_.MapUri(LV2_ATOM__Chunk), &bytes};
     const LV2_State_Interface* state = StateOf(instance_);
-    return state != nullptr
-        && state->restore(lilv_instance_get_handle(instance_), RetrieveChunk, const_cast<ChunkOffer*>(&offer), 0,
-                          features_.data())
-        == LV2_STATE_SUCCESS;
+    return state != nullptr &&
+           state->restore(lilv_instance_get_handle(instance_), RetrieveChunk, const_cast<ChunkOffer*>(&offer), 0,
+                          features_.data()) == LV2_STATE_SUCCESS;
 }
 
 const void* Lv2Run::PortValue(const char* symbol, void* self, uint32_t* size, uint32_t* type)
@@ -278,9 +290,9 @@ void Lv2Run::SetPortValue(const char* symbol, void* self, const void* value, uin
 
 bool Lv2Run::SaveStateDirectory(const std::string& folder)
 {
-    LilvState* state = lilv_state_new_from_instance(plugin_, instance_, world_.Map(), nullptr, nullptr, nullptr,
-                                                    folder.c_str(), PortValue, this, LV2_STATE_IS_POD,
-                                                    features_.data());
+    LilvState* state =
+        lilv_state_new_from_instance(plugin_, instance_, world_.Map(), nullptr, nullptr, nullptr, folder.c_str(),
+                                     PortValue, this, LV2_STATE_IS_POD, features_.data());
     if (state == nullptr)
         return false;
     const int failed =

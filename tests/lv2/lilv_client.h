@@ -70,6 +70,9 @@ public:
     // Activates on the first call. blockLengths repeat until the input ends;
     // with a fixed block length the last block is padded to its length.
     Planar Process(const Planar& input, const std::vector<uint32_t>& blockLengths);
+    // More runs of frames each over the buffers the last Process left
+    // connected (at most its longest block), touching nothing else.
+    void RunConnected(uint32_t frames, int times);
     // A run of no frames: the controls are taken and the latency reported.
     float Latency();
 
@@ -95,6 +98,8 @@ private:
     std::vector<float> controls_;
     std::vector<uint32_t> audioIn_;
     std::vector<uint32_t> audioOut_;
+    Planar inBuffers_;
+    Planar outBuffers_;
     std::vector<LV2_Options_Option> options_;
     int32_t maxBlock_ = 0;
     int32_t nominalBlock_ = 0;

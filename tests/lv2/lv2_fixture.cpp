@@ -78,8 +78,8 @@ double LargestDifference(const Planar& a, int64_t shiftA, const Planar& b, int64
         const auto sizeB = static_cast<int64_t>(b[c].size()) - shiftB;
         const int64_t frames = std::min(sizeA, sizeB);
         for (int64_t i = 0; i < frames; ++i) {
-            const double difference = std::fabs(static_cast<double>(a[c][static_cast<size_t>(i + shiftA)])
-                                                - static_cast<double>(b[c][static_cast<size_t>(i + shiftB)]));
+            const double difference = std::fabs(static_cast<double>(a[c][static_cast<size_t>(i + shiftA)]) -
+                                                static_cast<double>(b[c][static_cast<size_t>(i + shiftB)]));
             largest = std::max(largest, difference);
         }
     }

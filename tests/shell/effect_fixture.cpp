@@ -68,7 +68,10 @@ void EffectFixture::Remake()
     if (effect != nullptr)
         effect->DeletingDestructor(1);
     effect = new PlugIn(&Callback, 0, nullptr);
-    effect->editor = &editor;
+    // The recorded editor keeps its state over a remake, as a test set it.
+    const EditorState kept = editor.State();
+    effect->AttachEditor(editor);
+    editor.State() = kept;
     ClearCalls();
 }
 
@@ -102,10 +105,12 @@ void EffectFixture::ExpectBalancedExclusive() const
     for (const HostCall& call : calls) {
         if (call.opcode == opcode::kEnterExclusive) {
             ++depth;
+            EXPECT_LE(depth, 1) << "131 inside 131: only the outermost bracket may reach the host";
         } else if (call.opcode == opcode::kLeaveExclusive) {
             --depth;
-        } else if (call.opcode == opcode::kParameterChanged) {
-            EXPECT_EQ(depth, 0) << "opcode 29 for " << call.a << " sent inside the exclusive section";
+        } else if (call.opcode == opcode::kParameterChanged || call.opcode == opcode::kUpdateProperty) {
+            EXPECT_EQ(depth, 0) << "opcode " << call.opcode << " for " << call.a
+                                << " sent inside the exclusive section";
         }
         EXPECT_GE(depth, 0) << "132 without 131";
     }

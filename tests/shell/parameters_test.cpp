@@ -255,6 +255,7 @@ TEST_F(Parameters, MuteKeepsFilterStatesAndUnmuteRestartsFromSilence)
 
 TEST_F(Parameters, BypassSwitchClearsTheDelayLines)
 {
+    effect->SetAlgorithm(1);
     effect->channels[0].cutDelay[5] = 1.0;
     effect->channels[0].firHistory[59] = 2.0;
     effect->channels[0].firHistory[60] = 3.0;
@@ -262,6 +263,17 @@ TEST_F(Parameters, BypassSwitchClearsTheDelayLines)
     EXPECT_EQ(effect->channels[0].cutDelay[5], 0.0);
     EXPECT_EQ(effect->channels[0].firHistory[59], 0.0);
     EXPECT_EQ(effect->channels[0].firHistory[60], 3.0) << "only the 60-value bypass line";
+}
+
+TEST_F(Parameters, BypassSwitchInFirModeLeavesTheFirHistory)
+{
+    effect->channels[0].cutDelay[5] = 1.0;
+    effect->channels[0].firHistory[0] = 2.0;
+    effect->channels[0].firHistory[59] = 2.0;
+    effect->SetBypass(1);
+    EXPECT_EQ(effect->channels[0].cutDelay[5], 0.0);
+    EXPECT_EQ(effect->channels[0].firHistory[0], 2.0);
+    EXPECT_EQ(effect->channels[0].firHistory[59], 2.0);
 }
 
 TEST_F(Parameters, StepParameterSuggestsHalfDecibelSteps)

@@ -1,0 +1,150 @@
+#include "tests/editor/editor_scenes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "display/display_velmora.h"
+#include "editor/dlg_velmora.h"
+#include "editor/layout.h"
+#include "presets/preset_store.h"
+#include "shell/plugin.h"
+#include "tests/support/temp_folder.h"
+#include "widgets/messages.h"
+
+namespace velmora::testing {
+
+namespace {
+
+using namespace platform;
+
+int32_t SceneHost(QVEffect*, int32_t opcode, intptr_t a, intptr_t)
+{
+    if (opcode == opcode::kGetStreamValue)
+        return a == kSelectPinValue ? 0 : 44100;
+    return 0;
+}
+
+// An effect with two user presets in a folder of its own and its editor,
+// shown at the screen's top-left corner with no owner.
+struct Scene {
+    Scene()
+    {
+        effect = new PlugIn(&SceneHost, 0, nullptr);
+        std::snprintf(effect->presetFolder, sizeof effect->presetFolder, "%s", folder.Folder().c_str());
+        for (int i = 0; i < 2; ++i)
+            SaveCurvePreset(effect->Presets());
+        LoadPresetList(effect->Presets());
+        const Rect rect = editor_layout::kEditorWindow;
+        editor = std::make_unique<DlgVelmora>(effect, nullptr, rect.left, rect.top, rect.right, rect.bottom, 44100.0);
+        ShowWindowAs(editor->window, sw::Show);
+        UpdateNow(editor->window);
+    }
+    ~Scene()
+    {
+        editor.reset();
+        effect->DeletingDestructor(1);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void Send(unsigned message, WParam wparam, WindowHandle sender)
+    {
+        SendMessageTo(editor->window, message, wparam, reinterpret_cast<LParam>(sender));
+        DispatchPending();
+    }
+
+    TempFolder folder;
+    PlugIn* effect = nullptr;
+    std::unique_ptr<DlgVelmora> editor;
+};
+
+// The client area of a captured window: the frames of the two screens differ.
+gallery::Picture ClientArea(WindowHandle window, const gallery::Picture& shot)
+{
+    const Rect outer = WindowRectOf(window);
+    const Point origin = ClientToScreenPoint(window, {0, 0});
+    const Rect client = ClientRectOf(window);
+    gallery::Picture cut{WidthOf(client), HeightOf(client), {}};
+    const std::int32_t dx = origin.x - outer.left;
+    const std::int32_t dy = origin.y - outer.top;
+    for (std::int32_t y = 0; y < cut.height; ++y) {
+        for (std::int32_t x = 0; x < cut.width; ++x)
+            cut.pixels.push_back(shot.At(x + dx, y + dy));
+    }
+    return cut;
+}
+
+gallery::Page Shoot(const gallery::Capture& capture, const char* name, Scene& scene)
+{
+    DispatchPending();
+    return {name, ClientArea(scene.editor->window, capture(scene.editor->window))};
+}
+
+// A strong curve on channel 2 with bypass and the low cut on, and the
+// analyser over white noise as the output history would hold it.
+void StrongCurve(Scene& scene)
+{
+    PlugIn& effect = *scene.effect;
+    effect.SetCurrentChannel(2);
+    double curve[kBandCount];
+    for (int band = 0; band < kBandCount; ++band)
+        curve[band] = 15.0 * std::sin(band * 0.35) - 3.0 * std::cos(band * 0.9);
+    effect.SetCurve(curve, effect.currentIndex);
+    effect.DesignChannels(effect.currentIndex);
+    std::mt19937 noise(7);
+    std::uniform_real_distribution<double> white(-0.5, 0.5);
+    for (double& sample : effect.channels[effect.currentIndex].analyserHistory)
+        sample = white(noise);
+    scene.editor->bypassButton->SetCheck(1);
+    scene.Send(WN_CLICKED, 1, scene.editor->bypassButton->window);
+    scene.editor->lowCutButton->SetCheck(1);
+    scene.Send(WN_CLICKED, 1, scene.editor->lowCutButton->window);
+    scene.editor->ShowLoadedSetting();
+    DisplayVelmora& display = *scene.editor->display;
+    display.SetSwitches(1, 1, 1, 1);
+    display.AnalyserFrame(false);
+    display.UpdateResponseCurves(effect.currentIndex);
+}
+
+// The preset list open on the second user preset with its menu beside it.
+void PresetListWithMenu(Scene& scene)
+{
+    DlgVelmora& editor = *scene.editor;
+    editor.curveButton->SetCheck(1);
+    scene.Send(WN_CLICKED, 1, editor.curveButton->window);
+    SendMessageTo(editor.presetList->window, wm::MouseMove, 0, MakeLParam(20, 14 * 5 + 7));
+    scene.Send(WN_ITEMMENU, 5, editor.presetList->window);
+    SendMessageTo(editor.presetMenu->window, wm::MouseMove, 0, MakeLParam(20, 7));
+}
+
+void SaveMenu(Scene& scene)
+{
+    scene.Send(WN_CLICKED, 1, scene.editor->saveButton->window);
+    SendMessageTo(scene.editor->saveMenu->window, wm::MouseMove, 0, MakeLParam(20, 14 + 7));
+}
+
+}  // namespace
+
+std::vector<gallery::Page> RenderEditorScenes(const gallery::Capture& capture)
+{
+    struct Setting {
+        const char* name;
+        void (*arrange)(Scene&);
+    };
+    const Setting settings[] = {{"editor_default", nullptr},
+                                {"editor_strong", &StrongCurve},
+                                {"editor_presets", &PresetListWithMenu},
+                                {"editor_save_menu", &SaveMenu}};
+    std::vector<gallery::Page> pages;
+    for (const Setting& setting : settings) {
+        Scene scene;
+        if (setting.arrange != nullptr)
+            setting.arrange(scene);
+        pages.push_back(Shoot(capture, setting.name, scene));
+    }
+    return pages;
+}
+
+}  // namespace velmora::testing
