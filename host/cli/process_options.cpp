@@ -230,10 +230,17 @@ bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::str
             return false;
         settings.firLength = static_cast<int32_t>(integer);
     }
+    settings.blockLength = kDefaultBlockLength;
     if (auto text = arguments.Optional("--block")) {
         if (!ParseInteger("--block", *text, 1, kBlockLengthMax, &integer, error))
             return false;
         settings.blockLength = static_cast<int32_t>(integer);
+        options->blockGiven = true;
+    }
+    if (auto text = arguments.Optional("--jobs")) {
+        if (!ParseInteger("--jobs", *text, 1, kEffectChannels, &integer, error))
+            return false;
+        options->jobs = static_cast<int>(integer);
     }
     if (auto text = arguments.Optional("--gain")) {
         if (!ParseNumber("--gain", *text, -kMasterGainLimitDb, kMasterGainLimitDb, &settings.masterGainDb, error))

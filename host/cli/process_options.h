@@ -9,6 +9,12 @@
 
 namespace velmora::host::cli {
 
+// The tool's own block when --block is not given: a multiple of every FIR
+// resolution, so that the FIR runs aligned (latency N/2, one step a FIR
+// block) whatever resolution the setting ends up with, and at least the
+// analyser history, which a block that long refills instead of shifting.
+inline constexpr int32_t kDefaultBlockLength = 16384;
+
 struct ProcessOptions {
     std::string input;
     std::string output;
@@ -17,6 +23,11 @@ struct ProcessOptions {
     // The output file's sample format; the input's when not given.
     std::optional<audio::SampleFormat> outputFormat;
     bool quiet = false;
+    // --block given: the run reproduces a host's block; else the default.
+    bool blockGiven = false;
+    // Effect instances run side by side on groups of channels; 0: as many
+    // as help.
+    int jobs = 0;
     // The output as the host sees it, delayed by the latency, instead of
     // lined up with the input.
     bool keepLatency = false;

@@ -32,9 +32,11 @@ TEST(ProcessOptions, ReadsEverySettingIntoTheEffectSettings)
 {
     ProcessOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"in.wav", "--algorithm", "biquad", "--fir-length", "3000", "--block", "480", "--gain", "-6.5",
-                       "--curve", Gains(30), "--curve-3", Gains(30, "-18"), "--pin-format", "int32",
-                       "--output-format", "pcm24", "--mute", "--bypass", "--high-cut", "--low-cut", "--plugin", "p.so",
+    ASSERT_TRUE(Parse({"in.wav",          "--algorithm", "biquad",         "--fir-length", "3000",
+                       "--block",         "480",         "--gain",         "-6.5",         "--curve",
+                       Gains(30),         "--curve-3",   Gains(30, "-18"), "--pin-format", "int32",
+                       "--output-format", "pcm24",       "--mute",         "--bypass",     "--high-cut",
+                       "--low-cut",       "--plugin",    "p.so",           "--jobs",       "3",
                        "out.wav"},
                       &options, &error))
         << error;
@@ -45,6 +47,8 @@ TEST(ProcessOptions, ReadsEverySettingIntoTheEffectSettings)
     EXPECT_EQ(s.algorithm, kAlgorithmBiquad);
     EXPECT_EQ(s.firLength, 3000);
     EXPECT_EQ(s.blockLength, 480);
+    EXPECT_TRUE(options.blockGiven);
+    EXPECT_EQ(options.jobs, 3);
     EXPECT_EQ(s.masterGainDb, -6.5);
     EXPECT_EQ(s.curvesDb[0][29], 1.5);
     EXPECT_EQ(s.curvesDb[2][0], -18.0);
@@ -62,7 +66,10 @@ TEST(ProcessOptions, DefaultsAreAFlatFirRunOnFloat64Pins)
     ASSERT_TRUE(Parse({"a.wav", "b.wav"}, &options, &error)) << error;
     EXPECT_EQ(options.settings.algorithm, kAlgorithmFir);
     EXPECT_EQ(options.settings.firLength, 4096);
-    EXPECT_EQ(options.settings.blockLength, 1024);
+    // The tool's block is a multiple of every FIR resolution (256..16384).
+    EXPECT_EQ(options.settings.blockLength, 16384);
+    EXPECT_FALSE(options.blockGiven);
+    EXPECT_EQ(options.jobs, 0);
     EXPECT_EQ(options.settings.pinFormat, PinSampleFormat::kFloat64);
     for (const CurveDb& curve : options.settings.curvesDb)
         EXPECT_EQ(curve, CurveDb{});
@@ -85,6 +92,8 @@ TEST(ProcessOptions, RejectsBadArgumentsWithAReason)
         {{"a.wav", "b.wav", "--fir-length", "20000"}, "--fir-length"},
         {{"a.wav", "b.wav", "--fir-length", "4k"}, "--fir-length"},
         {{"a.wav", "b.wav", "--block", "0"}, "--block"},
+        {{"a.wav", "b.wav", "--jobs", "0"}, "--jobs"},
+        {{"a.wav", "b.wav", "--jobs", "7"}, "--jobs"},
         {{"a.wav", "b.wav", "--gain", "12.5"}, "--gain"},
         {{"a.wav", "b.wav", "--gain", "loud"}, "--gain"},
         {{"a.wav", "b.wav", "--gain", "nan"}, "--gain"},
