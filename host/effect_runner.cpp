@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/equalizer_state.h"
+
 namespace velmora::host {
 
 namespace {
 
-constexpr int32_t kFirLengthMin = 256;
-constexpr int32_t kFirLengthMax = 16384;
-constexpr int64_t kBiquadBypassDelay = 60;
 constexpr int64_t kCutBypassDelay = 8;  // per switched-on cut filter
 
 }  // namespace
@@ -139,7 +138,7 @@ void EffectRunner::ApplySettings()
     PinFormat pinFormat{};
     pinFormat.SetFormat(PinFormatBits(settings_.pinFormat));
     pinFormat.SetBlockLength(settings_.blockLength);
-    slots.SetParameter(parameter::kPinFormat, &pinFormat);
+    slots.SetParameter(parameter::kPinType, &pinFormat);
 }
 
 // What the effect holds after the settings and any preparation, for the

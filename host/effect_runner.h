@@ -17,20 +17,6 @@
 
 namespace velmora::host {
 
-namespace parameter {
-inline constexpr int32_t kBypass = 0;
-inline constexpr int32_t kMute = 1;
-inline constexpr int32_t kLinkBands = 2;
-inline constexpr int32_t kMasterGain = 3;
-inline constexpr int32_t kCurrentChannel = 4;
-inline constexpr int32_t kAlgorithm = 5;
-inline constexpr int32_t kPreset = 6;
-inline constexpr int32_t kCurve = 7;
-inline constexpr int32_t kFirResolution = 9;
-inline constexpr int32_t kPinFormat = 10;
-inline constexpr int32_t kFftFloor = 12;
-}  // namespace parameter
-
 inline constexpr int32_t kAlgorithmFir = 0;
 inline constexpr int32_t kAlgorithmBiquad = 1;
 

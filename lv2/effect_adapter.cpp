@@ -13,7 +13,6 @@ namespace {
 
 using host::EffectSettings;
 using host::EffectSlots;
-namespace parameter = host::parameter;
 
 bool IsOn(float value)
 {

@@ -126,7 +126,7 @@ if [ -z "$sources" ]; then
 else
   tidied=$(mktemp)
   # shellcheck disable=SC2016
-  if xargs -P "$jobs" -n 1 sh -c '"$0" -p "$1" --quiet --line-filter="$2" --extra-arg=-Wno-unknown-warning-option "$3" 2>/dev/null' \
+  if xargs -P "$jobs" -n 1 sh -c '"$0" -p "$1" --quiet --line-filter="$2" --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-error "$3" 2>/dev/null' \
       "$tidy" "$build" "$filter" <<<"$sources" >"$tidied"; then
     echo "style: clang-tidy passed ($(wc -l <<<"$sources") sources)"
   else

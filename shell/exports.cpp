@@ -34,10 +34,10 @@ VELMORA_EXPORT void QVZENTDefProps(char* name, int32_t* kind, int32_t* props)
     velmora::CopyEffectName(name);
     *kind = kEffectKind;
     if (props != nullptr) {
-        props[0] = kPinCount;
-        props[1] = kPinCount;
-        props[3] = 7;
-        props[4] = 1;
+        props[velmora::def_props::kInputPins] = kPinCount;
+        props[velmora::def_props::kOutputPins] = kPinCount;
+        props[velmora::def_props::kWord3] = velmora::def_props::kWord3Value;
+        props[velmora::def_props::kWord4] = velmora::def_props::kWord4Value;
     }
 }
 

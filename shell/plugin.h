@@ -26,23 +26,6 @@ inline constexpr int32_t kCurrentChannel = 3;
 inline constexpr int32_t kAllChannels = 4;
 }  // namespace redesign
 
-// The parameter indices of SetParameter, GetParameter and opcode 29.
-namespace parameter {
-inline constexpr int32_t kBypass = 0;
-inline constexpr int32_t kMute = 1;
-inline constexpr int32_t kLinkBands = 2;
-inline constexpr int32_t kMasterGain = 3;
-inline constexpr int32_t kCurrentChannel = 4;
-inline constexpr int32_t kAlgorithm = 5;
-inline constexpr int32_t kPreset = 6;
-inline constexpr int32_t kCurve = 7;
-inline constexpr int32_t kFlatten = 8;
-inline constexpr int32_t kFirResolution = 9;
-inline constexpr int32_t kPinType = 10;
-inline constexpr int32_t kViewBars = 11;
-inline constexpr int32_t kFftFloor = 12;
-}  // namespace parameter
-
 // QVEffect comes first: the host sees the object through its table.
 class PlugIn final : public QVEffect, public EqualizerState {
 public:

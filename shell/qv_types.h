@@ -46,6 +46,35 @@ inline constexpr int32_t kEnterExclusive = 131;
 inline constexpr int32_t kLeaveExclusive = 132;
 }  // namespace opcode
 
+// The parameter indices of SetParameter, GetParameter and opcode 29.
+namespace parameter {
+inline constexpr int32_t kBypass = 0;
+inline constexpr int32_t kMute = 1;
+inline constexpr int32_t kLinkBands = 2;
+inline constexpr int32_t kMasterGain = 3;
+inline constexpr int32_t kCurrentChannel = 4;
+inline constexpr int32_t kAlgorithm = 5;
+inline constexpr int32_t kPreset = 6;
+inline constexpr int32_t kCurve = 7;
+inline constexpr int32_t kFlatten = 8;
+inline constexpr int32_t kFirResolution = 9;
+inline constexpr int32_t kPinType = 10;
+inline constexpr int32_t kViewBars = 11;
+inline constexpr int32_t kFftFloor = 12;
+}  // namespace parameter
+
+// The words of QVZENTDefProps' props array that the effect fills; props[2]
+// keeps what the host put there. The values of words 3 and 4 are the host's
+// to interpret: the effect gives them as the host expects them.
+namespace def_props {
+inline constexpr int kInputPins = 0;
+inline constexpr int kOutputPins = 1;
+inline constexpr int kWord3 = 3;
+inline constexpr int kWord4 = 4;
+inline constexpr int32_t kWord3Value = 7;
+inline constexpr int32_t kWord4Value = 1;
+}  // namespace def_props
+
 // Selectors of opcode 11.
 inline constexpr int32_t kSelectPinValue = 0;
 inline constexpr int32_t kSelectSampleRate = 1;

@@ -1,7 +1,7 @@
 // Our LV2 bundle side by side with the installed LV2 graphic equalizers, in
 // one client and one run: each peer's band gains are fitted until its
-// response is that of ours within 0.5 dB at our 30 band centres on the
-// benchmark's curve (a peer that does not get there is reported, not
+// response is that of our FIR equalizer within 0.5 dB at our band centres on
+// the benchmark's curve (a peer that does not get there is reported, not
 // timed); then every plug-in runs the same noise in blocks of 4096, the
 // rounds alternating between them, and the medians are compared with ours in
 // the same kind of mode.
@@ -143,7 +143,12 @@ int main(int argc, char** argv)
 
     const std::vector<Contender> contenders = Contenders();
     std::vector<Prepared> prepared;
-    std::vector<double> oursDb[2];  // FIR, IIR: the targets of each kind
+    // Every peer is fitted to the curve as our FIR equalizer realises it
+    // (within a few tenths of a dB of the curve). Our biquad mode's own
+    // response is the spec'd design of overlapping peaking sections, several
+    // dB from a steep curve; matching that shape is not what makes the work
+    // alike.
+    std::vector<double> target;
     for (const Contender& contender : contenders) {
         LilvNode* uri = lilv_new_uri(world, contender.uri.c_str());
         const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
@@ -159,14 +164,15 @@ int main(int argc, char** argv)
             return peer;
         };
         Prepared entry{&contender, curveDb, 0.0, 0.0, centresHz.size(), true, nullptr, {}};
-        std::vector<double>& target = oursDb[contender.kind == "FIR" ? 0 : 1];
         if (contender.ours) {
             auto peer = make();
             SetPeerGains(*peer, contender.bands, curveDb);
-            target = MeasureResponseDb(*peer, measureNoise, kSampleRate, centresHz);
+            const std::vector<double> measured = MeasureResponseDb(*peer, measureNoise, kSampleRate, centresHz);
+            if (target.empty())
+                target = measured;
             for (size_t i = 0; i < curveDb.size(); ++i)
-                if (std::fabs(target[i] - curveDb[i]) >= entry.deviationDb) {
-                    entry.deviationDb = std::fabs(target[i] - curveDb[i]);
+                if (std::fabs(measured[i] - curveDb[i]) >= entry.deviationDb) {
+                    entry.deviationDb = std::fabs(measured[i] - curveDb[i]);
                     entry.worstHz = centresHz[i];
                 }
         } else {

@@ -16,7 +16,7 @@ constexpr int kFitRounds = 8;
 constexpr int kStepAttempts = 4;
 constexpr double kProbeDb = 1.0;
 constexpr double kInitialLambda = 0.01;
-constexpr double kGoodEnoughDb = 0.1;
+constexpr double kGoodEnoughDb = 0.2;
 constexpr double kSixthOctave = 1.122462048309373;  // 2^(1/6)
 constexpr double kPi = 3.14159265358979323846;
 

@@ -174,8 +174,8 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
     const int64_t compensation = options.keepLatency ? 0 : runner.Latency();
     SilenceTailSource paddedSource(*inputs.source, compensation);
     LeadTrimmingSink trimmedSink(*sink, inputs.info.channels, compensation);
-    ProgressBar progress(inputs.info.frames + compensation,
-                         !options.quiet && inputs.info.frames > kProgressMinimumSeconds * inputs.info.sampleRate);
+    const bool longInput = static_cast<double>(inputs.info.frames) > kProgressMinimumSeconds * inputs.info.sampleRate;
+    ProgressBar progress(inputs.info.frames + compensation, !options.quiet && longInput);
     BlockPipeline pipeline(paddedSource, trimmedSink, options.settings.blockLength, inputs.info.channels);
     std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
     const auto started = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/equalizer_state.h"
 #include "host/files/input_file.h"
 
 namespace velmora::host::cli {
@@ -14,8 +15,6 @@ namespace {
 
 constexpr double kBandGainLimitDb = 18.0;
 constexpr double kMasterGainLimitDb = 12.0;
-constexpr int64_t kFirLengthMin = 256;
-constexpr int64_t kFirLengthMax = 16384;
 constexpr int64_t kBlockLengthMax = 1 << 20;
 
 std::string Trimmed(const std::string& text)

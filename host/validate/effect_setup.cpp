@@ -35,7 +35,7 @@ void ApplySettings(ValidationEffect& effect, const EffectSettings& settings)
     PinFormat format{};
     format.SetFormat(PinFormatBits(settings.pinFormat));
     format.SetBlockLength(settings.blockLength);
-    effect.Slots().SetParameter(parameter::kPinFormat, &format);
+    effect.Slots().SetParameter(parameter::kPinType, &format);
 }
 
 }  // namespace velmora::host::validate

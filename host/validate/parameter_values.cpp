@@ -52,7 +52,7 @@ ParameterWrite Curve(const CurveDb& curve, bool valid)
 ParameterWrite Pins(int32_t bits, int32_t block)
 {
     ParameterWrite write;
-    write.index = parameter::kPinFormat;
+    write.index = parameter::kPinType;
     write.kind = ValueKind::kPinFormat;
     write.pinFormatBits = bits;
     write.pinBlock = block;
@@ -172,7 +172,7 @@ void Apply(ValidationEffect& effect, const ParameterWrite& write)
         PinFormat format{};
         format.SetFormat(write.pinFormatBits);
         format.SetBlockLength(write.pinBlock);
-        effect.Slots().SetParameter(parameter::kPinFormat, &format);
+        effect.Slots().SetParameter(parameter::kPinType, &format);
         break;
     }
     case ValueKind::kNone: effect.Slots().SetParameter(write.index, nullptr); break;

@@ -14,10 +14,14 @@ namespace {
 size_t RepresentationBytes(int32_t index)
 {
     switch (index) {
-    case host::parameter::kMasterGain: return sizeof(double);
-    case host::parameter::kCurve: return sizeof(host::CurveDb);
-    case host::parameter::kPinFormat: return PinFormat::kSize;
-    default: return sizeof(int32_t);
+    case parameter::kMasterGain:
+        return sizeof(double);
+    case parameter::kCurve:
+        return sizeof(host::CurveDb);
+    case parameter::kPinType:
+        return PinFormat::kSize;
+    default:
+        return sizeof(int32_t);
     }
 }
 
@@ -114,7 +118,7 @@ void RecordingEffect::SetParameter(int32_t index, void* value, int32_t)
 
 int32_t RecordingEffect::GetParameter(int32_t index, void* out)
 {
-    if (index == host::parameter::kFirResolution && reportedFirLength != 0) {
+    if (index == parameter::kFirResolution && reportedFirLength != 0) {
         std::memcpy(out, &reportedFirLength, sizeof reportedFirLength);
         return 1;
     }

@@ -60,7 +60,7 @@ TEST_F(StateChunk, LayoutFieldByField)
     for (size_t c = 0; c < 6; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(At<int32_t>(252 * c), c == 4 ? -99 : static_cast<int32_t>(c));
-        EXPECT_EQ(At<double>(252 * c + 4), c + 0.5);
+        EXPECT_EQ(At<double>(252 * c + 4), static_cast<double>(c) + 0.5);
         EXPECT_EQ(At<double>(252 * c + 4 + 29 * 8), -static_cast<double>(c) - 0.25);
         EXPECT_EQ(At<int32_t>(252 * c + 244), static_cast<int32_t>(c % 2));
         EXPECT_EQ(At<int32_t>(252 * c + 248), At<int32_t>(252 * c));

@@ -171,7 +171,7 @@ Page DisplayPage(const Capture& capture)
         set->flags = c.flags;
         set->ApplyStyle();
         for (int i = 0; i < kPoints; ++i) {
-            x[i] = graph.xMin + (graph.xMax - graph.xMin) * i / (kPoints - 1.0);
+            x[i] = graph.xMin + (graph.xMax - graph.xMin) * static_cast<float>(i) / (kPoints - 1.0);
             y[i] = c.levelDb + c.swingDb * std::sin(i * 0.025 + slot);
         }
         graph.SetCurveData(set, kPoints, x, y);

@@ -115,7 +115,7 @@ CairoSurface DecodeBmp(const std::uint8_t* data, std::size_t size)
                 rgb = (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
             } else {
                 const std::size_t bit = static_cast<std::size_t>(x) * bits;
-                const unsigned shift = 8 - bits - (bit % 8);
+                const unsigned shift = 8U - bits - static_cast<unsigned>(bit % 8);
                 const unsigned index = (row[bit / 8] >> shift) & ((1U << bits) - 1);
                 if (index < colors) {
                     const std::uint8_t* entry = data + paletteOffset + index * 4;
