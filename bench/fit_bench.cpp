@@ -18,8 +18,8 @@ std::vector<ResponsePoint> Measurement()
     for (int k = 0; k < 1000; ++k) {
         const double hz = 20.0 * std::pow(1000.0, k / 999.0);
         const double octave = std::log2(hz / 1000.0);
-        const double db = 6.0 / (1.0 + std::pow(hz / 120.0, 2.0)) - 4.0 * std::exp(-std::pow(octave - 1.5, 2.0) * 4.0)
-                          + 5.0 * std::exp(-std::pow(octave - 3.2, 2.0) * 8.0) + 0.7 * std::sin(octave * 9.0);
+        const double db = 6.0 / (1.0 + std::pow(hz / 120.0, 2.0)) - 4.0 * std::exp(-std::pow(octave - 1.5, 2.0) * 4.0) +
+                          5.0 * std::exp(-std::pow(octave - 3.2, 2.0) * 8.0) + 0.7 * std::sin(octave * 9.0);
         points.push_back({hz, db});
     }
     return points;

@@ -144,7 +144,7 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
 
 bool DlgVelmora::BandSelectionActive() const
 {
-    return effect->editor != nullptr && effect->editor->State().selection.count > 0;
+    return effect->editor->State().selection.count > 0;
 }
 
 void DlgVelmora::RefreshSliders()

@@ -18,30 +18,47 @@ bool FirPathReady(const EqualizerState& state, const ChannelState& channel)
            state.firScratch != nullptr && state.fftSpec != nullptr;
 }
 
-// One overlap-save step over the history, whose upper half holds firLength
-// new samples; firLength results go to dst, then the new half becomes the old.
-void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double* dst)
+// One overlap-save step over a window of 2·firLength samples, the old half
+// and then firLength new ones; firLength results go to dst.
+void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filtered, const double* window, double* dst)
 {
     const int32_t n = state.firLength;
-    double* history = channel.firHistory;
     if (filtered) {
-        FftFwdRealToPack(history, state.firScratch, state.fftSpec, state.fftBuffer);
+        FftFwdRealToPack(window, state.firScratch, state.fftSpec, state.fftBuffer);
         PackMulInPlace(channel.firKernel, state.firScratch, state.firBlock);
         FftInvPackToRealInPlace(state.firScratch, state.fftSpec, state.fftBuffer);
         CopyValues(dst, state.firScratch + n, n);
     } else {
-        CopyValues(dst, history + n / 2, n);
+        CopyValues(dst, window + n / 2, n);
     }
-    CopyValues(history, history + n, n);
 }
 
+// One step over the history, whose upper half holds firLength new samples;
+// then the new half becomes the old.
+void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double* dst)
+{
+    const int32_t n = state.firLength;
+    FirWindowStep(state, channel, filtered, channel.firHistory, dst);
+    CopyValues(channel.firHistory, channel.firHistory + n, n);
+}
+
+// Within a piece, block b's window is blocks b-1 and b of the input, which
+// lie side by side in inWork: only the first block goes through the history,
+// and only the last is kept in it (in both halves, as after FirStep).
 void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count)
 {
     const int32_t n = state.firLength;
     const int32_t whole = count / n;
+    double* history = channel.firHistory;
     for (int32_t b = 0; b < whole; ++b) {
-        CopyValues(channel.firHistory + n, state.inWork + b * n, n);
-        FirStep(state, channel, filtered, state.outWork + b * n);
+        if (b == 0)
+            CopyValues(history + n, state.inWork, n);
+        const double* window = b == 0 ? history : state.inWork + (b - 1) * n;
+        FirWindowStep(state, channel, filtered, window, state.outWork + b * n);
+    }
+    if (whole > 0) {
+        CopyValues(history, state.inWork + (whole - 1) * n, n);
+        CopyValues(history + n, history, n);
     }
     VecZero(state.outWork + whole * n, count - whole * n);
 }

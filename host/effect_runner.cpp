@@ -172,8 +172,16 @@ void EffectRunner::ApplyCutFilters()
 
 PinBlock EffectRunner::MakePinBlock() const
 {
+    return MakePinBlock(settings_.blockLength);
+}
+
+PinBlock EffectRunner::MakePinBlock(int frames) const
+{
+    const size_t blockLength = static_cast<size_t>(settings_.blockLength);
+    const size_t blocks =
+        std::max<size_t>(1, (static_cast<size_t>(std::max(frames, 1)) + blockLength - 1) / blockLength);
+    const size_t bytes = blocks * blockLength * sampleBytes_;
     PinBlock block;
-    const size_t bytes = static_cast<size_t>(settings_.blockLength) * sampleBytes_;
     for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
         block.input[c].assign(bytes, 0);
         block.output[c].assign(bytes, 0);
@@ -181,11 +189,28 @@ PinBlock EffectRunner::MakePinBlock() const
     return block;
 }
 
+size_t EffectRunner::PinFrames(const PinBlock& block, size_t sampleBytes)
+{
+    return sampleBytes == 0 ? 0 : block.input[0].size() / sampleBytes;
+}
+
+bool EffectRunner::Owns(size_t channel) const
+{
+    return static_cast<int>(channel) >= ownedFirst_ && static_cast<int>(channel) < ownedEnd_;
+}
+
+void EffectRunner::OwnChannels(int first, int end)
+{
+    ownedFirst_ = std::clamp(first, 0, kEffectChannels);
+    ownedEnd_ = std::clamp(end, ownedFirst_, kEffectChannels);
+}
+
 void EffectRunner::ToPins(const double* input, int frames, PinBlock& block) const
 {
     const auto stride = static_cast<size_t>(channels_);
-    const auto count = static_cast<size_t>(std::clamp(frames, 0, settings_.blockLength));
-    const auto padding = (static_cast<size_t>(settings_.blockLength) - count) * sampleBytes_;
+    const size_t capacity = PinFrames(block, sampleBytes_);
+    const auto count = std::min(static_cast<size_t>(std::max(frames, 0)), capacity);
+    const auto padding = (capacity - count) * sampleBytes_;
     std::array<void*, kEffectChannels> pins{};
     for (size_t c = 0; c < stride; ++c)
         pins[c] = block.input[c].data();
@@ -197,17 +222,29 @@ void EffectRunner::ToPins(const double* input, int frames, PinBlock& block) cons
 
 void EffectRunner::RunBlock(PinBlock& block)
 {
-    for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
-        inputs_[c].data = block.input[c].data();
-        outputs_[c].data = block.output[c].data();
+    RunBlocks(block, settings_.blockLength);
+}
+
+// Each Process call gets the next host block of the pins in place: no copy.
+void EffectRunner::RunBlocks(PinBlock& block, int frames)
+{
+    const size_t blockLength = static_cast<size_t>(settings_.blockLength);
+    const size_t capacity = PinFrames(block, sampleBytes_);
+    const size_t wanted = std::min(static_cast<size_t>(std::max(frames, 1)), capacity);
+    for (size_t first = 0; first + blockLength <= capacity && first < wanted; first += blockLength) {
+        const size_t offset = first * sampleBytes_;
+        for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
+            inputs_[c].data = Owns(c) ? block.input[c].data() + offset : nullptr;
+            outputs_[c].data = Owns(c) ? block.output[c].data() + offset : nullptr;
+        }
+        host_.RunProcess(effect_, inputPointers_.data(), outputPointers_.data());
     }
-    host_.RunProcess(effect_, inputPointers_.data(), outputPointers_.data());
 }
 
 void EffectRunner::FromPins(const PinBlock& block, int frames, double* output) const
 {
     const auto stride = static_cast<size_t>(channels_);
-    const auto count = static_cast<size_t>(std::clamp(frames, 0, settings_.blockLength));
+    const auto count = std::min(static_cast<size_t>(std::max(frames, 0)), PinFrames(block, sampleBytes_));
     std::array<const void*, kEffectChannels> pins{};
     for (size_t c = 0; c < stride; ++c)
         pins[c] = block.output[c].data();

@@ -73,10 +73,20 @@ public:
 
     // The same in three steps, so that the conversions can run on other
     // threads than Process: ToPins and FromPins touch only the block given.
+    // A pin block holds one host block, or with MakePinBlock(frames) a run of
+    // whole host blocks (frames rounded up to a multiple of the block length)
+    // that RunBlocks hands to Process one block after the other; ToPins pads
+    // whatever the frames leave of the pins with silence.
     PinBlock MakePinBlock() const;
+    PinBlock MakePinBlock(int frames) const;
     void ToPins(const double* input, int frames, PinBlock& block) const;
     void RunBlock(PinBlock& block);
+    void RunBlocks(PinBlock& block, int frames);
     void FromPins(const PinBlock& block, int frames, double* output) const;
+    // Only channels [first, end) reach the effect; the other pins carry no
+    // data, as the pins beyond the file's channels do. All channels unless
+    // told; the conversions always cover every channel of the file.
+    void OwnChannels(int first, int end);
     // Stop and UnLoadEffect.
     void End();
 
@@ -94,6 +104,8 @@ private:
     void ApplyCutFilters();
     void ReadBackSettings(bool prepared);
     int32_t ReadBackInt(int32_t index, int32_t fallback) const;
+    bool Owns(size_t channel) const;
+    static size_t PinFrames(const PinBlock& block, size_t sampleBytes);
 
     const PluginModule* module_ = nullptr;
     Host host_;
@@ -102,6 +114,8 @@ private:
     EffectSettings settings_;
     EffectSettings reported_;
     int channels_ = 0;
+    int ownedFirst_ = 0;
+    int ownedEnd_ = kEffectChannels;
     size_t sampleBytes_ = 0;
     int64_t latency_ = 0;
     PinBlock ownBlock_;

@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::string_view kGraphicEqPrefix = "GraphicEQ:";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -41,7 +44,10 @@ std::vector<std::string_view> Lines(std::string_view text)
 }
 
 // Measurement tools start their notes with '*', scripts with '#'.
-bool IsSkipped(std::string_view line) { return line.empty() || line.front() == '#' || line.front() == '*'; }
+bool IsSkipped(std::string_view line)
+{
+    return line.empty() || line.front() == '#' || line.front() == '*';
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -226,7 +232,7 @@ bool ParseResponseTable(std::string_view text, std::vector<ResponsePoint>* point
         if (IsSkipped(line))
             continue;
         const bool semicolons = line.find(';') != std::string_view::npos;
-        const std::vector<std::string_view> fields = semicolons                              ? SplitAt(line, ';')
+        const std::vector<std::string_view> fields = semicolons                                 ? SplitAt(line, ';')
                                                      : line.find(',') != std::string_view::npos ? SplitAt(line, ',')
                                                                                                 : SplitAtBlanks(line);
         // Columns after the second (phase, coherence) are not ours to read.

@@ -39,13 +39,11 @@ bool IsMember(const ChannelGroup& group, int32_t channel)
 int PlugIn::CurveTargets(int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const
 {
     const ChannelGroup* group = nullptr;
-    if (editor != nullptr) {
-        const EditorState& state = editor->State();
-        if (IsMember(state.groupA, channel))
-            group = &state.groupA;
-        else if (IsMember(state.groupB, channel))
-            group = &state.groupB;
-    }
+    const EditorState& state = editor->State();
+    if (IsMember(state.groupA, channel))
+        group = &state.groupA;
+    else if (IsMember(state.groupB, channel))
+        group = &state.groupB;
     *grouped = group != nullptr;
     if (group == nullptr) {
         targets[0] = channel;
@@ -82,14 +80,14 @@ void PlugIn::LinkShift(int32_t channel, int32_t band, double gainDb)
 void PlugIn::SetBand(int32_t channel, int32_t band, double gainDb)
 {
     EqCurve& curve = channels[channel].curve;
-    const BandSelection* selection = editor != nullptr ? &editor->State().selection : nullptr;
-    if (selection == nullptr || selection->count <= 1) {
+    const BandSelection& selection = editor->State().selection;
+    if (selection.count <= 1) {
         curve[static_cast<size_t>(band)] = StoredGain(gainDb);
         return;
     }
     const double shift = gainDb - curve[static_cast<size_t>(band)];
-    for (int32_t i = 0; i < std::min(selection->count, kBandCount); ++i) {
-        const int32_t selected = selection->bands[i];
+    for (int32_t i = 0; i < std::min(selection.count, kBandCount); ++i) {
+        const int32_t selected = selection.bands[i];
         if (selected >= 0 && selected < kBandCount)
             curve[static_cast<size_t>(selected)] = StoredGain(curve[static_cast<size_t>(selected)] + shift);
     }

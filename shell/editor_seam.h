@@ -1,8 +1,10 @@
 #pragma once
 
-// What the effect's routines update in the editor and its display. The
-// editor implements this; the effect holds it as its `editor` (null while
-// there is no editor), so the shell runs and is tested with no window at all.
+// What the effect's routines tell the editor and its display, and the
+// editor-side state they obey. The effect always holds a seam as its
+// `editor`: the editor window's while there is one, otherwise a seam that
+// keeps the state and shows nothing, so the shell runs and is tested with
+// no window at all and a host without a window keeps groups and switches.
 
 #include <cstdint>
 
@@ -23,19 +25,34 @@ struct BandSelection {
     }
 };
 
-// The editor's state that curve changes obey and the state chunk saves. The
-// editor owns it; the effect only reads and writes it through the seam.
+// The editor-side state that curve changes obey and the state chunk and
+// setup files save.
 struct EditorState {
     ChannelGroup groupA;
     ChannelGroup groupB;
     BandSelection selection;
+    // The display's switches in the order "FFT", "fill", "Re", "Sm", each 0
+    // or 1.
+    int32_t displaySwitches[kDisplaySwitchCount] = {};
 };
 
+// The states of a channel button.
+namespace channel_button {
+inline constexpr int32_t kNormal = 0;
+inline constexpr int32_t kGroupA = 1;
+inline constexpr int32_t kGroupB = 2;
+inline constexpr int32_t kCurrent = 3;  // also a channel pending while a group is formed
+inline constexpr int32_t kCurrentBypassed = 4;
+inline constexpr int32_t kBypassed = 5;
+}  // namespace channel_button
 
 class EditorSeam {
 public:
+    // Owned by the seam; the effect reads and writes it, the editor shows it.
+    EditorState& State() { return state_; }
+    const EditorState& State() const { return state_; }
+
     virtual NativeWindow Window() = 0;
-    virtual EditorState& State() = 0;
 
     // Controls that show an effect field.
     virtual void ShowBypass(int32_t on) = 0;
@@ -53,10 +70,9 @@ public:
     virtual void RefreshChannelButtons() = 0;
     // The high-cut and low-cut switches show the effect's fields.
     virtual void ShowCutSwitches(int32_t highCut, int32_t lowCut) = 0;
-    // The display's switches in the order "FFT", "fill", "Re", "Sm": bit 0 of
-    // each button's state; set clamps each to 0..1 and refreshes the display.
-    virtual int32_t DisplaySwitch(int index) = 0;
-    virtual void SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount]) = 0;
+    // The display's switches in State() changed: the buttons and the display
+    // follow them.
+    virtual void DisplaySwitchesChanged() = 0;
 
     // The display: curves of a channel recomputed and repainted.
     virtual void RefreshResponse(int channel) = 0;
@@ -80,7 +96,41 @@ public:
     virtual void PresetRowRenamed(int32_t slot) = 0;
 
 protected:
+    EditorSeam() = default;
+    EditorSeam(const EditorSeam&) = default;
+    EditorSeam& operator=(const EditorSeam&) = default;
     ~EditorSeam() = default;
+
+private:
+    EditorState state_;
+};
+
+// The seam while there is no editor window: it keeps the state and shows
+// nothing. No button has a state to set, so the effect sets none.
+class NoEditor final : public EditorSeam {
+public:
+    NativeWindow Window() override { return nullptr; }
+    void ShowBypass(int32_t) override {}
+    void ShowLinkBands(int32_t) override {}
+    void ShowMasterGain(double) override {}
+    void ShowCurrentCurve() override {}
+    bool IsGroupEditing() override { return false; }
+    int ChannelButtonStateCount(int) override { return 0; }
+    void SetChannelButtonState(int, int32_t) override {}
+    void RefreshChannelButtons() override {}
+    void ShowCutSwitches(int32_t, int32_t) override {}
+    void DisplaySwitchesChanged() override {}
+    void RefreshResponse(int) override {}
+    void ShowBandBars(bool, int) override {}
+    void AlgorithmChanged() override {}
+    void FirResolutionChanged() override {}
+    void SampleRateChanged(double) override {}
+    void AnalyserFrame(bool) override {}
+    void StartAnalyser() override {}
+    void StopAnalyser() override {}
+    void ShowMessage(bool, const char*, const char*) override {}
+    void PresetListChanged() override {}
+    void PresetRowRenamed(int32_t) override {}
 };
 
 }  // namespace velmora

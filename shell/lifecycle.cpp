@@ -36,8 +36,7 @@ void PlugIn::Start()
             ResetForStart(channels[c]);
         }
     }
-    if (editor != nullptr)
-        editor->StartAnalyser();
+    editor->StartAnalyser();
 }
 
 void PlugIn::Stop()
@@ -47,8 +46,7 @@ void PlugIn::Stop()
         running = 0;
         FreeWorkBuffers(*this);
     }
-    if (editor != nullptr)
-        editor->StopAnalyser();
+    editor->StopAnalyser();
 }
 
 void PlugIn::SetSampleRate(int32_t rate, int32_t selector)
@@ -65,10 +63,8 @@ void PlugIn::SetSampleRate(int32_t rate, int32_t selector)
             channel.dirty = 1;
         DesignChannels(kAllChannels);
     }
-    if (editor != nullptr) {
-        editor->SampleRateChanged(static_cast<double>(rate));
-        editor->RefreshResponse(currentIndex);
-    }
+    editor->SampleRateChanged(static_cast<double>(rate));
+    editor->RefreshResponse(currentIndex);
 }
 
 int32_t PlugIn::ChangePinType(int32_t, int32_t, PinFormat* format)

@@ -32,8 +32,7 @@ int32_t PlugIn::SetBypass(int32_t value)
         bypass = std::clamp(value, 0, 1);
         ResetBypassLines(*this);
     }
-    if (editor != nullptr)
-        editor->ShowBypass(bypass);
+    editor->ShowBypass(bypass);
     Notify(parameter::kBypass);
     return redesign::kNone;
 }
@@ -60,8 +59,7 @@ int32_t PlugIn::SetLinkBands(int32_t value)
     if (value == linkBands)
         return redesign::kNone;
     linkBands = std::clamp(value, 0, 1);
-    if (editor != nullptr)
-        editor->ShowLinkBands(linkBands);
+    editor->ShowLinkBands(linkBands);
     Notify(parameter::kLinkBands);
     return redesign::kNone;
 }
@@ -73,8 +71,7 @@ int32_t PlugIn::SetMasterGain(double gainDb)
         return redesign::kNone;
     masterGainDb = std::clamp(gainDb, -kMasterGainLimitDb, kMasterGainLimitDb);
     masterGain = std::pow(10.0, masterGainDb / 20.0);
-    if (editor != nullptr)
-        editor->ShowMasterGain(masterGainDb);
+    editor->ShowMasterGain(masterGainDb);
     Notify(parameter::kMasterGain);
     return redesign::kNone;
 }
@@ -88,12 +85,10 @@ int32_t PlugIn::SetCurrentChannel(int32_t channel)
     Notify(parameter::kCurrentChannel);
     Notify(parameter::kPreset);
     Notify(parameter::kCurve);
-    if (editor != nullptr) {
-        if (running == 0)
-            editor->AnalyserFrame(false);
-        if (!editor->IsGroupEditing())
-            UpdateChannelButtons();
-    }
+    if (running == 0)
+        editor->AnalyserFrame(false);
+    if (!editor->IsGroupEditing())
+        UpdateChannelButtons();
     return redesign::kNone;
 }
 
@@ -103,14 +98,22 @@ void PlugIn::UpdateChannelButtons()
         ShowChannelButton(c);
 }
 
-// Outside grouping: 3 current, 4 current with channel bypass, 5 channel
-// bypass, 0 otherwise; a state is only set when the button has that many.
+// Outside grouping; a state is only set when the button has that many.
 void PlugIn::ShowChannelButton(int channel)
 {
+    using namespace channel_button;
     const bool bypassed = channels[channel].channelBypass == 1;
-    const int32_t state = channel == currentIndex ? (bypassed ? 4 : 3) : (bypassed ? 5 : 0);
+    const bool current = channel == currentIndex;
+    const int32_t state = bypassed ? (current ? kCurrentBypassed : kBypassed) : (current ? kCurrent : kNormal);
     if (editor->ChannelButtonStateCount(channel) > state)
         editor->SetChannelButtonState(channel, state);
+}
+
+void PlugIn::SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount])
+{
+    for (int i = 0; i < kDisplaySwitchCount; ++i)
+        editor->State().displaySwitches[i] = std::clamp(switches[i], 0, 1);
+    editor->DisplaySwitchesChanged();
 }
 
 int32_t PlugIn::SetAlgorithm(int32_t value)
@@ -133,8 +136,7 @@ int32_t PlugIn::SetAlgorithm(int32_t value)
     availability.enabled = algorithm == algorithm::kFir ? 1 : 0;
     CallHost(opcode::kUpdateProperty, 2, reinterpret_cast<intptr_t>(&availability));
     Notify(parameter::kAlgorithm);
-    if (editor != nullptr)
-        editor->AlgorithmChanged();
+    editor->AlgorithmChanged();
     for (ChannelState& channel : channels)
         channel.dirty = 1;
     return redesign::kAllChannels;
@@ -154,8 +156,7 @@ int32_t PlugIn::SetFirResolution(int32_t length)
         UpdateBlockAligned(*this, running != 0 ? workLength : format.BlockLength());
     }
     Notify(parameter::kFirResolution);
-    if (editor != nullptr)
-        editor->FirResolutionChanged();
+    editor->FirResolutionChanged();
     return redesign::kAllChannels;
 }
 
@@ -183,8 +184,7 @@ int32_t PlugIn::ApplyPinFormat(const PinFormat* format)
 void PlugIn::SetViewBars(int32_t value)
 {
     viewBars = value;
-    if (editor != nullptr)
-        editor->ShowBandBars(value != 0, currentIndex);
+    editor->ShowBandBars(value != 0, currentIndex);
     Notify(parameter::kViewBars);
 }
 
@@ -213,7 +213,7 @@ int32_t PlugIn::SetFftFloor(int32_t floorDb)
     if (floorDb == fftFloorDb)
         return redesign::kNone;
     fftFloorDb = std::clamp(floorDb, kFftFloorLowestDb, kFftFloorHighestDb);
-    if (running == 0 && editor != nullptr)
+    if (running == 0)
         editor->AnalyserFrame(false);
     Notify(parameter::kFftFloor);
     return redesign::kNone;

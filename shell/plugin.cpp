@@ -73,20 +73,17 @@ PresetStore PlugIn::Presets()
 
 void PlugIn::PresetNotices::ShowMessage(MessageOwner owner, const char* title, const char* text)
 {
-    if (effect_.editor != nullptr)
-        effect_.editor->ShowMessage(owner == MessageOwner::kEditorWindow, title, text);
+    effect_.editor->ShowMessage(owner == MessageOwner::kEditorWindow, title, text);
 }
 
 void PlugIn::PresetNotices::PresetListChanged()
 {
-    if (effect_.editor != nullptr)
-        effect_.editor->PresetListChanged();
+    effect_.editor->PresetListChanged();
 }
 
 void PlugIn::PresetNotices::PresetRowRenamed(int32_t slot)
 {
-    if (effect_.editor != nullptr)
-        effect_.editor->PresetRowRenamed(slot);
+    effect_.editor->PresetRowRenamed(slot);
 }
 
 void PlugIn::PresetNotices::PresetSelectionChanged()
@@ -148,9 +145,21 @@ void PlugIn::SetPinValue(int32_t value, int32_t selector)
     CallHost(opcode::kParameterChanged, kPinValueParameter, 0);
 }
 
+void PlugIn::AttachEditor(EditorSeam& seam)
+{
+    seam.State() = editor->State();
+    editor = &seam;
+}
+
+void PlugIn::DetachEditor()
+{
+    noEditor.State() = editor->State();
+    editor = &noEditor;
+}
+
 NativeWindow PlugIn::GetEditorWindow()
 {
-    return editor != nullptr ? editor->Window() : nullptr;
+    return editor->Window();
 }
 
 int32_t PlugIn::Process(PinBuffer** inputs, PinBuffer** outputs, int32_t)

@@ -7,12 +7,11 @@
 #include "presets/preset_store.h"
 #include "presets/preset_table.h"
 #include "presets/setup_file.h"
+#include "shell/editor_seam.h"
 #include "shell/host_exclusive.h"
 #include "shell/qv_effect.h"
 
 namespace velmora {
-
-class EditorSeam;
 
 inline constexpr int kListValueCount = 20;
 // The analyser floor's range in dB (SetFftFloor clamps to it).
@@ -82,6 +81,11 @@ public:
     // channel dirty and notifies as SetCurve when the current curve changes.
     void LoadCurve(int32_t channel, const EqCurve& curve);
 
+    // An editor window's seam takes over the editor-side state; once it goes,
+    // the do-nothing seam keeps that state again.
+    void AttachEditor(EditorSeam& seam);
+    void DetachEditor();
+
     // The design of the active algorithm for one channel or kAllChannels.
     void DesignChannels(int channel);
     void Notify(int32_t parameterIndex);
@@ -92,7 +96,9 @@ public:
     int32_t currentChannel = 1;  // 1..6
     char presetFolder[kFolderPathSize] = {};
     int32_t listValues[kListValueCount] = {};
-    EditorSeam* editor = nullptr;
+    // Never null: the do-nothing seam below unless an editor window is attached.
+    NoEditor noEditor;
+    EditorSeam* editor = &noEditor;
     int32_t linkBands = 0;
     int32_t running = 0;
     int32_t viewBars = 0;
@@ -138,6 +144,9 @@ private:
     // a channel-bypass flag is 0 or 1.
     int32_t UsedPresetOrNone(int32_t presetIndex) const;
     void UpdateChannelButtons();
+    // The display's switches, each clamped to 0..1, into the editor-side
+    // state, then shown.
+    void SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount]);
     void ShowChannelButton(int channel);
     // The channels a change made on `channel` applies to; returns the count
     // and whether a group was used.

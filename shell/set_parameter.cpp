@@ -34,24 +34,20 @@ void PlugIn::SetParameter(int32_t index, void* value, int32_t)
     }
     case parameter::kCurrentChannel:
         result = SetCurrentChannel(ReadInt32(value));
-        if (editor != nullptr)
-            editor->ShowCurrentCurve();
+        editor->ShowCurrentCurve();
         break;
     case parameter::kAlgorithm: result = SetAlgorithm(ReadInt32(value)); break;
     case parameter::kPreset:
         result = SelectPreset(ReadInt32(value), currentIndex);
-        if (editor != nullptr)
-            editor->ShowCurrentCurve();
+        editor->ShowCurrentCurve();
         break;
     case parameter::kCurve:
         result = SetCurve(static_cast<const double*>(value), currentIndex);
-        if (editor != nullptr)
-            editor->ShowCurrentCurve();
+        editor->ShowCurrentCurve();
         break;
     case parameter::kFlatten:
         result = FlattenCurve(currentIndex);
-        if (editor != nullptr)
-            editor->ShowCurrentCurve();
+        editor->ShowCurrentCurve();
         break;
     case parameter::kFirResolution: result = SetFirResolution(ReadInt32(value)); break;
     case parameter::kPinType: result = ApplyPinFormat(static_cast<const PinFormat*>(value)); break;
@@ -61,8 +57,7 @@ void PlugIn::SetParameter(int32_t index, void* value, int32_t)
     }
     if (result > redesign::kNone) {
         DesignChannels(result == redesign::kAllChannels ? kAllChannels : currentIndex);
-        if (editor != nullptr)
-            editor->RefreshResponse(currentIndex);
+        editor->RefreshResponse(currentIndex);
     }
 }
 

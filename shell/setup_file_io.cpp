@@ -33,12 +33,10 @@ SetupRecord PlugIn::PresentSetup()
     record.highCut = highCut;
     record.lowCut = lowCut;
     record.masterGainDb = masterGainDb;
-    if (editor != nullptr) {
-        for (int i = 0; i < kDisplaySwitchCount; ++i)
-            record.displaySwitches[i] = editor->DisplaySwitch(i) & 1;
-        record.groupA = editor->State().groupA;
-        record.groupB = editor->State().groupB;
-    }
+    for (int i = 0; i < kDisplaySwitchCount; ++i)
+        record.displaySwitches[i] = editor->State().displaySwitches[i] & 1;
+    record.groupA = editor->State().groupA;
+    record.groupB = editor->State().groupB;
     record.fftFloorDb = fftFloorDb;
     return record;
 }
@@ -75,28 +73,22 @@ void PlugIn::ApplySetup(const SetupRecord& record)
         LoadCurve(c, read.curve);
         channels[c].presetIndex = UsedPresetOrNone(read.presetIndex);
         channels[c].channelBypass = std::clamp(read.channelBypass, 0, 1);
-        if (editor != nullptr)
-            ShowChannelButton(c);
+        ShowChannelButton(c);
     }
     Notify(parameter::kPreset);
     SetBypass(record.bypass);
     SetLinkBands(record.linkBands);
     SetCutFilters(record.highCut, record.lowCut);
-    if (editor != nullptr)
-        editor->ShowCutSwitches(highCut, lowCut);
+    editor->ShowCutSwitches(highCut, lowCut);
     SetMasterGain(record.masterGainDb);
-    if (editor != nullptr) {
-        editor->SetDisplaySwitches(record.displaySwitches);
-        editor->State().groupA = record.groupA;
-        editor->State().groupB = record.groupB;
-    }
+    SetDisplaySwitches(record.displaySwitches);
+    editor->State().groupA = record.groupA;
+    editor->State().groupB = record.groupB;
     SetFftFloor(record.fftFloorDb);
 
     DesignChannels(kAllChannels);
-    if (editor != nullptr) {
-        editor->ShowCurrentCurve();
-        editor->RefreshResponse(currentIndex);
-    }
+    editor->ShowCurrentCurve();
+    editor->RefreshResponse(currentIndex);
 }
 
 }  // namespace velmora

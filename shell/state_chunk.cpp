@@ -52,8 +52,7 @@ void PlugIn::SaveState()
         chunk.Field(channelBypass);
         chunk.Field(channel.presetIndex);
     }
-    const EditorState empty;
-    const EditorState& state = editor != nullptr ? editor->State() : empty;
+    const EditorState& state = editor->State();
     chunk.Field(state.groupA.count);
     chunk.Field(state.groupA.members);
     chunk.Field(state.groupB.count);
@@ -63,7 +62,7 @@ void PlugIn::SaveState()
     chunk.Field(highCutOn);
     chunk.Field(lowCutOn);
     for (int i = 0; i < kDisplaySwitchCount; ++i) {
-        const int32_t on = editor != nullptr ? editor->DisplaySwitch(i) & 1 : 0;
+        const int32_t on = state.displaySwitches[i] & 1;
         chunk.Field(on);
     }
 }
@@ -84,12 +83,10 @@ void PlugIn::LoadState()
         channel.curve = curve;
         channel.channelBypass = std::clamp(channelBypass, 0, 1);
     }
-    if (editor != nullptr)
-        editor->RefreshChannelButtons();
+    editor->RefreshChannelButtons();
     DesignChannels(kAllChannels);
 
-    EditorState scratch;
-    EditorState& state = editor != nullptr ? editor->State() : scratch;
+    EditorState& state = editor->State();
     ChannelGroup groupA = state.groupA;
     ChannelGroup groupB = state.groupB;
     chunk.Field(groupA.count);
@@ -105,16 +102,14 @@ void PlugIn::LoadState()
     chunk.Field(highCutOn);
     chunk.Field(lowCutOn);
     SetCutFilters(highCutOn, lowCutOn);
-    if (editor != nullptr)
-        editor->ShowCutSwitches(highCut, lowCut);
+    editor->ShowCutSwitches(highCut, lowCut);
 
     int32_t switches[kDisplaySwitchCount];
     for (int i = 0; i < kDisplaySwitchCount; ++i) {
-        switches[i] = editor != nullptr ? editor->DisplaySwitch(i) : 0;
+        switches[i] = state.displaySwitches[i];
         chunk.Field(switches[i]);
     }
-    if (editor != nullptr)
-        editor->SetDisplaySwitches(switches);
+    SetDisplaySwitches(switches);
 }
 
 }  // namespace velmora

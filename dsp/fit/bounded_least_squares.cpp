@@ -17,8 +17,7 @@ struct Square {
 class Solver {
 public:
     Solver(const Model& model, const Problem& problem)
-        : model_(model), problem_(problem), parameterCount_(problem.start.size()),
-          pointCount_(problem.wanted.size())
+        : model_(model), problem_(problem), parameterCount_(problem.start.size()), pointCount_(problem.wanted.size())
     {
     }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/audio/clip_counter.h"
 
@@ -35,6 +36,11 @@ public:
     // Up to frames interleaved frames into out; returns how many were read
     // (0 at the end or on a read error).
     virtual int64_t Read(double* out, int64_t frames) = 0;
+    // The same with each channel in an array of its own (channels[c] takes
+    // up to frames values), for a consumer that keeps channels apart. A
+    // source that can decode straight into them overrides this; by default
+    // the frames go through Read and are dealt out.
+    virtual int64_t ReadPlanar(double* const* channels, int64_t frames);
     // Empty while every read succeeded; otherwise why the frames stopped
     // early: a read error, or a file that ends before its header says.
     const std::string& ReadError() const { return readError_; }
@@ -42,6 +48,9 @@ public:
 protected:
     AudioFileInfo info_;
     std::string readError_;
+
+private:
+    std::vector<double> planarScratch_;
 };
 
 class AudioSink {
@@ -49,6 +58,9 @@ public:
     virtual ~AudioSink() = default;
     // False when the file could not take the frames.
     virtual bool Write(const double* interleaved, int64_t frames) = 0;
+    // The same from one array per channel (channelCount of them, frames
+    // values each); by default gathered into frames and given to Write.
+    virtual bool WritePlanar(const double* const* channels, int channelCount, int64_t frames);
     // Completes the header; false when the file could not be finished.
     virtual bool Finish() = 0;
     // Samples written so far that saturated in an integer file, and the
@@ -58,6 +70,9 @@ public:
 
 protected:
     ClipCounter clips_;
+
+private:
+    std::vector<double> planarScratch_;
 };
 
 // The sample format a file of this name stores when given samples of the

@@ -23,14 +23,34 @@ double IntegerScale(SampleFormat format)
     return 0.0;
 }
 
+// The largest magnitude. Comparisons, not std::fmax: the same result (a NaN
+// never wins), but no library call a sample on the output path, and four
+// running peaks so that the comparisons do not wait on one another.
+double PeakMagnitude(const double* samples, size_t count)
+{
+    double lanePeak[4] = {0.0, 0.0, 0.0, 0.0};
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (size_t lane = 0; lane < 4; ++lane) {
+            const double magnitude = std::fabs(samples[i + lane]);
+            lanePeak[lane] = magnitude > lanePeak[lane] ? magnitude : lanePeak[lane];
+        }
+    for (; i < count; ++i) {
+        const double magnitude = std::fabs(samples[i]);
+        lanePeak[0] = magnitude > lanePeak[0] ? magnitude : lanePeak[0];
+    }
+    double peak = 0.0;
+    for (const double lane : lanePeak)
+        peak = lane > peak ? lane : peak;
+    return peak;
+}
+
 }  // namespace
 
 void ClipCounter::Count(const double* samples, size_t count, SampleFormat stored)
 {
-    double blockPeak = 0.0;
-    for (size_t i = 0; i < count; ++i)
-        blockPeak = std::fmax(blockPeak, std::fabs(samples[i]));
-    peak_ = std::fmax(peak_, blockPeak);
+    const double blockPeak = PeakMagnitude(samples, count);
+    peak_ = blockPeak > peak_ ? blockPeak : peak_;
     const double scale = IntegerScale(stored);
     // Most blocks stay a sample's rounding below full scale.
     if (scale == 0.0 || blockPeak * scale < scale - 1.5)

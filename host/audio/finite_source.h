@@ -14,10 +14,14 @@ class FiniteSource final : public AudioSource {
 public:
     explicit FiniteSource(std::unique_ptr<AudioSource> inner);
     int64_t Read(double* out, int64_t frames) override;
+    int64_t ReadPlanar(double* const* channels, int64_t frames) override;
     // Samples replaced so far.
     int64_t NonFiniteSamples() const { return nonFinite_; }
 
 private:
+    // Replaces and counts what is not finite among count samples.
+    void MakeFinite(double* samples, size_t count);
+
     std::unique_ptr<AudioSource> inner_;
     bool mayHoldNonFinite_;
     int64_t nonFinite_ = 0;

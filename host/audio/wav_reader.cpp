@@ -105,14 +105,37 @@ public:
 
     int64_t Read(double* out, int64_t frames) override
     {
+        const auto width = static_cast<size_t>(info_.channels);
+        return ReadPieces(frames, [&](size_t got, int64_t done) {
+            DecodeSamples(bytes_.data(), info_.format, got * width, out + static_cast<size_t>(done) * width);
+        });
+    }
+
+    // Straight from the file's bytes into each channel's array.
+    int64_t ReadPlanar(double* const* channels, int64_t frames) override
+    {
+        const auto width = static_cast<size_t>(info_.channels);
+        const auto sampleBytes = static_cast<size_t>(BytesPerSample(info_.format));
+        return ReadPieces(frames, [&](size_t got, int64_t done) {
+            for (size_t c = 0; c < width; ++c)
+                DecodeChannel(bytes_.data() + c * sampleBytes, info_.format, got, width,
+                              channels[c] + static_cast<size_t>(done));
+        });
+    }
+
+private:
+    // Reads up to frames frames a piece at a time, handing each piece's byte
+    // count in frames and the frames before it to decode.
+    template <class Decode>
+    int64_t ReadPieces(int64_t frames, const Decode& decode)
+    {
         const auto samplesPerFrame = static_cast<size_t>(info_.channels);
         const size_t frameBytes = samplesPerFrame * static_cast<size_t>(BytesPerSample(info_.format));
         int64_t done = 0;
         while (done < frames && remaining_ > 0) {
             const int64_t want = std::min({frames - done, remaining_, static_cast<int64_t>(kReadChunkFrames)});
             const size_t got = std::fread(bytes_.data(), frameBytes, static_cast<size_t>(want), file_.get());
-            DecodeSamples(bytes_.data(), info_.format, got * samplesPerFrame,
-                          out + static_cast<size_t>(done) * samplesPerFrame);
+            decode(got, done);
             done += static_cast<int64_t>(got);
             remaining_ -= static_cast<int64_t>(got);
             if (static_cast<int64_t>(got) < want) {
@@ -126,7 +149,6 @@ public:
         return done;
     }
 
-private:
     FileHandle file_;
     int64_t remaining_;
     std::vector<uint8_t> bytes_;

@@ -97,20 +97,28 @@ public:
 
     bool Write(const double* interleaved, int64_t frames) override
     {
-        const auto samplesPerFrame = static_cast<size_t>(info_.channels);
-        if (headerBytes_ + (dataBytes_ + frames * static_cast<int64_t>(FrameBytes())) + 1 > kMaxRiffBytes)
+        const auto width = static_cast<size_t>(info_.channels);
+        return WritePieces(frames, [&](size_t now, int64_t done) {
+            const double* samples = interleaved + static_cast<size_t>(done) * width;
+            clips_.Count(samples, now * width, info_.format);
+            EncodeSamples(samples, now * width, info_.format, bytes_.data());
+        });
+    }
+
+    // Straight from each channel's array into the file's bytes.
+    bool WritePlanar(const double* const* channels, int channelCount, int64_t frames) override
+    {
+        if (channelCount != info_.channels)
             return false;
-        for (int64_t done = 0; done < frames;) {
-            const auto now = static_cast<size_t>(std::min<int64_t>(frames - done, kWriteChunkFrames));
-            const double* samples = interleaved + static_cast<size_t>(done) * samplesPerFrame;
-            clips_.Count(samples, now * samplesPerFrame, info_.format);
-            EncodeSamples(samples, now * samplesPerFrame, info_.format, bytes_.data());
-            if (std::fwrite(bytes_.data(), FrameBytes(), now, file_.get()) != now)
-                return false;
-            done += static_cast<int64_t>(now);
-            dataBytes_ += static_cast<int64_t>(now * FrameBytes());
-        }
-        return true;
+        const auto width = static_cast<size_t>(info_.channels);
+        const auto sampleBytes = static_cast<size_t>(BytesPerSample(info_.format));
+        return WritePieces(frames, [&](size_t now, int64_t done) {
+            for (size_t c = 0; c < width; ++c) {
+                const double* samples = channels[c] + static_cast<size_t>(done);
+                clips_.Count(samples, now, info_.format);
+                EncodeChannel(samples, now, info_.format, width, bytes_.data() + c * sampleBytes);
+            }
+        });
     }
 
     bool Finish() override
@@ -128,6 +136,24 @@ public:
     }
 
 private:
+    // Encodes and writes frames frames a piece at a time: encode(frames in
+    // the piece, frames before it) fills bytes_.
+    template <class Encode>
+    bool WritePieces(int64_t frames, const Encode& encode)
+    {
+        if (headerBytes_ + (dataBytes_ + frames * static_cast<int64_t>(FrameBytes())) + 1 > kMaxRiffBytes)
+            return false;
+        for (int64_t done = 0; done < frames;) {
+            const auto now = static_cast<size_t>(std::min<int64_t>(frames - done, kWriteChunkFrames));
+            encode(now, done);
+            if (std::fwrite(bytes_.data(), FrameBytes(), now, file_.get()) != now)
+                return false;
+            done += static_cast<int64_t>(now);
+            dataBytes_ += static_cast<int64_t>(now * FrameBytes());
+        }
+        return true;
+    }
+
     size_t FrameBytes() const
     {
         return static_cast<size_t>(info_.channels) * static_cast<size_t>(BytesPerSample(info_.format));

@@ -30,6 +30,25 @@ void BlockPipeline::Hand(Slot& slot, SlotState state)
     Reached(state).notify_one();
 }
 
+int64_t BlockPipeline::ReadInto(Slot& slot, const Stages& stages, int index)
+{
+    if (slot.input.empty())
+        slot.input.assign(blockSamples_, 0.0);
+    const int64_t frames = source_.Read(slot.input.data(), blockFrames_);
+    if (frames > 0 && stages.prepare)
+        stages.prepare(index, slot.input.data(), static_cast<int>(frames));
+    return frames;
+}
+
+bool BlockPipeline::WriteFrom(Slot& slot, const Stages& stages, int index)
+{
+    if (slot.output.empty())
+        slot.output.assign(blockSamples_, 0.0);
+    if (stages.finish)
+        stages.finish(index, slot.output.data(), static_cast<int>(slot.frames));
+    return sink_.Write(slot.output.data(), slot.frames);
+}
+
 void BlockPipeline::ReadBlocks(const Stages& stages)
 {
     for (size_t index = 0;; index = (index + 1) % slots_.size()) {
@@ -39,12 +58,9 @@ void BlockPipeline::ReadBlocks(const Stages& stages)
             if (!WaitFor(slot, SlotState::kFree, lock))
                 return;
         }
-        if (slot.input.empty())
-            slot.input.assign(blockSamples_, 0.0);
-        const int64_t frames = source_.Read(slot.input.data(), blockFrames_);
+        const int64_t frames = stages.read ? stages.read(static_cast<int>(index), blockFrames_)
+                                           : ReadInto(slot, stages, static_cast<int>(index));
         slot.frames = frames;
-        if (frames > 0 && stages.prepare)
-            stages.prepare(static_cast<int>(index), slot.input.data(), static_cast<int>(frames));
         // Once handed on, the slot belongs to the other stages.
         Hand(slot, SlotState::kFilled);
         if (frames <= 0)
@@ -63,11 +79,9 @@ void BlockPipeline::WriteBlocks(const Stages& stages)
         }
         if (slot.frames <= 0)
             return;
-        if (slot.output.empty())
-            slot.output.assign(blockSamples_, 0.0);
-        if (stages.finish)
-            stages.finish(static_cast<int>(index), slot.output.data(), static_cast<int>(slot.frames));
-        if (!sink_.Write(slot.output.data(), slot.frames)) {
+        const bool taken = stages.write ? stages.write(static_cast<int>(index), static_cast<int>(slot.frames))
+                                        : WriteFrom(slot, stages, static_cast<int>(index));
+        if (!taken) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 writeFailed_ = true;

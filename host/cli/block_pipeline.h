@@ -28,6 +28,13 @@ public:
         std::function<void(int slot, const double* in, int frames)> prepare;  // reading thread
         std::function<void(int slot, int frames)> process;                     // calling thread
         std::function<void(int slot, double* out, int frames)> finish;        // writing thread
+        // Where given, these take the file work over from the pipeline for a
+        // caller that reads and writes the slots' frames itself (no
+        // interleaved buffers are made): read fills the slot with up to
+        // frames frames and returns how many (0 at the end), write writes a
+        // slot's frames and says whether the sink took them.
+        std::function<int64_t(int slot, int frames)> read;  // reading thread, instead of Read and prepare
+        std::function<bool(int slot, int frames)> write;    // writing thread, instead of finish and Write
     };
     using Progress = std::function<void(int64_t framesWritten)>;
 
@@ -53,6 +60,9 @@ private:
     };
 
     void ReadBlocks(const Stages& stages);
+    // The pipeline's own file work: Read and prepare, finish and Write.
+    int64_t ReadInto(Slot& slot, const Stages& stages, int index);
+    bool WriteFrom(Slot& slot, const Stages& stages, int index);
     void WriteBlocks(const Stages& stages);
     // Waits until the slot reaches the state or the run is abandoned.
     bool WaitFor(Slot& slot, SlotState state, std::unique_lock<std::mutex>& lock);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/cli/commands.h"
+#include "host/cli/fit_picture.h"
 #include "host/cli/process_options.h"
 #include "host/effect_runner.h"
 #include "host/effect_setting.h"
@@ -32,6 +33,7 @@ struct FitOptions {
     std::string savePreset;
     std::string curvesOut;
     std::string setupOut;
+    std::string picture;
 };
 
 bool ParseAlgorithm(Arguments& arguments, FitOptions* options, std::string* error)
@@ -72,6 +74,7 @@ bool ParseFitOptions(Arguments& arguments, FitOptions* options, std::string* err
     options->savePreset = arguments.Value("--save-preset");
     options->curvesOut = arguments.Value("--curves-out");
     options->setupOut = arguments.Value("--setup-out");
+    options->picture = arguments.Value("--png");
     *error = LeftoverError(arguments, 1);
     if (!error->empty())
         return false;
@@ -194,8 +197,32 @@ bool SavePreset(const FitOptions& options, const EqCurve& gains, std::string* er
     return true;
 }
 
-bool WriteOutputs(const FitOptions& options, const BandFit& fit, std::string* error)
+bool WritePicture(const FitOptions& options, const FitCurves& curves, const BandFit& fit, std::string* error)
 {
+    const MeasuredSetting& setting = options.request.setting;
+    char residual[96];
+    std::snprintf(residual, sizeof residual, " at %d Hz, residual %.2f dB rms", setting.sampleRate,
+                  WholeResidual(fit).rmsDb);
+    std::string title = "fit of " + options.response + ": " + AlgorithmText(setting);
+    if (setting.algorithm == kAlgorithmFir)
+        title += " " + std::to_string(setting.firLength) + " taps";
+    title += residual;
+    files::SafeOutput output;
+    if (!output.Open(options.picture, error))
+        return false;
+    FitPicture picture(curves, title);
+    if (!picture.Save(output.TemporaryPath())) {
+        *error = "cannot draw or write " + options.picture;
+        return false;
+    }
+    return output.Commit(error);
+}
+
+bool WriteOutputs(const FitOptions& options, const BandFit& fit, const std::vector<ResponsePoint>& measured,
+                  const std::vector<ResponsePoint>* target, std::string* error)
+{
+    if (!options.picture.empty() && !WritePicture(options, CurvesOfFit(fit, measured, target), fit, error))
+        return false;
     if (!options.curvesOut.empty() && !WriteText(options.curvesOut, CurvesFileText(options, fit.gainsDb), error))
         return false;
     if (!options.setupOut.empty() && !WriteSetup(options, fit.gainsDb, error))
@@ -218,11 +245,12 @@ int RunFit(Arguments& arguments)
     if (!options.target.empty() && !ReadPoints(options.target, &target, &error))
         return RunFailure(error);
 
-    const BandFit fit = FitBands(measured, options.target.empty() ? nullptr : &target, options.request);
+    const std::vector<ResponsePoint>* wanted = options.target.empty() ? nullptr : &target;
+    const BandFit fit = FitBands(measured, wanted, options.request);
     if (!fit.ok)
         return RunFailure("the equalizer's filters could not be made for this setting");
     PrintFit(options, fit);
-    if (!WriteOutputs(options, fit, &error))
+    if (!WriteOutputs(options, fit, measured, wanted, &error))
         return RunFailure(error);
     return 0;
 }

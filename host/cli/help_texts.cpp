@@ -21,7 +21,8 @@ constexpr char kProcessOptions[] =
     "  --gain DB                   master gain, -12..12 dB\n"
     "  --mute, --bypass            silence or bypass the equalizer\n"
     "  --high-cut, --low-cut       the 20 kHz low-pass and the 10 Hz high-pass\n"
-    "  --block N                   block length the host runs\n"
+    "  --block N                   block length the host runs (default 16384, a multiple of every FIR length)\n"
+    "  --jobs N                    effect instances side by side on groups of channels (default: one per two)\n"
     "  --pin-format F              int8|int16|int32|float32|float64 toward the plug-in (default float64)\n"
     "  --output-format F           pcm16|pcm24|pcm32|float32|float64 (default: the input's)\n"
     "  --preset NAME               the preset NAME for every channel (see presets)\n"
@@ -54,10 +55,13 @@ const std::vector<CommandEntry> kCommands = {
      "  IN                          a file whose channels are shown (default: all six)\n"
      "  --channels N                without IN, show channels 1 to N\n"
      "  --json                      the setting as JSON, for scripts\n"
+     "  --export graphiceq|csv      instead, one channel's curve as a GraphicEQ line or a frequency,gain table\n"
+     "  --channel N                 the channel --export writes (default 1)\n"
      "  the setting options of process: --algorithm, --fir-length, --curve, --curves, --curve-1..6,\n"
      "  --gain, --mute, --bypass, --high-cut, --low-cut, --preset, --preset-1..6, --state-in, --setup\n",
      ShowHelpNotes},
-    {"compare", RunCompare, "compare A B [--tolerance T] [--align]", "check that two audio files agree sample by sample",
+    {"compare", RunCompare, "compare A B [--tolerance T] [--align]",
+     "check that two audio files agree sample by sample",
      "  --tolerance T               largest difference relative to the peak (default 1e-9)\n"
      "  --align                     find a constant lag between A and B, report it, and compare them lined up\n"
      "  --max-lag N                 the largest lag --align looks for, in frames (default 32768)\n"
@@ -88,7 +92,8 @@ const std::vector<CommandEntry> kCommands = {
      "  --max-gain DB               keep every band within +-DB (default 18)\n"
      "  --save-preset NAME          save the fitted curve as a user preset\n"
      "  --curves-out FILE           write it as a curves file for --curves\n"
-     "  --setup-out FILE.dat        write it, on every channel, as a setup file\n"},
+     "  --setup-out FILE.dat        write it, on every channel, as a setup file\n"
+     "  --png FILE                  measured, target, equalizer and corrected response as a picture\n"},
 };
 
 const char* SystemName()

@@ -18,6 +18,7 @@ class SilenceTailSource final : public audio::AudioSource {
 public:
     SilenceTailSource(audio::AudioSource& source, int64_t tailFrames);
     int64_t Read(double* out, int64_t frames) override;
+    int64_t ReadPlanar(double* const* channels, int64_t frames) override;
 
 private:
     audio::AudioSource& source_;
@@ -30,6 +31,7 @@ class LeadTrimmingSink final : public audio::AudioSink {
 public:
     LeadTrimmingSink(audio::AudioSink& sink, int channels, int64_t leadFrames);
     bool Write(const double* interleaved, int64_t frames) override;
+    bool WritePlanar(const double* const* channels, int channelCount, int64_t frames) override;
     bool Finish() override { return sink_.Finish(); }
     // Frames that reached the wrapped sink.
     int64_t FramesKept() const { return kept_; }

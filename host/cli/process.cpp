@@ -10,17 +10,17 @@
 #include "host/audio/audio_file.h"
 #include "host/audio/finite_source.h"
 #include "host/cli/block_pipeline.h"
+#include "host/cli/channel_jobs.h"
+#include "host/cli/commands.h"
 #include "host/cli/counted.h"
 #include "host/cli/effect_preparation.h"
 #include "host/cli/latency_compensation.h"
-#include "host/cli/commands.h"
-#include "host/cli/effect_preparation.h"
 #include "host/cli/process_options.h"
 #include "host/cli/progress.h"
-#include "host/cli/setting_warnings.h"
-#include "host/cli/standard_streams.h"
 #include "host/cli/run_outputs.h"
 #include "host/cli/sample_report.h"
+#include "host/cli/setting_warnings.h"
+#include "host/cli/standard_streams.h"
 #include "host/effect_runner.h"
 #include "host/effect_setting.h"
 #include "host/files/input_file.h"
@@ -130,40 +130,23 @@ StepFailure OpenInputs(const ProcessOptions& options, RunInputs* inputs)
     return std::nullopt;
 }
 
-StepFailure PrepareEffect(const ProcessOptions& options, RunInputs& inputs, EffectRunner& runner)
+StepFailure PrepareEffect(const ProcessOptions& options, RunInputs& inputs, ChannelJobs& jobs)
 {
     std::string error;
-    if (!runner.Begin(inputs.module, options.settings, inputs.info.sampleRate, inputs.info.channels, &error,
-                      Prepare(options, inputs.stateBytes, inputs.presetSlots)))
+    const int jobCount = options.jobs > 0 ? options.jobs : DefaultJobs(inputs.info.channels);
+    if (!jobs.Begin(inputs.module, options.settings, inputs.info.sampleRate, inputs.info.channels, jobCount, &error,
+                    Prepare(options, inputs.stateBytes, inputs.presetSlots)))
         return RunFailure(error);
     return std::nullopt;
 }
 
-// A slot's pins are made on the reading thread the first time it fills the
-// slot, as the pipeline makes its own buffers.
-BlockPipeline::Stages EffectStages(EffectRunner& runner, std::vector<PinBlock>& pins)
-{
-    auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
-    BlockPipeline::Stages stages;
-    stages.prepare = [&runner, slotPins](int slot, const double* in, int frames) {
-        PinBlock& block = slotPins(slot);
-        if (block.input[0].empty())
-            block = runner.MakePinBlock();
-        runner.ToPins(in, frames, block);
-    };
-    stages.process = [&runner, slotPins](int slot, int) { runner.RunBlock(slotPins(slot)); };
-    stages.finish = [&runner, slotPins](int slot, double* out, int frames) {
-        runner.FromPins(slotPins(slot), frames, out);
-    };
-    return stages;
-}
-
 // Every block through the effect into the output file; the setting and the
 // chunk are saved while the effect still exists, then it is stopped.
-StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRunner& runner, RunOutputs& outputs,
+StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, ChannelJobs& jobs, RunOutputs& outputs,
                       RunOutcome* outcome)
 {
     std::string error;
+    EffectRunner& runner = jobs.Lead();
     audio::AudioFileInfo outputInfo = inputs.info;
     outputInfo.format = options.outputFormat.value_or(inputs.info.format);
     std::unique_ptr<audio::AudioSink> sink =
@@ -176,16 +159,18 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
     LeadTrimmingSink trimmedSink(*sink, inputs.info.channels, compensation);
     const bool longInput = static_cast<double>(inputs.info.frames) > kProgressMinimumSeconds * inputs.info.sampleRate;
     ProgressBar progress(inputs.info.frames + compensation, !options.quiet && longInput);
-    BlockPipeline pipeline(paddedSource, trimmedSink, options.settings.blockLength, inputs.info.channels);
+    const int chunkFrames = ChunkFrames(options.settings.blockLength);
+    BlockPipeline pipeline(paddedSource, trimmedSink, chunkFrames, inputs.info.channels);
     std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
     const auto started = std::chrono::steady_clock::now();
-    bool written = pipeline.Run(EffectStages(runner, pins), [&](int64_t done) { progress.Update(done); });
+    bool written = pipeline.Run(jobs.Stages(pins, chunkFrames, paddedSource, trimmedSink),
+                                [&](int64_t done) { progress.Update(done); });
     const bool saved = SaveAfterRun(options, outputs, runner, &error);
     if (inputs.showPresets)
         outcome->channelPresets =
             ChannelPresetsText(inputs.presetList, SaveEffectState(runner.HostSide(), runner.Effect()),
                                inputs.info.channels);
-    runner.End();
+    jobs.End();
     written = sink->Finish() && written;
     outcome->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     outcome->frames = trimmedSink.FramesKept();
@@ -204,20 +189,24 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, EffectRu
 
 // Nothing with --quiet; on standard error when the audio goes to standard
 // output.
-int Summarise(const ProcessOptions& options, const StandardStreams& streams, const RunInputs& inputs,
-              const EffectRunner& runner, const RunOutcome& outcome)
+int Summarise(const ProcessOptions& options, const StandardStreams& streams, const RunInputs& inputs, ChannelJobs& jobs,
+              const RunOutcome& outcome)
 {
+    const EffectRunner& runner = jobs.Lead();
     if (options.quiet) {
         ReportSampleCounts(streams.Shown(options.input), streams.Shown(options.output), outcome.samples, nullptr);
         return 0;
     }
     std::FILE* report = streams.WritesStandardOutput() ? stderr : stdout;
     const double audioSeconds = static_cast<double>(outcome.frames) / inputs.info.sampleRate;
-    std::fprintf(report, "%s -> %s: %s, %d Hz, %s (%.3f s); %s, block %d, pin %s; %s, %s; %.3f s, real-time factor %.1f\n",
+    std::fprintf(report,
+                 "%s -> %s: %s, %d Hz, %s (%.3f s); %s, block %d%s, pin %s, jobs %d; %s, %s; %.3f s, "
+                 "real-time factor %.1f\n",
                  streams.Shown(options.input).c_str(), streams.Shown(options.output).c_str(),
                  Counted(inputs.info.channels, "channel").c_str(), inputs.info.sampleRate,
                  Counted(outcome.frames, "frame").c_str(), audioSeconds, AlgorithmText(runner.Reported()).c_str(),
-                 options.settings.blockLength, PinSampleFormatName(options.settings.pinFormat),
+                 options.settings.blockLength, options.blockGiven ? "" : " (default)",
+                 PinSampleFormatName(options.settings.pinFormat), jobs.Jobs(),
                  ("latency " + Counted(runner.Latency(), "sample")).c_str(),
                  options.keepLatency ? "kept" : "compensated", outcome.seconds,
                  outcome.seconds > 0 ? audioSeconds / outcome.seconds : 0.0);
@@ -255,15 +244,15 @@ int RunProcess(Arguments& arguments)
         return *failure;
     WarnAboutChannels(options, inputs.info.channels);
     WarnAboutOutputFormat(options.output, options.outputFormat.value_or(inputs.info.format));
-    EffectRunner runner;
-    if (const StepFailure failure = PrepareEffect(options, inputs, runner))
+    ChannelJobs jobs;
+    if (const StepFailure failure = PrepareEffect(options, inputs, jobs))
         return *failure;
     RunOutcome outcome;
-    if (const StepFailure failure = RunBlocks(options, inputs, runner, outputs, &outcome))
+    if (const StepFailure failure = RunBlocks(options, inputs, jobs, outputs, &outcome))
         return *failure;
     if (!streams.Deliver(&error))
         return RunFailure(error);
-    return Summarise(options, streams, inputs, runner, outcome);
+    return Summarise(options, streams, inputs, jobs, outcome);
 }
 
 }  // namespace velmora::host::cli

@@ -8,6 +8,7 @@
 
 #include "engine/equalizer_state.h"
 #include "host/files/input_file.h"
+#include "presets/curve_exchange.h"
 
 namespace velmora::host::cli {
 
@@ -118,29 +119,85 @@ bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error)
     return CurveFromFields(SplitGains(text, false), curve, error);
 }
 
-bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error,
-                   size_t* curvesRead)
+namespace {
+
+// Rows of other tools' tables hold a frequency, a gain and perhaps a phase
+// or two; a longer first line is one of our own curve lines (and an error
+// unless it holds 30 gains), as is a file of comments alone.
+constexpr size_t kTableColumnsMax = 4;
+
+bool HoldsCurveLines(const std::string& text)
 {
-    std::vector<uint8_t> bytes;
-    if (!files::ReadInputFile(path, kCurveTextMaxBytes, &bytes, error)) {
-        *error = "--curves: " + *error;
+    if (DetectCurveTextFormat(text) == CurveTextFormat::kGraphicEq)
+        return false;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string trimmed = Trimmed(line);
+        if (!trimmed.empty() && trimmed[0] != '#')
+            return SplitGains(trimmed, true).size() > kTableColumnsMax;
+    }
+    return true;
+}
+
+bool ReadExchangedCurve(const std::string& path, const std::string& text, CurveDb* curve, std::string* error)
+{
+    std::vector<ResponsePoint> points;
+    if (!ParseCurveText(text, &points, error)) {
+        *error = path + ": " + *error;
         return false;
     }
-    std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    std::vector<CurveDb> read;
+    for (size_t band = 0; band < kCurveBands; ++band) {
+        const double gainDb = InterpolateLogFrequency(points, kBandCentreHz[band]);
+        if (std::fabs(gainDb) > kBandGainLimitDb) {
+            *error = path + ": " + std::to_string(gainDb) + " dB at " + std::to_string(kBandCentreHz[band]) +
+                     " Hz (band " + std::to_string(band + 1) + ") is outside -18..18";
+            return false;
+        }
+        (*curve)[band] = gainDb;
+    }
+    return true;
+}
+
+bool ReadCurveLines(const std::string& path, const std::string& text, std::vector<CurveDb>* read, std::string* error)
+{
+    std::istringstream file(text);
     std::string line;
     int lineNumber = 0;
     while (std::getline(file, line)) {
         ++lineNumber;
-        const std::string text = Trimmed(line);
-        if (text.empty() || text[0] == '#')
+        const std::string trimmed = Trimmed(line);
+        if (trimmed.empty() || trimmed[0] == '#')
             continue;
         CurveDb curve;
-        if (!CurveFromFields(SplitGains(text, true), &curve, error)) {
+        if (!CurveFromFields(SplitGains(trimmed, true), &curve, error)) {
             *error = path + ":" + std::to_string(lineNumber) + ": " + *error;
             return false;
         }
-        read.push_back(curve);
+        read->push_back(curve);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error,
+                   size_t* curvesRead)
+{
+    std::vector<uint8_t> bytes;
+    if (!files::ReadInputFile(path, static_cast<int64_t>(kCurveTextMaxBytes), &bytes, error)) {
+        *error = "--curves: " + *error;
+        return false;
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<CurveDb> read;
+    if (HoldsCurveLines(text)) {
+        if (!ReadCurveLines(path, text, &read, error))
+            return false;
+    } else {
+        read.emplace_back();
+        if (!ReadExchangedCurve(path, text, &read.back(), error))
+            return false;
     }
     if (read.empty() || read.size() > kEffectChannels) {
         *error = path + ": a curve file holds 1 to 6 curves, this one " + std::to_string(read.size());
@@ -173,10 +230,17 @@ bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::str
             return false;
         settings.firLength = static_cast<int32_t>(integer);
     }
+    settings.blockLength = kDefaultBlockLength;
     if (auto text = arguments.Optional("--block")) {
         if (!ParseInteger("--block", *text, 1, kBlockLengthMax, &integer, error))
             return false;
         settings.blockLength = static_cast<int32_t>(integer);
+        options->blockGiven = true;
+    }
+    if (auto text = arguments.Optional("--jobs")) {
+        if (!ParseInteger("--jobs", *text, 1, kEffectChannels, &integer, error))
+            return false;
+        options->jobs = static_cast<int>(integer);
     }
     if (auto text = arguments.Optional("--gain")) {
         if (!ParseNumber("--gain", *text, -kMasterGainLimitDb, kMasterGainLimitDb, &settings.masterGainDb, error))

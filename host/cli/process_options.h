@@ -9,6 +9,12 @@
 
 namespace velmora::host::cli {
 
+// The tool's own block when --block is not given: a multiple of every FIR
+// resolution, so that the FIR runs aligned (latency N/2, one step a FIR
+// block) whatever resolution the setting ends up with, and at least the
+// analyser history, which a block that long refills instead of shifting.
+inline constexpr int32_t kDefaultBlockLength = 16384;
+
 struct ProcessOptions {
     std::string input;
     std::string output;
@@ -17,6 +23,11 @@ struct ProcessOptions {
     // The output file's sample format; the input's when not given.
     std::optional<audio::SampleFormat> outputFormat;
     bool quiet = false;
+    // --block given: the run reproduces a host's block; else the default.
+    bool blockGiven = false;
+    // Effect instances run side by side on groups of channels; 0: as many
+    // as help.
+    int jobs = 0;
     // The output as the host sees it, delayed by the latency, instead of
     // lined up with the input.
     bool keepLatency = false;
@@ -48,12 +59,12 @@ bool ParseProcessOptions(Arguments& arguments, ProcessOptions* options, std::str
 
 // "g0,g1,...,g29": 30 gains in dB, each within -18..18.
 bool ParseCurve(const std::string& text, CurveDb* curve, std::string* error);
-// A curve file larger than this is no curve file.
-inline constexpr int64_t kCurveTextMaxBytes = 1 << 20;
-
-// A text file of curves: one curve (all channels) or up to six (channel 1
-// first), one per line as for ParseCurve, with blanks for separators allowed;
-// empty lines and lines starting with '#' are skipped.
+// A text file of curves (at most kCurveTextMaxBytes): one curve (all
+// channels) or up to six (channel 1 first), one per line as for ParseCurve,
+// with blanks for separators allowed; empty lines and lines starting with '#'
+// are skipped. Or one curve for all channels in a format other tools write:
+// a "GraphicEQ: f g; ..." line or a table of frequency and gain, read at the
+// band centres (each within -18..18 dB there).
 // curvesRead, when given, receives how many curves the file held.
 bool ReadCurveFile(const std::string& path, std::array<CurveDb, kEffectChannels>* curves, std::string* error,
                    size_t* curvesRead = nullptr);

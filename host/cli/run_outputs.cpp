@@ -5,6 +5,7 @@
 
 #include "host/files/file_status.h"
 #include "host/files/input_file.h"
+#include "presets/curve_exchange.h"
 
 namespace velmora::host::cli {
 
@@ -55,7 +56,7 @@ bool OpenRunOutputs(const ProcessOptions& options, RunOutputs* outputs, std::str
     std::vector<NamedPath> inputs = {{"input", options.input}};
     for (NamedPath input : {NamedPath{"--state-in", options.stateIn, kStateFileMaxBytes},
                             NamedPath{"--setup", options.setupIn, kSetupFileMaxBytes},
-                            NamedPath{"--curves", options.curvesIn, kCurveTextMaxBytes}})
+                            NamedPath{"--curves", options.curvesIn, static_cast<int64_t>(kCurveTextMaxBytes)}})
         if (!input.path.empty())
             inputs.push_back(std::move(input));
     std::vector<std::pair<NamedPath, files::SafeOutput*>> targets = {{{"output", options.output}, &outputs->audio}};

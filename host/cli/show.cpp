@@ -15,6 +15,7 @@
 #include "host/cli/standard_streams.h"
 #include "host/effect_setting.h"
 #include "host/files/input_file.h"
+#include "presets/curve_exchange.h"
 
 namespace velmora::host::cli {
 
@@ -29,11 +30,45 @@ struct ShowRequest {
     std::string input;  // empty: no file
     int channels = kEffectChannels;
     bool json = false;
+    // "graphiceq" or "csv": one channel's curve in that format instead of the setting.
+    std::string exportFormat;
+    int exportChannel = 0;
 };
+
+bool ParseExport(Arguments& arguments, ShowRequest* request, std::string* error)
+{
+    request->exportFormat = arguments.Value("--export");
+    int64_t channel = 1;
+    if (auto text = arguments.Optional("--channel");
+        text && !ParseInteger("--channel", *text, 1, kEffectChannels, &channel, error))
+        return false;
+    request->exportChannel = static_cast<int>(channel) - 1;
+    if (request->exportFormat.empty())
+        return true;
+    if (request->exportFormat != "graphiceq" && request->exportFormat != "csv") {
+        *error = "--export: '" + request->exportFormat + "' is neither graphiceq nor csv";
+        return false;
+    }
+    if (request->json) {
+        *error = "--export and --json each replace the setting's text; give one";
+        return false;
+    }
+    return true;
+}
+
+// The curve as other equalizers and measurement tools read it.
+std::string ExportedCurve(const ShowRequest& request, const ShownSetting& shown)
+{
+    const EqCurve& curve = shown.record.channels[request.exportChannel].curve;
+    return request.exportFormat == "csv" ? FormatCurveTable(curve, kBandCentreHz)
+                                         : FormatGraphicEq(curve, kBandCentreHz);
+}
 
 bool ParseShowRequest(Arguments& arguments, ShowRequest* request, std::string* error)
 {
     request->json = arguments.Flag("--json");
+    if (!ParseExport(arguments, request, error))
+        return false;
     int64_t channels = kEffectChannels;
     if (auto text = arguments.Optional("--channels");
         text && !ParseInteger("--channels", *text, 1, kEffectChannels, &channels, error))
@@ -113,6 +148,13 @@ int RunShow(Arguments& arguments)
     for (int c = 0; c < shown.channels; ++c)
         shown.presetNames[static_cast<size_t>(c)] = PresetName(presetList, shown.record.channels[c].presetIndex);
 
+    if (!request.exportFormat.empty()) {
+        if (request.exportChannel >= shown.channels)
+            return UsageError("--channel " + std::to_string(request.exportChannel + 1) + ": the file has " +
+                              Counted(shown.channels, "channel"));
+        std::fputs(ExportedCurve(request, shown).c_str(), stdout);
+        return 0;
+    }
     std::fputs((request.json ? SettingJson(shown) : SettingText(shown)).c_str(), stdout);
     if (!request.json && FindCommand("response") != nullptr)
         std::printf("the response as a picture: velmora-host response --png FILE.png with the same options\n");

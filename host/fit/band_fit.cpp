@@ -59,7 +59,10 @@ fit::Problem ProblemFor(const BandFit& bandFit, const FitRequest& request)
     return problem;
 }
 
-double HalfCellRatio() { return std::exp2(0.5 / kFitPointsPerOctave); }
+double HalfCellRatio()
+{
+    return std::exp2(0.5 / kFitPointsPerOctave);
+}
 
 // Grid point j's cell runs from edges[j] to edges[j + 1].
 std::vector<double> CellEdgesHz(const std::vector<double>& gridHz)
@@ -117,8 +120,8 @@ BandFit FitBands(const std::vector<ResponsePoint>& measured, const std::vector<R
         return result;
     result.gridHz = FitGridHz(request.setting.sampleRate);
     result.wantedDb = LevelsOnGrid(measured, result.gridHz);
-    const std::vector<double> targetDb = target != nullptr ? LevelsOnGrid(*target, result.gridHz)
-                                                           : std::vector<double>(result.gridHz.size(), 0.0);
+    const std::vector<double> targetDb =
+        target != nullptr ? LevelsOnGrid(*target, result.gridHz) : std::vector<double>(result.gridHz.size(), 0.0);
     for (size_t j = 0; j < result.wantedDb.size(); ++j)
         result.wantedDb[j] = targetDb[j] - result.wantedDb[j];
 
@@ -145,8 +148,8 @@ std::vector<Residual> ResidualByOctave(const BandFit& fit)
         const double centreHz = kOctaveLowCentreHz * std::exp2(octave);
         const double lowHz = octave == 0 ? 0.0 : centreHz / std::sqrt(2.0);
         const double highHz = octave == kOctaveCount - 1 ? INFINITY : centreHz * std::sqrt(2.0);
-        const bool holdsPoints = std::any_of(fit.gridHz.begin(), fit.gridHz.end(),
-                                             [&](double hz) { return hz >= lowHz && hz < highHz; });
+        const bool holdsPoints =
+            std::any_of(fit.gridHz.begin(), fit.gridHz.end(), [&](double hz) { return hz >= lowHz && hz < highHz; });
         if (holdsPoints)
             rows.push_back(Accumulate(fit, lowHz, highHz));
     }

@@ -9,8 +9,14 @@
 namespace velmora::host {
 namespace {
 
-MeasuredSetting FirSetting() { return {algorithm::kFir, 4096, 48000, false, false}; }
-MeasuredSetting BiquadSetting() { return {algorithm::kBiquad, kFirLengthDefault, 48000, false, false}; }
+MeasuredSetting FirSetting()
+{
+    return {algorithm::kFir, 4096, 48000, false, false};
+}
+MeasuredSetting BiquadSetting()
+{
+    return {algorithm::kBiquad, kFirLengthDefault, 48000, false, false};
+}
 
 std::vector<double> LogSpaced(double lowHz, double highHz, int count)
 {
@@ -52,7 +58,10 @@ EqCurve RandomCurve(unsigned seed, double limitDb)
     return curve;
 }
 
-FitRequest RequestFor(const MeasuredSetting& setting, double maxGainDb = 18.0) { return {setting, maxGainDb}; }
+FitRequest RequestFor(const MeasuredSetting& setting, double maxGainDb = 18.0)
+{
+    return {setting, maxGainDb};
+}
 
 // The cookbook bell of the biquad design, evaluated exactly: a third-octave
 // bell as a measurement tool would describe one.
@@ -108,8 +117,8 @@ TEST(BandFit, ABellAtABandCentreFitsThatBandAlone)
 TEST(BandFit, CorrectionsBeyondTheLimitAreClippedNotWrapped)
 {
     // A device 30 dB down between 500 Hz and 4 kHz, flat elsewhere.
-    const std::vector<ResponsePoint> measured = {
-        {20.0, 0.0}, {350.0, 0.0}, {500.0, -30.0}, {4000.0, -30.0}, {5600.0, 0.0}, {20000.0, 0.0}};
+    const std::vector<ResponsePoint> measured = {{20.0, 0.0},     {350.0, 0.0},  {500.0, -30.0},
+                                                 {4000.0, -30.0}, {5600.0, 0.0}, {20000.0, 0.0}};
     for (double limitDb : {18.0, 6.0}) {
         const BandFit fit = FitBands(measured, nullptr, RequestFor(BiquadSetting(), limitDb));
         ASSERT_TRUE(fit.ok);
@@ -155,8 +164,8 @@ TEST(BandFit, SameInputSameGainsAndSparseOrDenseSamplingAgree)
 {
     // A shape that is straight between its ten corners on a log axis, given
     // once by its corners and once by 100 000 points on it.
-    const std::vector<ResponsePoint> corners = {{20, 3},    {60, -2},    {150, 4},    {400, 0},    {900, -5},
-                                                {2000, -1}, {3500, 6},   {7000, 2},   {12000, -4}, {20000, 1}};
+    const std::vector<ResponsePoint> corners = {{20, 3},    {60, -2},  {150, 4},  {400, 0},    {900, -5},
+                                                {2000, -1}, {3500, 6}, {7000, 2}, {12000, -4}, {20000, 1}};
     const std::vector<double> dense = LogSpaced(20.0, 20000.0, 100000);
     std::vector<double> denseDb;
     for (double f : dense)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +144,41 @@ TEST_F(FitCommand, TheFittedCurveReachesProcessAPresetAndASetupFile)
         EXPECT_EQ(setup.channels[5].curve[band], setup.channels[0].curve[band]);
         EXPECT_EQ(list.Entries()[static_cast<size_t>(slot)].curveDb[band], setup.channels[0].curve[band]);
     }
+}
+
+TEST_F(FitCommand, ACurveExportedByShowComesBackThroughCurves)
+{
+    std::string curve;
+    for (int band = 0; band < 30; ++band)
+        curve += (band == 0 ? "" : ",") + std::to_string((band * 7) % 25 - 12) + ".25";
+    for (const char* format : {"graphiceq", "csv"}) {
+        SCOPED_TRACE(format);
+        const CommandResult exported =
+            RunHostCommand(RunShow, {"--curve-2", curve, "--export", format, "--channel", "2"}, plugin);
+        ASSERT_EQ(exported.exitCode, 0) << exported.errors;
+        WriteText(folder.Path("exported.txt"), exported.output);
+        const CommandResult again =
+            RunHostCommand(RunShow, {"--curves", folder.Path("exported.txt"), "--export", format}, plugin);
+        ASSERT_EQ(again.exitCode, 0) << again.errors;
+        EXPECT_EQ(again.output, exported.output);
+    }
+}
+
+TEST_F(FitCommand, ThePictureIsAPngOfThePlot)
+{
+    const CommandResult result = Fit({folder.Path("measured.csv"), "--png", folder.Path("fit.png")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::vector<uint8_t> png = ReadBytes(folder.Path("fit.png"));
+    ASSERT_GT(png.size(), 24u);
+    const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), png.begin()));
+    // IHDR: width and height, big-endian, from byte 16.
+    const auto word = [&](size_t at) {
+        return static_cast<uint32_t>(png[at]) << 24 | static_cast<uint32_t>(png[at + 1]) << 16 |
+               static_cast<uint32_t>(png[at + 2]) << 8 | png[at + 3];
+    };
+    EXPECT_EQ(word(16), 640u);
+    EXPECT_EQ(word(20), 360u);
 }
 
 }  // namespace

@@ -247,10 +247,9 @@ TEST_F(PresetsAndSetups, ASavedSetupFileGivesAFreshEffectTheSameSetting)
 }
 
 // A setup file can carry what no other option reaches: the current
-// channel, link, the analyser floor, channel-bypass flags, the low cut and
-// preset indices as read. The effect takes them all, and saves them back.
-// Groups and display switches are held by the editor, which a host without
-// a window does not have, so they are left out here.
+// channel, link, the analyser floor, channel-bypass flags, the low cut,
+// preset indices as read, the groups and the display switches. The effect
+// takes them all, without an editor window too, and saves them back.
 TEST_F(PresetsAndSetups, EveryFieldOfASetupFileReachesTheEffect)
 {
     SetupRecord record;
@@ -266,6 +265,13 @@ TEST_F(PresetsAndSetups, EveryFieldOfASetupFileReachesTheEffect)
     record.lowCut = 1;
     record.masterGainDb = 7.5;
     record.fftFloorDb = -120;
+    record.groupA.count = 2;
+    record.groupA.members[0] = 0;
+    record.groupA.members[1] = 4;
+    record.groupB.count = 1;
+    record.groupB.members[0] = 2;
+    record.displaySwitches[0] = 1;
+    record.displaySwitches[3] = 1;
     uint8_t bytes[kSetupFileSize];
     EncodeSetupFile(record, bytes);
     velmora::testing::WriteBytes(folder.Path("made.dat"), std::vector<uint8_t>(bytes, bytes + sizeof bytes));
@@ -289,6 +295,12 @@ TEST_F(PresetsAndSetups, EveryFieldOfASetupFileReachesTheEffect)
     EXPECT_EQ(back.lowCut, 1);
     EXPECT_EQ(back.masterGainDb, 7.5);
     EXPECT_EQ(back.fftFloorDb, -120);
+    EXPECT_EQ(back.groupA.count, 2);
+    EXPECT_EQ(back.groupA.members[1], 4);
+    EXPECT_EQ(back.groupB.count, 1);
+    EXPECT_EQ(back.groupB.members[0], 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(back.displaySwitches[i], record.displaySwitches[i]) << i;
 
     const std::vector<uint8_t> chunk = ReadBytes(folder.Path("back.chunk"));
     ASSERT_EQ(chunk.size(), 1592u);

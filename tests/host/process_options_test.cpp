@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 
 #include "host/cli/process_options.h"
@@ -30,9 +32,11 @@ TEST(ProcessOptions, ReadsEverySettingIntoTheEffectSettings)
 {
     ProcessOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"in.wav", "--algorithm", "biquad", "--fir-length", "3000", "--block", "480", "--gain", "-6.5",
-                       "--curve", Gains(30), "--curve-3", Gains(30, "-18"), "--pin-format", "int32",
-                       "--output-format", "pcm24", "--mute", "--bypass", "--high-cut", "--low-cut", "--plugin", "p.so",
+    ASSERT_TRUE(Parse({"in.wav",          "--algorithm", "biquad",         "--fir-length", "3000",
+                       "--block",         "480",         "--gain",         "-6.5",         "--curve",
+                       Gains(30),         "--curve-3",   Gains(30, "-18"), "--pin-format", "int32",
+                       "--output-format", "pcm24",       "--mute",         "--bypass",     "--high-cut",
+                       "--low-cut",       "--plugin",    "p.so",           "--jobs",       "3",
                        "out.wav"},
                       &options, &error))
         << error;
@@ -43,6 +47,8 @@ TEST(ProcessOptions, ReadsEverySettingIntoTheEffectSettings)
     EXPECT_EQ(s.algorithm, kAlgorithmBiquad);
     EXPECT_EQ(s.firLength, 3000);
     EXPECT_EQ(s.blockLength, 480);
+    EXPECT_TRUE(options.blockGiven);
+    EXPECT_EQ(options.jobs, 3);
     EXPECT_EQ(s.masterGainDb, -6.5);
     EXPECT_EQ(s.curvesDb[0][29], 1.5);
     EXPECT_EQ(s.curvesDb[2][0], -18.0);
@@ -60,7 +66,10 @@ TEST(ProcessOptions, DefaultsAreAFlatFirRunOnFloat64Pins)
     ASSERT_TRUE(Parse({"a.wav", "b.wav"}, &options, &error)) << error;
     EXPECT_EQ(options.settings.algorithm, kAlgorithmFir);
     EXPECT_EQ(options.settings.firLength, 4096);
-    EXPECT_EQ(options.settings.blockLength, 1024);
+    // The tool's block is a multiple of every FIR resolution (256..16384).
+    EXPECT_EQ(options.settings.blockLength, 16384);
+    EXPECT_FALSE(options.blockGiven);
+    EXPECT_EQ(options.jobs, 0);
     EXPECT_EQ(options.settings.pinFormat, PinSampleFormat::kFloat64);
     for (const CurveDb& curve : options.settings.curvesDb)
         EXPECT_EQ(curve, CurveDb{});
@@ -83,6 +92,8 @@ TEST(ProcessOptions, RejectsBadArgumentsWithAReason)
         {{"a.wav", "b.wav", "--fir-length", "20000"}, "--fir-length"},
         {{"a.wav", "b.wav", "--fir-length", "4k"}, "--fir-length"},
         {{"a.wav", "b.wav", "--block", "0"}, "--block"},
+        {{"a.wav", "b.wav", "--jobs", "0"}, "--jobs"},
+        {{"a.wav", "b.wav", "--jobs", "7"}, "--jobs"},
         {{"a.wav", "b.wav", "--gain", "12.5"}, "--gain"},
         {{"a.wav", "b.wav", "--gain", "loud"}, "--gain"},
         {{"a.wav", "b.wav", "--gain", "nan"}, "--gain"},
@@ -153,6 +164,42 @@ TEST_F(CurveFile, RejectsSevenCurvesAndNamesTheLineOfABadGain)
     EXPECT_FALSE(ReadCurveFile(Write("\n# x\n" + Gains(30, "40") + "\n"), &curves, &error));
     EXPECT_NE(error.find(":3:"), std::string::npos) << error;
     EXPECT_FALSE(ReadCurveFile(Write("# only a comment\n"), &curves, &error));
+}
+
+TEST_F(CurveFile, OtherToolsFormatsGiveOneCurveReadAtTheBandCentres)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"GraphicEQ line", "# exported\nGraphicEQ: 20 -3; 1000 -3; 2000 6; 20000 6\n"},
+        {"table with a header", "Frequency,Gain\n20,-3\n1000,-3\n2000,6\n20000,6\n"},
+        {"blank-separated with a phase column", "20 -3 0\n1000 -3 10\n2000 6 20\n20000 6 30\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<CurveDb, kEffectChannels> curves{};
+        std::string error;
+        size_t read = 0;
+        ASSERT_TRUE(ReadCurveFile(Write(c.text), &curves, &error, &read)) << error;
+        EXPECT_EQ(read, 1u);
+        // Band 16 is 1 kHz, band 19 2 kHz; between them the line runs straight
+        // on a log axis.
+        EXPECT_EQ(curves[0][16], -3.0);
+        EXPECT_EQ(curves[5][19], 6.0);
+        EXPECT_NEAR(curves[2][17], -3.0 + 9.0 * std::log(1259.9 / 1000.0) / std::log(2.0), 1e-9);
+    }
+}
+
+TEST_F(CurveFile, ALineOfTooFewGainsIsNoTableAndAForeignGainBeyondTheRangeIsRefused)
+{
+    std::array<CurveDb, kEffectChannels> curves{};
+    std::string error;
+    EXPECT_FALSE(ReadCurveFile(Write(Gains(29, "1") + "\n"), &curves, &error));
+    EXPECT_NE(error.find("30 gains"), std::string::npos) << error;
+    EXPECT_FALSE(ReadCurveFile(Write("GraphicEQ: 20 0; 1000 25\n"), &curves, &error));
+    EXPECT_NE(error.find("outside -18..18"), std::string::npos) << error;
+    EXPECT_FALSE(ReadCurveFile(Write("GraphicEQ: 20 zero\n"), &curves, &error));
 }
 
 TEST_F(CurveFile, PerChannelOptionsOverrideTheFile)

@@ -47,9 +47,7 @@ TEST(Lv2State, RoundTripThroughLilvGivesEqualOutputAndEqualChunk)
 
 TEST(Lv2State, ChunkKeepsWhatNoPortHolds)
 {
-    // Preset indices and channel-bypass flags live only in the chunk. (Groups
-    // and display switches belong to the editor, which a host without a
-    // window does not make.)
+    // Preset indices and channel-bypass flags live only in the chunk.
     host::StateChunk state;
     state.SetPresetIndex(1, 2);
     state.SetPresetIndex(4, 0);

@@ -68,7 +68,10 @@ void EffectFixture::Remake()
     if (effect != nullptr)
         effect->DeletingDestructor(1);
     effect = new PlugIn(&Callback, 0, nullptr);
-    effect->editor = &editor;
+    // The recorded editor keeps its state over a remake, as a test set it.
+    const EditorState kept = editor.State();
+    effect->AttachEditor(editor);
+    editor.State() = kept;
     ClearCalls();
 }
 

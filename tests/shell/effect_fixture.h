@@ -23,8 +23,13 @@ struct HostCall {
 
 class RecordingEditor final : public EditorSeam {
 public:
+    RecordingEditor()
+    {
+        const int32_t switches[kDisplaySwitchCount] = {1, 0, 1, 0};
+        for (int i = 0; i < kDisplaySwitchCount; ++i)
+            State().displaySwitches[i] = switches[i];
+    }
     NativeWindow Window() override { return reinterpret_cast<NativeWindow>(0x1000); }
-    EditorState& State() override { return editorState; }
     void ShowBypass(int32_t on) override { Log("bypass " + std::to_string(on)); }
     void ShowLinkBands(int32_t on) override { Log("link " + std::to_string(on)); }
     void ShowMasterGain(double gainDb) override;
@@ -40,13 +45,7 @@ public:
     {
         Log("cuts " + std::to_string(highCut) + " " + std::to_string(lowCut));
     }
-    int32_t DisplaySwitch(int index) override { return displaySwitches[index]; }
-    void SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount]) override
-    {
-        for (int i = 0; i < kDisplaySwitchCount; ++i)
-            displaySwitches[i] = switches[i];
-        Log("switches");
-    }
+    void DisplaySwitchesChanged() override { Log("switches"); }
     void RefreshResponse(int channel) override { Log("refresh " + std::to_string(channel)); }
     void ShowBandBars(bool visible, int channel) override
     {
@@ -67,8 +66,6 @@ public:
 
     void Log(const std::string& entry) { calls.push_back(entry); }
     std::vector<std::string> calls;
-    EditorState editorState;
-    int32_t displaySwitches[kDisplaySwitchCount] = {1, 0, 1, 0};
     bool groupEditing = false;
     int buttonStates = 6;
 };

@@ -12,6 +12,7 @@ namespace {
 
 class StateChunk : public EffectFixture {
 protected:
+    static constexpr int32_t kOn = 1;
     template <typename T>
     T At(size_t offset) const
     {
@@ -40,16 +41,16 @@ TEST_F(StateChunk, LayoutFieldByField)
         effect->channels[c].curve[29] = -c - 0.25;
         effect->channels[c].channelBypass = c % 2;
     }
-    editor.editorState.groupA.count = 2;
-    editor.editorState.groupA.members[0] = 1;
-    editor.editorState.groupA.members[1] = 3;
-    editor.editorState.groupB.count = 1;
-    editor.editorState.groupB.members[0] = 5;
+    editor.State().groupA.count = 2;
+    editor.State().groupA.members[0] = 1;
+    editor.State().groupA.members[1] = 3;
+    editor.State().groupB.count = 1;
+    editor.State().groupB.members[0] = 5;
     effect->highCut = 1;
-    editor.displaySwitches[0] = 1;
-    editor.displaySwitches[1] = 3;  // a disabled switch that is on
-    editor.displaySwitches[2] = 2;  // a disabled switch that is off
-    editor.displaySwitches[3] = 0;
+    editor.State().displaySwitches[0] = 1;
+    editor.State().displaySwitches[1] = 3;  // a disabled switch that is on
+    editor.State().displaySwitches[2] = 2;  // a disabled switch that is off
+    editor.State().displaySwitches[3] = 0;
 
     effect->SaveState();
     ASSERT_EQ(chunk.size(), 1592u);
@@ -84,24 +85,24 @@ TEST_F(StateChunk, RoundTripRestoresEverythingAndDesigns)
     effect->channels[2].curve[16] = 12.0;
     effect->channels[2].presetIndex = 3;
     effect->channels[5].channelBypass = 1;
-    editor.editorState.groupB.count = 2;
-    editor.editorState.groupB.members[0] = 0;
-    editor.editorState.groupB.members[1] = 4;
+    editor.State().groupB.count = 2;
+    editor.State().groupB.members[0] = 0;
+    editor.State().groupB.members[1] = 4;
     effect->lowCut = 1;
-    editor.displaySwitches[3] = 1;
+    editor.State().displaySwitches[3] = 1;
     effect->SaveState();
     const std::vector<uint8_t> saved = chunk;
 
-    editor.editorState = EditorState{};
-    editor.displaySwitches[3] = 0;
+    editor.State() = EditorState{};
+    editor.State().displaySwitches[3] = 0;
     LoadIntoFreshEffect();
     EXPECT_EQ(effect->channels[2].curve[16], 12.0);
     EXPECT_EQ(effect->channels[2].presetIndex, 3);
     EXPECT_EQ(effect->channels[5].channelBypass, 1);
-    EXPECT_EQ(editor.editorState.groupB.count, 2);
-    EXPECT_EQ(editor.editorState.groupB.members[1], 4);
+    EXPECT_EQ(editor.State().groupB.count, 2);
+    EXPECT_EQ(editor.State().groupB.members[1], 4);
     EXPECT_EQ(effect->lowCut, 1);
-    EXPECT_EQ(editor.displaySwitches[3], 1);
+    EXPECT_EQ(editor.State().displaySwitches[3], 1);
     for (const ChannelState& channel : effect->channels)
         EXPECT_EQ(channel.dirty, 0) << "filters match the restored curves before the next block";
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"buttons", "cuts 0 1", "switches"}));
@@ -110,6 +111,42 @@ TEST_F(StateChunk, RoundTripRestoresEverythingAndDesigns)
     chunk.clear();
     effect->SaveState();
     EXPECT_EQ(chunk, saved);
+}
+
+// Without an editor window the effect's own seam keeps groups and display
+// switches, so a host without a window gives back the chunk it loaded; a
+// switch beyond 0..1 is taken as on.
+TEST_F(StateChunk, WithoutAnEditorGroupsAndSwitchesSurviveALoad)
+{
+    effect->SaveState();
+    Put<int32_t>(1512, 2);
+    Put<int32_t>(1516, 1);
+    Put<int32_t>(1520, 3);
+    Put<int32_t>(1540, 1);
+    Put<int32_t>(1544, 5);
+    Put<int32_t>(1576, 1);
+    Put<int32_t>(1580, 0);
+    Put<int32_t>(1584, 7);
+    Put<int32_t>(1588, 1);
+    std::vector<uint8_t> expected = chunk;
+    std::memcpy(expected.data() + 1584, &kOn, sizeof kOn);
+
+    Remake();
+    effect->DetachEditor();
+    ASSERT_EQ(effect->GetEditorWindow(), nullptr);
+    chunkRead = 0;
+    effect->LoadState();
+    chunk.clear();
+    effect->SaveState();
+    EXPECT_EQ(chunk, expected);
+    EXPECT_TRUE(editor.calls.empty()) << "a detached editor hears nothing";
+
+    // An editor window attached later takes the state over.
+    effect->AttachEditor(editor);
+    EXPECT_EQ(editor.State().groupA.count, 2);
+    EXPECT_EQ(editor.State().groupA.members[1], 3);
+    EXPECT_EQ(editor.State().groupB.members[0], 5);
+    EXPECT_EQ(editor.State().displaySwitches[2], 1);
 }
 
 TEST_F(StateChunk, TheSecondPresetIndexWins)
@@ -135,13 +172,13 @@ TEST_F(StateChunk, DamagedValuesAreBroughtWithinTheLimits)
     EXPECT_EQ(effect->channels[0].curve[0], 0.0);
     EXPECT_EQ(effect->channels[0].curve[1], 18.0);
     EXPECT_EQ(effect->channels[0].curve[2], -18.0);
-    const ChannelGroup& a = editor.editorState.groupA;
+    const ChannelGroup& a = editor.State().groupA;
     EXPECT_EQ(a.count, 3) << "duplicates and channels outside 0..5 dropped";
     EXPECT_EQ(a.members[0], 2);
     EXPECT_EQ(a.members[1], 5);
     EXPECT_EQ(a.members[2], 0);
     EXPECT_EQ(a.members[3], -1);
-    EXPECT_EQ(editor.editorState.groupB.count, 0);
+    EXPECT_EQ(editor.State().groupB.count, 0);
 }
 
 TEST_F(StateChunk, PresetIndicesAndChannelBypassAreMadeValid)
@@ -169,13 +206,13 @@ TEST_F(StateChunk, AShortChunkKeepsWhatItDoesNotHold)
     chunk.resize(252);  // channel 0 only
     effect->highCut = 1;
     effect->channels[3].curve[3] = 3.0;
-    editor.editorState.groupA.count = 1;
-    editor.editorState.groupA.members[0] = 4;
+    editor.State().groupA.count = 1;
+    editor.State().groupA.members[0] = 4;
     chunkRead = 0;
     effect->LoadState();
     EXPECT_EQ(effect->highCut, 1);
     EXPECT_EQ(effect->channels[3].curve[3], 3.0);
-    EXPECT_EQ(editor.editorState.groupA.count, 1);
+    EXPECT_EQ(editor.State().groupA.count, 1);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+// Channel-parallel processing: the channels of a file are independent, so
+// `process` may run one effect instance per group of channels, each on its
+// own thread. Every instance gets the whole setting (the same preparation,
+// presets, setup file and saved chunk) and sees only its own channels on
+// their usual pins; the others carry no data. The output is the one
+// instance's, bit for bit.
+//
+// The host's file loop hands chunks of many host blocks to the stages (see
+// ChunkFrames), so that a wake-up costs a chunk, not a block.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/cli/block_pipeline.h"
+#include "host/cli/job_team.h"
+#include "host/effect_runner.h"
+
+namespace velmora::host::cli {
+
+// Frames a pipeline slot holds: whole host blocks, at least kChunkFramesMin.
+inline constexpr int kChunkFramesMin = 32768;
+int ChunkFrames(int blockLength);
+
+// The instances that help for this many channels on this machine: one per
+// kChannelsPerDefaultJob channels while there are cores for them.
+inline constexpr int kChannelsPerDefaultJob = 2;
+int DefaultJobs(int channels);
+
+class ChannelJobs {
+public:
+    // jobs is clamped to 1..channels; the channels are shared out in order,
+    // the first groups taking one more where they do not divide evenly.
+    bool Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels, int jobs,
+               std::string* error, const EffectRunner::Preparation& prepare = {});
+    // The first instance: the one whose setting, latency and saved chunk the
+    // run reports (all instances hold the same).
+    EffectRunner& Lead() { return *runners_.front(); }
+    int Jobs() const { return static_cast<int>(runners_.size()); }
+    // Stages for a pipeline of chunkFrames-frame slots over source and sink;
+    // pins holds one pin block per slot, made on the reading thread the
+    // first time round. On float64 pins the file's samples are decoded
+    // straight into the pins and encoded straight from them.
+    BlockPipeline::Stages Stages(std::vector<PinBlock>& pins, int chunkFrames, audio::AudioSource& source,
+                                 audio::AudioSink& sink);
+    // Stops and unloads every instance; Lead() still reports afterwards.
+    void End();
+
+private:
+    std::vector<std::unique_ptr<EffectRunner>> runners_;
+    PinSampleFormat pinFormat_ = PinSampleFormat::kFloat64;
+    int channels_ = 0;
+    std::unique_ptr<JobTeam> team_;
+};
+
+}  // namespace velmora::host::cli
