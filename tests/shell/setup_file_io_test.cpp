@@ -87,13 +87,13 @@ TEST_F(SetupFileIo, ALoadWritesTheCurvesAsSaved)
         effect->channels[c].curve.fill(1.0);
     }
     effect->SetLinkBands(1);
-    editor.editorState.groupA.count = 3;
-    editor.editorState.groupA.members[0] = 0;
-    editor.editorState.groupA.members[1] = 1;
-    editor.editorState.groupA.members[2] = 4;
-    editor.editorState.selection.count = 2;
-    editor.editorState.selection.bands[0] = 3;
-    editor.editorState.selection.bands[1] = 9;
+    editor.State().groupA.count = 3;
+    editor.State().groupA.members[0] = 0;
+    editor.State().groupA.members[1] = 1;
+    editor.State().groupA.members[2] = 4;
+    editor.State().selection.count = 2;
+    editor.State().selection.bands[0] = 3;
+    editor.State().selection.bands[1] = 9;
     ASSERT_TRUE(effect->LoadSetupFrom(path.c_str()));
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(effect->channels[c].curve, saved[c]) << "channel " << c;
