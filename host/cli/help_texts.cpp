@@ -10,7 +10,8 @@ namespace velmora::host::cli {
 
 namespace {
 
-constexpr char kPluginOption[] = "  --plugin PATH               the plug-in to load (default: the one installed with this program)\n";
+constexpr char kPluginOption[] =
+    "  --plugin PATH               the plug-in to load (default: the one installed with this program)\n";
 
 constexpr char kProcessOptions[] =
     "  --algorithm fir|biquad      the equalizer (default fir)\n"
@@ -150,7 +151,8 @@ std::string OverviewText()
 std::string CommandHelpText(const CommandEntry& command)
 {
     return std::string("usage: velmora-host ") + command.synopsis + "\n" + command.summary + "\noptions:\n" +
-           command.options + "  -h, --help                  this help\n" + (command.notes ? command.notes() + "\n" : "");
+           command.options + "  -h, --help                  this help\n" +
+           (command.notes ? command.notes() + "\n" : "");
 }
 
 std::string VersionText()

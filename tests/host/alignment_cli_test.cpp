@@ -130,19 +130,18 @@ TEST_P(Alignment, KeepLatencyGivesTheHostsStream)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, Alignment,
-    ::testing::Values(
-        AlignmentCase{"Fir256Block512", {"--fir-length", "256", "--block", "512"}, 128},
-        AlignmentCase{"Fir256Block300", {"--fir-length", "256", "--block", "300"}, 384},
-        AlignmentCase{"Fir1024Block1024", {"--fir-length", "1024", "--block", "1024"}, 512},
-        AlignmentCase{"Fir1024Block1000", {"--fir-length", "1024", "--block", "1000"}, 1536},
-        AlignmentCase{"Fir4096Block8192", {"--fir-length", "4096", "--block", "8192"}, 2048},
-        AlignmentCase{"Fir4096Block1024", {"--fir-length", "4096", "--block", "1024"}, 6144},
-        AlignmentCase{"FirBypassBlock777", {"--fir-length", "512", "--block", "777", "--bypass"}, 768},
-        AlignmentCase{"Biquad", {"--algorithm", "biquad", "--block", "512"}, 0},
-        AlignmentCase{"BiquadBypass", {"--algorithm", "biquad", "--bypass", "--block", "100"}, 60},
-        AlignmentCase{"BiquadBypassCuts",
-                      {"--algorithm", "biquad", "--bypass", "--high-cut", "--low-cut", "--block", "4096"},
-                      76}),
+    ::testing::Values(AlignmentCase{"Fir256Block512", {"--fir-length", "256", "--block", "512"}, 128},
+                      AlignmentCase{"Fir256Block300", {"--fir-length", "256", "--block", "300"}, 384},
+                      AlignmentCase{"Fir1024Block1024", {"--fir-length", "1024", "--block", "1024"}, 512},
+                      AlignmentCase{"Fir1024Block1000", {"--fir-length", "1024", "--block", "1000"}, 1536},
+                      AlignmentCase{"Fir4096Block8192", {"--fir-length", "4096", "--block", "8192"}, 2048},
+                      AlignmentCase{"Fir4096Block1024", {"--fir-length", "4096", "--block", "1024"}, 6144},
+                      AlignmentCase{"FirBypassBlock777", {"--fir-length", "512", "--block", "777", "--bypass"}, 768},
+                      AlignmentCase{"Biquad", {"--algorithm", "biquad", "--block", "512"}, 0},
+                      AlignmentCase{"BiquadBypass", {"--algorithm", "biquad", "--bypass", "--block", "100"}, 60},
+                      AlignmentCase{"BiquadBypassCuts",
+                                    {"--algorithm", "biquad", "--bypass", "--high-cut", "--low-cut", "--block", "4096"},
+                                    76}),
     [](const ::testing::TestParamInfo<AlignmentCase>& param) { return std::string(param.param.name); });
 
 std::string CurveOf(double lowDb, double highDb)
@@ -174,8 +173,7 @@ TEST_P(CurvedFir, TheImpulseResponseIsCentredOnTheImpulse)
     WriteFile(in, 1, ImpulseOnFloor(1));
     const CommandResult run = velmora::testing::RunHostCommand(
         RunProcess,
-        {in, out, "--fir-length", GetParam().firLength, "--block", GetParam().block, "--curve",
-         CurveOf(9.0, -9.0)},
+        {in, out, "--fir-length", GetParam().firLength, "--block", GetParam().block, "--curve", CurveOf(9.0, -9.0)},
         velmora::testing::PluginPath());
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     AudioFileInfo info;
