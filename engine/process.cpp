@@ -64,75 +64,82 @@ void RunCutStage(EqualizerState& state, ChannelState& channel, int32_t count)
     DelayThroughLine(state.inWork, count, channel.cutDelay, delay, state.cutDelayScratch);
 }
 
-void RunBiquadPath(EqualizerState& state, ChannelState& channel, int32_t count)
+// The biquads filter inWork in place: their result stays there.
+double* RunBiquadPath(EqualizerState& state, ChannelState& channel, int32_t count)
 {
     if (state.bypass == 0 && channel.channelBypass == 0)
         IirFilterCascadeInPlace(state.inWork, count, channel.bandFilter, kBandCount);
     else if (channel.firHistory != nullptr)
         DelayThroughLine(state.inWork, count, channel.firHistory, kBiquadBypassDelay, state.eqDelayScratch);
-    VecCopy(state.inWork, state.outWork, count);
+    return state.inWork;
 }
 
-void FeedAnalyser(const EqualizerState& state, ChannelState& channel, int32_t count)
+void FeedAnalyser(const EqualizerState& state, ChannelState& channel, const double* result, int32_t count)
 {
     double* history = channel.analyserHistory;
     if (count >= kAnalyserLength) {
-        VecMulConst(state.outWork + (count - kAnalyserLength), state.fullScaleInv, history, kAnalyserLength);
+        VecMulConst(result + (count - kAnalyserLength), state.fullScaleInv, history, kAnalyserLength);
         return;
     }
     VecCopy(history + count, history, kAnalyserLength - count);
-    VecMulConst(state.outWork, state.fullScaleInv, history + (kAnalyserLength - count), count);
+    VecMulConst(result, state.fullScaleInv, history + (kAnalyserLength - count), count);
 }
 
-// One piece of a channel's block, from the input pin to outWork.
-void RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count)
+// One piece of a channel's block from the input pin; returns the work
+// buffer that holds the piece's output.
+const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count)
 {
     const bool silent = ReadInput(state, in, first, count);
     if (state.mute != 0) {
         // Muted: silence out, and no filter state advances.
         VecZero(state.outWork, count);
         VecZero(channel.analyserHistory, kAnalyserLength);
-        return;
+        return state.outWork;
     }
     // A drained channel has nothing left to emit, and its analyser history
     // is already clear.
     if (silent && channel.drained == 1) {
         VecZero(state.outWork, count);
-        return;
+        return state.outWork;
     }
     channel.drained = 0;
     RunCutStage(state, channel, count);
+    double* result = state.outWork;
     if (state.algorithm == algorithm::kFir)
         RunFirPath(state, channel, count);
     else
-        RunBiquadPath(state, channel, count);
-    VecMulConstInPlace(state.masterGain, state.outWork, count);
-    FeedAnalyser(state, channel, count);
+        result = RunBiquadPath(state, channel, count);
+    VecMulConstInPlace(state.masterGain, result, count);
+    FeedAnalyser(state, channel, result, count);
     // Silence in while the tail played out: once nothing is left, start
     // the next sound from exact zero.
     if (silent && NothingLeftToEmit(state, channel, kDrainLevel * PinFullScale(SampleKindOf(in.format)))) {
         ClearPipeline(state, channel);
         channel.drained = 1;
     }
+    return result;
 }
 
-void WriteOutput(const EqualizerState& state, PinBuffer* out, int32_t first, int32_t count)
+void WriteOutput(const double* result, PinBuffer* out, int32_t first, int32_t count)
 {
     if (out == nullptr || out->data == nullptr || first >= out->count)
         return;
-    WritePinSamples(state.outWork, SampleKindOf(out->format), first, std::min(count, out->count - first), *out);
+    WritePinSamples(result, SampleKindOf(out->format), first, std::min(count, out->count - first), *out);
 }
 
 void ProcessChannel(EqualizerState& state, ChannelState& channel, const PinBuffer* in, PinBuffer* out)
 {
     if (in == nullptr || in->count <= 0)
         return;
+    // A drained channel whose pins carry no data has nothing to read, emit
+    // or advance: what a piece would do is zero buffers nobody reads.
+    if (in->data == nullptr && channel.drained == 1 && (out == nullptr || out->data == nullptr))
+        return;
     const int32_t blockLength = in->count;
     const int32_t pieceLength = PieceLength(state);
     for (int32_t first = 0; first < blockLength; first += pieceLength) {
         const int32_t count = std::min(pieceLength, blockLength - first);
-        RunPiece(state, channel, *in, first, count);
-        WriteOutput(state, out, first, count);
+        WriteOutput(RunPiece(state, channel, *in, first, count), out, first, count);
     }
     // Output samples the input block did not cover get silence, not whatever
     // an earlier channel left in outWork.
