@@ -55,9 +55,11 @@ LResult DlgVelmora::OnUserMessage(WindowHandle, unsigned message, WParam wparam,
     case WN_MOUSELEAVE:
         OnPointerOverButton(sender, message == WN_MOUSEENTER);
         return 1;
+    case WN_DRAG:
+        OnKnobDrag(static_cast<std::int32_t>(wparam), lparam == 1);
+        return 1;
     case WN_SHIFTDOWN:
     case WN_SHIFTUP:
-    case WN_DRAG:
     case WN_FOCUSLOST:
         // Grouping and the band selection belong to the channel buttons'
         // SHIFT gestures.
@@ -97,6 +99,10 @@ void DlgVelmora::OnClicked(WindowHandle sender, std::int32_t state)
         RefreshSliders();
         effect->DesignChannels(DesignTarget(result, current));
         RefreshDisplay(current);
+    }
+    for (std::int32_t k = 0; k < kEditorChannels; ++k) {
+        if (sender == channelButtons[k]->window)
+            OnChannelButtonClicked(k);
     }
 }
 

@@ -44,7 +44,7 @@ DlgVelmora::DlgVelmora(PlugIn* effectIn, WindowHandle ownerWindow, std::int32_t 
     MakePopups();
     MakeNameField();
     MakeChannelButtons();
-    channelButtons[effect->currentIndex]->SetState(layout::channel_button::kCurrent);
+    channelButtons[effect->currentIndex]->SetState(channel_button::kCurrent);
     MakeBandSliders();
     MakeTopButtons();
     saveMenu = new QVListBox(layout::kSaveMenu.left, layout::kSaveMenu.top, layout::kMenuRows, window,
@@ -52,6 +52,8 @@ DlgVelmora::DlgVelmora(PlugIn* effectIn, WindowHandle ownerWindow, std::int32_t 
     saveMenu->SetCellText(0, "Save Curve");
     saveMenu->SetCellText(1, "Save Setup");
     saveMenu->Redraw(true);
+    // From here the effect's routines show their changes in this window.
+    effect->AttachEditor(link_);
 }
 
 void DlgVelmora::MakeRightColumn()
@@ -149,6 +151,7 @@ void DlgVelmora::MakeTopButtons()
 // only after every widget holding one of its objects is gone.
 DlgVelmora::~DlgVelmora()
 {
+    effect->DetachEditor();
     displayHost_.display = nullptr;
     DeleteAndClear(display);
     for (ChkWnd** button : {&bypassButton, &linkButton})
@@ -191,24 +194,13 @@ void DlgVelmora::ClosePopups()
 
 void DlgVelmora::ShowChannelButtons()
 {
-    namespace state = layout::channel_button;
+    namespace state = channel_button;
     for (std::int32_t k = 0; k < kEditorChannels; ++k) {
         const bool bypassed = effect->channels[k].channelBypass == 1;
         const bool current = k == effect->currentIndex;
         channelButtons[k]->SetState(current ? (bypassed ? state::kCurrentBypassed : state::kCurrent)
                                             : (bypassed ? state::kBypassed : state::kNormal));
     }
-}
-
-void DlgVelmora::ShowLoadedSetting()
-{
-    bypassButton->SetCheck(effect->bypass);
-    linkButton->SetCheck(effect->linkBands);
-    highCutButton->SetCheck(effect->highCut);
-    lowCutButton->SetCheck(effect->lowCut);
-    ShowChannelButtons();
-    RefreshSliders();
-    RefreshDisplay(effect->currentIndex);
 }
 
 void DlgVelmora::RefreshDisplay(std::int32_t channel)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dsp/bands.h"
+#include "editor/editor_link.h"
 #include "editor/effect_display_host.h"
 #include "widgets/base_wnd.h"
 #include "widgets/buttons.h"
@@ -41,8 +42,8 @@ public:
     void RefreshSliders();
     // The preset list's rows from the effect's table, placed by its count.
     void FillPresetList();
-    // Every control from the effect's fields, as after a setup file is read.
-    void ShowLoadedSetting();
+    // The six buttons from the effect outside grouping: current, channel bypass.
+    void ShowChannelButtons();
 
     PlugIn* effect = nullptr;
     DisplayVelmora* display = nullptr;
@@ -96,12 +97,14 @@ private:
     // From band firstBand to the last, the sliders that lie under a popup.
     void DisarmSliders(std::int32_t firstBand);
     bool BandSelectionActive() const;
-    void ShowChannelButtons();
     void RefreshDisplay(std::int32_t channel);
     void ShowBandReadout(std::int32_t band, double gainDb);
     void OnPointerOverButton(platform::WindowHandle sender, bool entered);
+    void OnChannelButtonClicked(std::int32_t channel);
+    void OnKnobDrag(std::int32_t band, bool pressed);
 
     EffectDisplayHost displayHost_;
+    EditorLink link_{*this};
 };
 
 }  // namespace velmora

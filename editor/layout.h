@@ -50,18 +50,6 @@ constexpr Rect ChannelButton(std::int32_t k)
     return {face::kChannelButton0.x, top, face::kChannelButton0.x + 23, top + 21};
 }
 
-// The frames of a channel button's strip: unlit, group A (cyan), group B
-// (yellow), current (green), current with its channel bypass (red), another
-// channel with its channel bypass (dark red).
-namespace channel_button {
-inline constexpr std::int32_t kNormal = 0;
-inline constexpr std::int32_t kGroupA = 1;
-inline constexpr std::int32_t kGroupB = 2;
-inline constexpr std::int32_t kCurrent = 3;
-inline constexpr std::int32_t kCurrentBypassed = 4;
-inline constexpr std::int32_t kBypassed = 5;
-}  // namespace channel_button
-
 // Band slider i, and the track its knob centre runs along (slider coordinates).
 constexpr Rect BandSlider(std::int32_t band)
 {

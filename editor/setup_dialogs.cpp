@@ -49,8 +49,7 @@ void LoadSetupFile(DlgVelmora& editor)
     char path[kPathBytes] = {};
     if (!AskOpenFileName(SetupDialog(editor, "Load File"), path, kPathBytes) || path[0] == '\0')
         return;
-    if (editor.effect->LoadSetupFrom(path))
-        editor.ShowLoadedSetting();
+    editor.effect->LoadSetupFrom(path);
 }
 
 // The effect's save appends ".dat" to a name without extension.

@@ -40,8 +40,7 @@ bool ResolveUnderLocalData(FileSystem& fileSystem, const char* localDataFolder, 
 
 // A module path without a folder part is not the library's real place: the
 // candidate would land in the root of the drive.
-bool LibraryFolderCandidate(FileSystem& fileSystem, const char* modulePath, LibraryFolderRule rule,
-                            FolderPath& out)
+bool LibraryFolderCandidate(FileSystem& fileSystem, const char* modulePath, LibraryFolderRule rule, FolderPath& out)
 {
     FolderPath libraryFolder = {};
     const size_t pathLength = std::strlen(modulePath);
@@ -63,8 +62,8 @@ void ResolvePresetFolder(FileSystem& fileSystem, const char* modulePath, const c
                          char (&presetFolder)[kFolderPathSize], LibraryFolderRule rule)
 {
     FolderPath chosen = {};
-    if (LibraryFolderCandidate(fileSystem, modulePath, rule, chosen)
-        || (localDataFolder != nullptr && ResolveUnderLocalData(fileSystem, localDataFolder, chosen))) {
+    if (LibraryFolderCandidate(fileSystem, modulePath, rule, chosen) ||
+        (localDataFolder != nullptr && ResolveUnderLocalData(fileSystem, localDataFolder, chosen))) {
         std::memcpy(presetFolder, chosen, sizeof presetFolder);
         return;
     }

@@ -28,8 +28,7 @@ inline constexpr LibraryFolderRule kPlatformLibraryFolderRule = LibraryFolderRul
 // fit presetFolder is never chosen; when nothing fits, presetFolder is empty
 // and the store lists only its built-in curves.
 void ResolvePresetFolder(FileSystem& fileSystem, const char* modulePath, const char* localDataFolder,
-                         char (&presetFolder)[kFolderPathSize],
-                         LibraryFolderRule rule = kPlatformLibraryFolderRule);
+                         char (&presetFolder)[kFolderPathSize], LibraryFolderRule rule = kPlatformLibraryFolderRule);
 
 // The same with the platform's answers for this library and this user.
 void ResolvePresetFolder(FileSystem& fileSystem, char (&presetFolder)[kFolderPathSize]);

@@ -33,8 +33,8 @@ bool HasWavExtension(const std::string& path)
 
 SampleFormat StoredSampleFormat(const std::string& path, SampleFormat requested)
 {
-    const bool flacCannotHold = requested == SampleFormat::kPcm32 || requested == SampleFormat::kFloat32 ||
-                                requested == SampleFormat::kFloat64;
+    const bool flacCannotHold =
+        requested == SampleFormat::kPcm32 || requested == SampleFormat::kFloat32 || requested == SampleFormat::kFloat64;
     return HasExtension(path, ".flac") && flacCannotHold ? SampleFormat::kPcm24 : requested;
 }
 

@@ -179,12 +179,11 @@ std::string DefaultPluginPath(const char*)
     const char separator = '/';
 #endif
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const std::string beside = folder + separator + PluginFileName();
+    std::string beside = folder + separator + PluginFileName();
 #ifdef VELMORA_INSTALLED_PLUGIN_FOLDER
     // Installed, the plug-in lives in its own folder under the library
     // folder; in the build tree it stands beside the program.
-    const std::string installed =
-        folder + separator + VELMORA_INSTALLED_PLUGIN_FOLDER + separator + PluginFileName();
+    std::string installed = folder + separator + VELMORA_INSTALLED_PLUGIN_FOLDER + separator + PluginFileName();
     if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0)
         return installed;
 #endif

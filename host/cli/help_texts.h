@@ -10,9 +10,9 @@ namespace velmora::host::cli {
 struct CommandEntry {
     const char* name;
     int (*run)(Arguments&);
-    const char* synopsis;  // the command line after "velmora-host"
-    const char* summary;   // one line for the overview
-    const char* options;   // the option list of `help NAME`
+    const char* synopsis;              // the command line after "velmora-host"
+    const char* summary;               // one line for the overview
+    const char* options;               // the option list of `help NAME`
     std::string (*notes)() = nullptr;  // more text after the options, or none
 };
 

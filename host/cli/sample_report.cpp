@@ -30,8 +30,9 @@ void ReportSampleCounts(const std::string& input, const std::string& output, con
         Say(summary, input,
             std::to_string(counts.nonFiniteInput) + " non-finite input samples (NaN or infinity) processed as 0");
     if (counts.clippedOutput > 0)
-        Say(summary, output, std::to_string(counts.clippedOutput) + " samples clipped, " + PeakText(counts.outputPeak) +
-                        "; lower the gain or write a float format");
+        Say(summary, output,
+            std::to_string(counts.clippedOutput) + " samples clipped, " + PeakText(counts.outputPeak) +
+                "; lower the gain or write a float format");
 }
 
 }  // namespace velmora::host::cli

@@ -26,8 +26,8 @@ void WarnAboutCurveFile(const ProcessOptions& options, int fileChannels)
     const auto curves = static_cast<int>(options.curveFileCurves);
     if (curves <= 1 || curves == fileChannels)
         return;
-    const std::string holds = options.curvesIn + " holds " + Counted(curves, "curve") + " for " +
-                              Counted(fileChannels, "channel");
+    const std::string holds =
+        options.curvesIn + " holds " + Counted(curves, "curve") + " for " + Counted(fileChannels, "channel");
     if (curves < fileChannels)
         Warn(holds + "; " + (fileChannels - curves == 1 ? "channel " : "channels ") + std::to_string(curves + 1) +
              (fileChannels - curves == 1 ? "" : " to " + std::to_string(fileChannels)) + " stay flat");

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -74,8 +74,7 @@ std::string StandardStreams::TemporaryPath(const char* role) const
     std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
     if (failed)
         folder = ".";
-    const std::string name =
-        "velmora-host-" + std::to_string(VELMORA_GETPID()) + "-" + role + "." + type_;
+    const std::string name = "velmora-host-" + std::to_string(VELMORA_GETPID()) + "-" + role + "." + type_;
     return (folder / name).string();
 }
 
@@ -83,6 +82,10 @@ bool StandardStreams::StageInput(std::string* path, std::string* error)
 {
     if (*path != kStandardStream)
         return true;
+    if (!inputFile_.empty()) {
+        *error = "standard input (-) can be read only once";
+        return false;
+    }
     inputFile_ = TemporaryPath("stdin");
     audio::FileHandle copy(std::fopen(inputFile_.c_str(), "wb"));
     MakeBinary(stdin);

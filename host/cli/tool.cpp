@@ -20,8 +20,8 @@ std::vector<std::string> CommandNames()
 
 int UnknownCommand(const std::string& word)
 {
-    std::fprintf(stderr, "velmora-host: unknown command '%s'%s; 'velmora-host help' lists the commands\n",
-                 word.c_str(), DidYouMean(word, CommandNames()).c_str());
+    std::fprintf(stderr, "velmora-host: unknown command '%s'%s; 'velmora-host help' lists the commands\n", word.c_str(),
+                 DidYouMean(word, CommandNames()).c_str());
     return 2;
 }
 

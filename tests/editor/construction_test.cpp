@@ -16,7 +16,7 @@ TEST_F(EditorTest, FreshEditorShowsChannelOneFlatAndNoPopup)
     EXPECT_EQ(WidthOf(client), 513);
     EXPECT_EQ(HeightOf(client), 340);
     for (int k = 0; k < kEditorChannels; ++k)
-        EXPECT_EQ(editor->channelButtons[k]->state, k == 0 ? layout::channel_button::kCurrent : 0) << k;
+        EXPECT_EQ(editor->channelButtons[k]->state, k == 0 ? channel_button::kCurrent : 0) << k;
     for (const SliderPngFx* slider : editor->bandSliders)
         EXPECT_EQ(slider->value, 0.0f) << slider->id;
     for (const QVListBox* list : {editor->presetList, editor->presetMenu, editor->saveMenu}) {
@@ -39,7 +39,7 @@ TEST_F(EditorTest, SwitchesStartAsTheEffectsFieldsSay)
     EXPECT_EQ(editor->linkButton->state, 1);
     EXPECT_EQ(editor->lowCutButton->state, 1);
     EXPECT_EQ(editor->highCutButton->state, 0);
-    EXPECT_EQ(editor->channelButtons[3]->state, layout::channel_button::kCurrent);
+    EXPECT_EQ(editor->channelButtons[3]->state, channel_button::kCurrent);
     EXPECT_EQ(editor->channelButtons[0]->state, 0);
 }
 

@@ -101,7 +101,7 @@ void StrongCurve(Scene& scene)
     scene.Send(WN_CLICKED, 1, scene.editor->bypassButton->window);
     scene.editor->lowCutButton->SetCheck(1);
     scene.Send(WN_CLICKED, 1, scene.editor->lowCutButton->window);
-    scene.editor->ShowLoadedSetting();
+    scene.editor->RefreshSliders();
     DisplayVelmora& display = *scene.editor->display;
     display.SetSwitches(1, 1, 1, 1);
     display.AnalyserFrame(false);

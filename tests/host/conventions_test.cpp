@@ -15,17 +15,17 @@ struct SuggestionCase {
 
 TEST(ClosestName, NamesTheOptionASlipOfTheKeyboardMeant)
 {
-    const std::vector<std::string> names = {"--quiet", "--curve", "--curves", "--curve-1", "--fir-length",
-                                            "--block", "--bypass", "--output-format"};
+    const std::vector<std::string> names = {"--quiet",      "--curve", "--curves", "--curve-1",
+                                            "--fir-length", "--block", "--bypass", "--output-format"};
     const SuggestionCase cases[] = {
         {"--qiuet", "--quiet"},            // two letters swapped
         {"--quit", "--quiet"},             // one left out
         {"--blocks", "--block"},           // one too many
         {"--fir-lenght", "--fir-length"},  // a swap in a long name
         {"--firlength", "--fir-length"},
-        {"--output", "--output-format"},   // the start of a longer name
+        {"--output", "--output-format"},  // the start of a longer name
         {"--bpyass", "--bypass"},
-        {"--gain", ""},                    // nothing like it on offer
+        {"--gain", ""},  // nothing like it on offer
         {"--x", ""},
         {"--volume", ""},
     };
@@ -36,6 +36,7 @@ TEST(ClosestName, NamesTheOptionASlipOfTheKeyboardMeant)
 Arguments Parse(std::vector<std::string>& words)
 {
     std::vector<char*> pointers;
+    pointers.reserve(words.size());
     for (std::string& word : words)
         pointers.push_back(word.data());
     return Arguments(static_cast<int>(pointers.size()), pointers.data());
@@ -119,7 +120,8 @@ TEST(FindLag, FindsTheLagBetweenTwoCopiesOfASignal)
         for (int64_t f = 0; f < kFrames; ++f)
             if (f - lag >= 0 && f - lag < kFrames)
                 for (int c = 0; c < kChannels; ++c)
-                    moved[static_cast<size_t>(f * kChannels + c)] = noise[static_cast<size_t>((f - lag) * kChannels + c)];
+                    moved[static_cast<size_t>(f * kChannels + c)] =
+                        noise[static_cast<size_t>((f - lag) * kChannels + c)];
         EXPECT_EQ(FindLag(noise, moved, kChannels, 10000), lag) << lag;
     }
     EXPECT_EQ(FindLag(noise, std::vector<double>(noise.size(), 0.0), kChannels, 10000), 0) << "silence";

@@ -76,8 +76,8 @@ TEST(ShowCommand, ListsOnlyTheChannelsOfTheFileGiven)
 {
     velmora::testing::TempFolder folder;
     const std::string in = folder.Path("stereo.wav");
-    const CommandResult made = velmora::testing::RunHostCommand(
-        RunGenerate, {in, "--seconds", "0.01", "--channels", "2"}, std::string());
+    const CommandResult made =
+        velmora::testing::RunHostCommand(RunGenerate, {in, "--seconds", "0.01", "--channels", "2"}, std::string());
     ASSERT_EQ(made.exitCode, 0) << made.errors;
     const CommandResult shown = Show({in, "--preset", "Mid Cut", "--algorithm", "biquad"});
     ASSERT_EQ(shown.exitCode, 0) << shown.errors;
