@@ -23,7 +23,8 @@ public:
     // system returns them. False when the folder cannot be enumerated.
     virtual bool ListFolder(const char* folder, std::vector<std::string>& names) = 0;
     // Opens the file for reading and reads at most capacity bytes from its
-    // start. False when it cannot be opened.
+    // start. False when it cannot be opened or is no regular file (a FIFO
+    // or a device is never opened in a way that could block).
     virtual bool ReadBytes(const char* path, uint8_t* buffer, size_t capacity, size_t& bytesRead) = 0;
     // Creates or overwrites the file. False when it cannot be created or the
     // bytes could not all be written.

@@ -6,6 +6,7 @@
 // headers.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ bool RenameNoReplace(const char* from, const char* to);
 bool RemoveFile(const char* path);
 bool MakeFolder(const char* path);
 bool PathExists(const char* path);
+// Reads at most capacity bytes from the start of a regular file. Anything
+// else (a FIFO, a device, a folder) is refused without blocking: a FIFO
+// named like a preset would otherwise hang the effect's construction.
+bool ReadRegularFile(const char* path, uint8_t* buffer, size_t capacity, size_t& bytesRead);
 
 // The full path of the library (or program) that holds this code.
 bool ModulePath(char* out, size_t size);

@@ -83,6 +83,29 @@ bool PathExists(const char* path)
     return stat(path, &status) == 0;
 }
 
+bool ReadRegularFile(const char* path, uint8_t* buffer, size_t capacity, size_t& bytesRead)
+{
+    bytesRead = 0;
+    const int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        return false;
+    }
+    while (bytesRead < capacity) {
+        const ssize_t got = read(file, buffer + bytesRead, capacity - bytesRead);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        bytesRead += static_cast<size_t>(got);
+    }
+    close(file);
+    return true;
+}
+
 bool ModulePath(char* out, size_t size)
 {
     Dl_info info{};

@@ -1,7 +1,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include <windows.h>
+#include <io.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,23 @@ bool PathExists(const char* path)
         return false;
     FindClose(search);
     return true;
+}
+
+bool ReadRegularFile(const char* path, uint8_t* buffer, size_t capacity, size_t& bytesRead)
+{
+    bytesRead = 0;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    const bool onDisk = GetFileType(handle) == FILE_TYPE_DISK;
+    if (onDisk && capacity > 0)
+        bytesRead = std::fread(buffer, 1, capacity, file);
+    std::fclose(file);
+    return onDisk;
 }
 
 bool ModulePath(char* out, size_t size)

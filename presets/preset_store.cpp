@@ -92,6 +92,18 @@ void ForgetPreset(const PresetStore& store, int32_t slot)
     }
 }
 
+// The presets after a deleted slot moved up one place; so do the channels
+// that name them.
+void FollowDeletedSlot(const PresetStore& store, int32_t slot)
+{
+    for (ChannelState& channel : store.channels) {
+        if (channel.presetIndex == slot)
+            channel.presetIndex = kNoPreset;
+        else if (channel.presetIndex > slot)
+            channel.presetIndex -= 1;
+    }
+}
+
 // A name the store accepts is a plain file name inside the folder that fits
 // the slot, so that a rename never moves a preset elsewhere.
 bool IsPlainPresetName(const char* name)
@@ -229,7 +241,7 @@ int32_t DeletePreset(const PresetStore& store, int32_t slot)
     store.presetCount = last;
 
     store.ui.PresetListChanged();
-    ForgetPreset(store, slot);
+    FollowDeletedSlot(store, slot);
     store.ui.PresetSelectionChanged();
     return 1;
 }

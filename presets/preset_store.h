@@ -66,8 +66,8 @@ int32_t SaveCurvePreset(const PresetStore& store);
 // success, 0 when refused (the editor then shows kRenameRefusedText).
 int32_t RenamePreset(const PresetStore& store, int32_t slot, const char* newName);
 
-// Slots 4 .. presetCount - 1 only; later slots move up one place.
-// 1 on success, 0 otherwise.
+// Slots 4 .. presetCount - 1 only; later slots move up one place, and the
+// channels that name them follow. 1 on success, 0 otherwise.
 int32_t DeletePreset(const PresetStore& store, int32_t slot);
 
 }  // namespace velmora

@@ -16,14 +16,7 @@ public:
 
     bool ReadBytes(const char* path, uint8_t* buffer, size_t capacity, size_t& bytesRead) override
     {
-        bytesRead = 0;
-        std::FILE* file = std::fopen(path, "rb");
-        if (file == nullptr)
-            return false;
-        if (capacity > 0)
-            bytesRead = std::fread(buffer, 1, capacity, file);
-        std::fclose(file);
-        return true;
+        return platform_fs::ReadRegularFile(path, buffer, capacity, bytesRead);
     }
 
     bool WriteBytes(const char* path, const uint8_t* bytes, size_t size) override

@@ -134,12 +134,15 @@ int32_t PlugIn::SetCurve(const double* values, int32_t channel)
         if (values[band] == channels[channel].curve[static_cast<size_t>(band)])
             continue;
         channels[channel].presetIndex = kNoPreset;
+        // A whole curve is written as given: the editor's band selection
+        // belongs to band-gain edits only.
         for (int t = 0; t < count; ++t) {
-            channels[targets[t]].dirty = 1;
+            ChannelState& target = channels[targets[t]];
+            target.dirty = 1;
             if (linkBands == 1)
                 LinkShift(targets[t], band, values[band]);
             else
-                SetBand(targets[t], band, values[band]);
+                target.curve[static_cast<size_t>(band)] = StoredGain(values[band]);
         }
         result = grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
         if (linkBands == 1)
@@ -148,6 +151,22 @@ int32_t PlugIn::SetCurve(const double* values, int32_t channel)
     if (result != redesign::kNone)
         NotifyCurveOf(channel);
     return result;
+}
+
+void PlugIn::LoadCurve(int32_t channel, const EqCurve& curve)
+{
+    if (!IsChannel(channel) || curve == channels[channel].curve)
+        return;
+    ChannelState& target = channels[channel];
+    for (size_t band = 0; band < target.curve.size(); ++band)
+        target.curve[band] = StoredGain(curve[band]);
+    target.dirty = 1;
+    NotifyCurveOf(channel);
+}
+
+int32_t PlugIn::UsedPresetOrNone(int32_t presetIndex) const
+{
+    return presetIndex >= 0 && presetIndex < presetCount ? presetIndex : kNoPreset;
 }
 
 int32_t PlugIn::SetBandGain(int32_t channel, int32_t band, double gainDb)

@@ -13,8 +13,6 @@ namespace velmora {
 
 namespace {
 constexpr double kMasterGainLimitDb = 12.0;
-constexpr int32_t kFftFloorHighest = -20;
-constexpr int32_t kFftFloorLowest = -200;
 
 int32_t SmallestPowerOfTwoAtLeast(int32_t value)
 {
@@ -214,7 +212,7 @@ int32_t PlugIn::SetFftFloor(int32_t floorDb)
 {
     if (floorDb == fftFloorDb)
         return redesign::kNone;
-    fftFloorDb = std::clamp(floorDb, kFftFloorLowest, kFftFloorHighest);
+    fftFloorDb = std::clamp(floorDb, kFftFloorLowestDb, kFftFloorHighestDb);
     if (running == 0)
         editor->AnalyserFrame(false);
     Notify(parameter::kFftFloor);

@@ -14,6 +14,9 @@
 namespace velmora {
 
 inline constexpr int kListValueCount = 20;
+// The analyser floor's range in dB (SetFftFloor clamps to it).
+inline constexpr int32_t kFftFloorHighestDb = -20;
+inline constexpr int32_t kFftFloorLowestDb = -200;
 
 // Result of a parameter routine: which filters the caller must redesign.
 namespace redesign {
@@ -73,6 +76,10 @@ public:
     int32_t SetBandGain(int32_t channel, int32_t band, double gainDb);
     int32_t FlattenCurve(int32_t channel);
     void SetBand(int32_t channel, int32_t band, double gainDb);
+    // A saved curve back into its channel, as saved: groups, links and the
+    // band selection shape edits, not a setting being restored. Marks the
+    // channel dirty and notifies as SetCurve when the current curve changes.
+    void LoadCurve(int32_t channel, const EqCurve& curve);
 
     // An editor window's seam takes over the editor-side state; once it goes,
     // the do-nothing seam keeps that state again.
@@ -133,6 +140,9 @@ private:
     PresetNotices presetNotices_{*this};
     // The host's current pin format (opcode 8, record zeroed first).
     PinFormat AskPinFormat();
+    // What a loader stores: a preset index names a used slot or none (-99);
+    // a channel-bypass flag is 0 or 1.
+    int32_t UsedPresetOrNone(int32_t presetIndex) const;
     void UpdateChannelButtons();
     // The display's switches, each clamped to 0..1, into the editor-side
     // state, then shown.

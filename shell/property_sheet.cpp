@@ -24,7 +24,9 @@ struct PropertySpec {
 
 constexpr PropertySpec kProperties[] = {
     {"View Bars ", property_kind::kControl, 4, parameter::kViewBars, Descriptor::kSwitch, 0, 0},
-    {"FFT Out Range (Lim Inf)", property_kind::kInteger, 4, parameter::kFftFloor, Descriptor::kRange, 0.0, -200.0},
+    // The range SetFftFloor enforces.
+    {"FFT Out Range (Lim Inf)", property_kind::kInteger, 4, parameter::kFftFloor, Descriptor::kRange,
+     static_cast<double>(kFftFloorHighestDb), static_cast<double>(kFftFloorLowestDb)},
     {"Link Bands ", property_kind::kControl, 4, parameter::kLinkBands, Descriptor::kSwitch, 0, 0},
     {"EqCurve", property_kind::kCurve, 240, parameter::kCurve, Descriptor::kCurve, 0, 0},
     {"Flat EqCurve", property_kind::kControl, 4, parameter::kFlatten, Descriptor::kButton, 0, 0},

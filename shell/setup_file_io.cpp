@@ -1,6 +1,7 @@
 // Whole settings to and from setup files. The editor's dialogs give the path;
 // a load applies the file through the same routines as the host's property
-// sheet, so the host hears of every change.
+// sheet, so the host hears of every change; the curves are written back as
+// saved, as the state chunk writes them.
 
 #include <algorithm>
 #include <cstring>
@@ -69,9 +70,9 @@ void PlugIn::ApplySetup(const SetupRecord& record)
     SetFirResolution(record.firLength);
     for (int c = 0; c < kChannelCount; ++c) {
         const SetupChannel& read = record.channels[c];
-        SetCurve(read.curve.data(), c);
-        channels[c].presetIndex = read.presetIndex;
-        channels[c].channelBypass = read.channelBypass;
+        LoadCurve(c, read.curve);
+        channels[c].presetIndex = UsedPresetOrNone(read.presetIndex);
+        channels[c].channelBypass = std::clamp(read.channelBypass, 0, 1);
         ShowChannelButton(c);
     }
     Notify(parameter::kPreset);

@@ -1,6 +1,8 @@
 // The effect's saved chunk: 1592 bytes written and read through the host one
 // field per call, in one fixed order. No header, no version.
 
+#include <algorithm>
+
 #include "engine/design.h"
 #include "presets/setup_file.h"
 #include "shell/editor_seam.h"
@@ -76,9 +78,10 @@ void PlugIn::LoadState()
         chunk.Field(channelBypass);
         channel.dirty = 1;
         chunk.Field(channel.presetIndex);
+        channel.presetIndex = UsedPresetOrNone(channel.presetIndex);
         SanitizeCurve(curve);
         channel.curve = curve;
-        channel.channelBypass = channelBypass;
+        channel.channelBypass = std::clamp(channelBypass, 0, 1);
     }
     editor->RefreshChannelButtons();
     DesignChannels(kAllChannels);

@@ -95,8 +95,8 @@ protected:
 // impulse only within the FFT's rounding, hence 1e-12 of full scale (far
 // above double rounding through two FFTs of at most 2^15 points); the
 // biquad's identity sections and the bypass delays are exact. The last
-// latency's worth of frames come out of the silence fed after the input,
-// which the effect may treat as nothing left to play; they are not compared.
+// latency's worth of frames come out of the silence fed after the input: the
+// tail still held in the effect.
 TEST_P(Alignment, AFlatCurveGivesTheInputBackInPlace)
 {
     CommandResult run;
@@ -105,9 +105,8 @@ TEST_P(Alignment, AFlatCurveGivesTheInputBackInPlace)
     ASSERT_EQ(ReportedLatency(run.output), GetParam().latency) << run.output;
     const std::vector<double> input = ImpulseOnFloor(2);
     ASSERT_EQ(output.size(), input.size());
-    const size_t checked = static_cast<size_t>((kFrames - GetParam().latency) * 2);
     double largest = 0.0;
-    for (size_t i = 0; i < checked; ++i)
+    for (size_t i = 0; i < output.size(); ++i)
         largest = std::fmax(largest, std::fabs(output[i] - input[i]));
     EXPECT_LE(largest, 1e-12);
     EXPECT_NEAR(output[static_cast<size_t>(kImpulseFrame * 2)], kFloor + kImpulse, 1e-12);
@@ -143,6 +142,31 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"--algorithm", "biquad", "--bypass", "--high-cut", "--low-cut", "--block", "4096"},
                                     76}),
     [](const ::testing::TestParamInfo<AlignmentCase>& param) { return std::string(param.param.name); });
+
+// An impulse in digital silence, 100 frames before the end: it reaches the
+// output only through the tail run out after the input, and lands on its
+// own frame (exact: the flat FIR's rounding stays below 1e-12).
+TEST(TailRunOut, AnImpulseJustBeforeTheEndComesOutInPlace)
+{
+    velmora::testing::TempFolder folder;
+    const std::string in = folder.Path("in.wav");
+    const std::string out = folder.Path("out.wav");
+    std::vector<double> samples(static_cast<size_t>(kFrames), 0.0);
+    const auto impulseFrame = static_cast<size_t>(kFrames - 100);
+    samples[impulseFrame] = kImpulse;
+    WriteFile(in, 1, samples);
+    for (const char* block : {"1000", "4096", "333"}) {
+        SCOPED_TRACE(block);
+        const CommandResult run =
+            velmora::testing::RunHostCommand(RunProcess, {in, out, "--block", block}, velmora::testing::PluginPath());
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        AudioFileInfo info;
+        const std::vector<double> output = ReadFile(out, &info);
+        ASSERT_EQ(output.size(), samples.size());
+        for (size_t f = 0; f < output.size(); ++f)
+            ASSERT_NEAR(output[f], samples[f], 1e-12) << "frame " << f;
+    }
+}
 
 std::string CurveOf(double lowDb, double highDb)
 {

@@ -428,8 +428,9 @@ TEST_F(PresetStoreTest, DeletingClosesTheGap)
     EXPECT_EQ(*presets[5].curve, Ramp(2));
     ExpectEmptyFrom(6);
     EXPECT_EQ(channels[0].presetIndex, kNoPreset);
-    EXPECT_EQ(channels[1].presetIndex, 6);
-    EXPECT_EQ(channels[2].presetIndex, 5);
+    ASSERT_EQ(channels[1].presetIndex, 5) << "follows User Curve 2 to its new slot";
+    EXPECT_EQ(channels[2].presetIndex, 4) << "follows User Curve 1 to its new slot";
+    EXPECT_EQ(*presets[static_cast<size_t>(channels[1].presetIndex)].curve, Ramp(2));
     EXPECT_THAT(ui.events, ElementsAre("list", "host 29/6"));
 }
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,12 @@
 #include "presets/file_system.h"
 #include "presets/preset_store.h"
 #include "tests/support/temp_folder.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace velmora {
 namespace {
@@ -127,6 +135,42 @@ TEST_F(SystemFileSystemTest, TheStoreKeepsARealFolderAndItsTableInStep)
     EXPECT_EQ(ui.messages, 0);
     EmptyPresetTable(presets);
 }
+
+#ifndef _WIN32
+// A FIFO named like a preset: opening it for reading would wait for a
+// writer, and the effect's construction with it.
+TEST_F(SystemFileSystemTest, AFifoInThePresetFolderIsNeitherOpenedNorListed)
+{
+    const std::string fifo = folder.Path("Trap.prs");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    uint8_t curve[kCurveFileSize];
+    EncodeCurveFile(EqCurve{}, curve);
+    ASSERT_TRUE(fileSystem.WriteBytes(folder.Path("Real.prs").c_str(), curve, sizeof curve));
+    PresetSlot presets[kPresetSlotCount];
+    int32_t presetCount = 0;
+    char presetFolder[kFolderPathSize] = {};
+    ASSERT_LT(folder.Folder().size(), sizeof presetFolder);
+    std::strcpy(presetFolder, folder.Folder().c_str());
+    static ChannelState channels[kChannelCount];
+    int32_t currentIndex = 0;
+    NoUi ui;
+    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui};
+
+    auto scan = std::async(std::launch::async, [&] { LoadPresetList(store); });
+    const bool finished = scan.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!finished) {
+        // Give the blocked reader a writer, so that the test can end.
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+    }
+    scan.get();
+    EXPECT_TRUE(finished) << "the scan blocked on the FIFO";
+    ASSERT_EQ(presetCount, 5) << "the built-ins and the one curve file";
+    EXPECT_STREQ(presets[4].name, "Real");
+    EmptyPresetTable(presets);
+}
+#endif
 
 }  // namespace
 }  // namespace velmora

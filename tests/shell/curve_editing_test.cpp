@@ -98,6 +98,22 @@ TEST_F(CurveEditing, LinkedShiftTowardsNaNStoresZero)
         EXPECT_EQ(gain, 0.0);
 }
 
+TEST_F(CurveEditing, AWholeCurveIsWrittenAsGivenWhateverBandsAreSelected)
+{
+    Select({2, 3, 4});
+    double values[30];
+    for (int band = 0; band < 30; ++band)
+        values[band] = band * 0.5 - 7.0;
+    values[29] = 25.0;
+    EXPECT_EQ(effect->SetCurve(values, 0), 3);
+    for (int band = 0; band < 29; ++band)
+        EXPECT_EQ(Curve(0)[static_cast<size_t>(band)], values[band]) << band;
+    EXPECT_EQ(Curve(0)[29], 18.0) << "still clamped";
+    EXPECT_EQ(effect->SetBandGain(0, 3, 0.0), 3);
+    EXPECT_EQ(Curve(0)[2], values[2] - values[3]) << "a band-gain edit still moves the selection";
+    EXPECT_EQ(Curve(0)[4], values[4] - values[3]);
+}
+
 TEST_F(CurveEditing, IdenticalCurveChangesNothing)
 {
     Curve(0)[2] = 1.5;

@@ -138,7 +138,7 @@ TEST(PropertyDescriptors, ByteLayouts)
     const struct {
         size_t property;
         double maximum, minimum;
-    } ranges[] = {{1, 0.0, -200.0}, {5, 6.0, 1.0}, {8, 12.0, -12.0}};
+    } ranges[] = {{1, -20.0, -200.0}, {5, 6.0, 1.0}, {8, 12.0, -12.0}};
     for (const auto& range : ranges) {
         const auto& bytes = descriptorCopies[range.property];
         ASSERT_EQ(bytes.size(), 32u) << range.property;

@@ -72,6 +72,52 @@ TEST_F(SetupFileIo, RoundTripRestoresTheWholeSetting)
     EXPECT_EQ(ReadBytes(again), bytes);
 }
 
+// Saved and loaded back, every curve is what it was, whatever groups, link
+// and band selection are in force when the file is read.
+TEST_F(SetupFileIo, ALoadWritesTheCurvesAsSaved)
+{
+    for (int c = 0; c < 6; ++c)
+        for (int band = 0; band < 30; ++band)
+            effect->channels[c].curve[static_cast<size_t>(band)] = (c + 1) * 0.25 * (band % 7) - 3.0;
+    const std::string path = folder.Path("curves.dat");
+    ASSERT_TRUE(effect->SaveSetupTo(path.c_str()));
+    EqCurve saved[6];
+    for (int c = 0; c < 6; ++c) {
+        saved[c] = effect->channels[c].curve;
+        effect->channels[c].curve.fill(1.0);
+    }
+    effect->SetLinkBands(1);
+    editor.State().groupA.count = 3;
+    editor.State().groupA.members[0] = 0;
+    editor.State().groupA.members[1] = 1;
+    editor.State().groupA.members[2] = 4;
+    editor.State().selection.count = 2;
+    editor.State().selection.bands[0] = 3;
+    editor.State().selection.bands[1] = 9;
+    ASSERT_TRUE(effect->LoadSetupFrom(path.c_str()));
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(effect->channels[c].curve, saved[c]) << "channel " << c;
+}
+
+TEST_F(SetupFileIo, PresetIndicesAndChannelBypassAreMadeValid)
+{
+    ASSERT_GE(effect->presetCount, 4);
+    SetupRecord record = effect->PresentSetup();
+    const struct {
+        int32_t presetIndex, expectedIndex, channelBypass, expectedBypass;
+    } cases[6] = {{60, -99, 2, 1}, {-5, -99, -1, 0}, {-99, -99, 1, 1},
+                  {3, 3, 0, 0},    {0, 0, 7, 1},     {effect->presetCount, -99, 0, 0}};
+    for (int c = 0; c < 6; ++c) {
+        record.channels[c].presetIndex = cases[c].presetIndex;
+        record.channels[c].channelBypass = cases[c].channelBypass;
+    }
+    effect->ApplySetup(record);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(effect->channels[c].presetIndex, cases[c].expectedIndex) << c;
+        EXPECT_EQ(effect->channels[c].channelBypass, cases[c].expectedBypass) << c;
+    }
+}
+
 TEST_F(SetupFileIo, ALoadNotifiesInFileOrder)
 {
     Change();

@@ -181,6 +181,25 @@ TEST_F(StateChunk, DamagedValuesAreBroughtWithinTheLimits)
     EXPECT_EQ(editor.State().groupB.count, 0);
 }
 
+TEST_F(StateChunk, PresetIndicesAndChannelBypassAreMadeValid)
+{
+    effect->SaveState();
+    const struct {
+        int32_t presetIndex, expectedIndex, channelBypass, expectedBypass;
+    } cases[6] = {{60, -99, 2, 1}, {-5, -99, -1, 0}, {-99, -99, 1, 1},
+                  {3, 3, 0, 0},    {0, 0, 7, 1},     {effect->presetCount, -99, 0, 0}};
+    for (size_t c = 0; c < 6; ++c) {
+        Put<int32_t>(252 * c, 1);
+        Put<int32_t>(252 * c + 244, cases[c].channelBypass);
+        Put<int32_t>(252 * c + 248, cases[c].presetIndex);
+    }
+    LoadIntoFreshEffect();
+    for (size_t c = 0; c < 6; ++c) {
+        EXPECT_EQ(effect->channels[c].presetIndex, cases[c].expectedIndex) << c;
+        EXPECT_EQ(effect->channels[c].channelBypass, cases[c].expectedBypass) << c;
+    }
+}
+
 TEST_F(StateChunk, AShortChunkKeepsWhatItDoesNotHold)
 {
     effect->SaveState();
