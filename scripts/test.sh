@@ -2,8 +2,9 @@
 # Every test: installs what is missing, builds the native and the 32-bit
 # Windows targets, runs the native suite, the threaded tests under
 # ThreadSanitizer, the cross-built suite under Wine, the check that both
-# builds of velmora-host produce the same output, and the formatter and
-# clang-tidy on what the change touched.
+# builds of velmora-host produce the same output, the formatter and
+# clang-tidy on what the change touched, and the validator's quick level on
+# both builds (and its threads check under ThreadSanitizer).
 # Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,10 +25,12 @@ step "build native-asan"
 cmake --preset native-asan >/dev/null || fail "native-asan configure failed"
 cmake --build --preset native-asan -j "$jobs" || fail "native-asan build failed"
 
-# Only the programs labelled tsan are built under ThreadSanitizer.
+# Only the programs labelled tsan, and the tool with the plug-in for the
+# validator's threads check, are built under ThreadSanitizer.
 step "build native-tsan (threaded tests only)"
 cmake --preset native-tsan >/dev/null || fail "native-tsan configure failed"
-cmake --build --preset native-tsan -j "$jobs" --target velmora_tsan_tests || fail "native-tsan build failed"
+cmake --build --preset native-tsan -j "$jobs" --target velmora_tsan_tests velmora velmora-host ||
+  fail "native-tsan build failed"
 
 step "build win32"
 cmake --preset win32 >/dev/null || fail "win32 configure failed"
@@ -60,6 +63,23 @@ step "format and tidy of the change"
 JOBS="$jobs" scripts/check-style.sh 2>&1 | tee "$logs/style.txt"
 style_status=${PIPESTATUS[0]}
 
+step "validator, quick level, native"
+build/native/bin/velmora-host validate --level 1 2>&1 | tee "$logs/validate-native.txt"
+validate_native_status=${PIPESTATUS[0]}
+
+step "validator, quick level, under AddressSanitizer and UndefinedBehaviorSanitizer"
+build/native-asan/bin/velmora-host validate --level 1 2>&1 | tee "$logs/validate-native-asan.txt"
+validate_native_asan_status=${PIPESTATUS[0]}
+
+step "validator's threads check under ThreadSanitizer"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/native-tsan/bin/velmora-host validate --group threads 2>&1 |
+  tee "$logs/validate-native-tsan.txt"
+validate_native_tsan_status=${PIPESTATUS[0]}
+
+step "validator, quick level, the shipped DLL under Wine"
+scripts/with-wine.sh scripts/wine-run.sh build/win32/bin/velmora-host.exe validate --level 1 2>&1 | tee "$logs/validate-win32.txt"
+validate_win32_status=${PIPESTATUS[0]}
+
 step "summary"
 passed=0
 failed=0
@@ -88,6 +108,18 @@ else
   failed=$((failed + 1))
   status=1
 fi
+for target in native native-asan native-tsan win32; do
+  status_name=validate_${target//-/_}_status
+  line=$(grep -E '^validate: ' "$logs/validate-$target.txt" | tail -n 1)
+  if [ "${!status_name}" -eq 0 ] && [ -n "$line" ]; then
+    echo "validate-$target: passed (${line#validate: })"
+    passed=$((passed + 1))
+  else
+    echo "validate-$target: failed (${line:-no table})"
+    failed=$((failed + 1))
+    status=1
+  fi
+done
 rm -rf "$logs"
 echo "$passed passed, $failed failed"
 exit "$status"

@@ -14,11 +14,15 @@ namespace {
 double IntegerScale(SampleFormat format)
 {
     switch (format) {
-    case SampleFormat::kPcm16: return kScale16;
-    case SampleFormat::kPcm24: return kScale24;
-    case SampleFormat::kPcm32: return kScale32;
+    case SampleFormat::kPcm16:
+        return kScale16;
+    case SampleFormat::kPcm24:
+        return kScale24;
+    case SampleFormat::kPcm32:
+        return kScale32;
     case SampleFormat::kFloat32:
-    case SampleFormat::kFloat64: return 0.0;
+    case SampleFormat::kFloat64:
+        return 0.0;
     }
     return 0.0;
 }

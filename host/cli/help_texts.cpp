@@ -80,10 +80,11 @@ const std::vector<CommandEntry> kCommands = {
      "  --at SECONDS                the moment shown (default: the end of the file)\n"
      "  --channel N                 the channel analysed (default 1)\n"
      "  and the setting options of process (see help process)\n"},
-    {"validate", RunValidate, "validate [--level 1..5] [--seed N]",
+    {"validate", RunValidate, "validate [--level 1..5] [--seed N] [--group G]",
      "check the plug-in's contract as a strict host does (table of checks)",
      "  --level 1..5                1 quick (the test suite's), 5 the full matrix (default 1)\n"
      "  --seed N                    of the random values (default 1)\n"
+     "  --group G                   only lifecycle, processing, parameters, state, threads or real time\n"
      "  --plugin PATH               the plug-in to check\n"},
     {"fit", RunFit, "fit RESPONSE [options]", "the band gains that best correct a measured response",
      "  RESPONSE and TARGET: frequency,dB pairs or a GraphicEQ line\n"

@@ -1,5 +1,6 @@
 // velmora-host validate: the plug-in's contract checked the way a strict
 // host's validator checks it, as a table of checks with pass or fail.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -52,13 +53,21 @@ int RunValidate(Arguments& arguments)
             return UsageError(error);
         options.seed = static_cast<uint32_t>(value);
     }
+    if (auto text = arguments.Optional("--group")) {
+        const auto& names = validate::GroupNames();
+        if (std::find(names.begin(), names.end(), *text) == names.end())
+            return UsageError("--group: '" + *text +
+                              "' is not lifecycle, processing, parameters, state, threads or real time");
+        options.group = *text;
+    }
     error = LeftoverError(arguments, 0);
     if (!error.empty())
         return UsageError(error);
 
     const auto started = validate::Clock::now();
     validate::CheckTable table;
-    validate::CheckColdLoads(path, options, table);
+    if (validate::RunsGroup(options, "lifecycle"))
+        validate::CheckColdLoads(path, options, table);
     PluginModule module;
     if (!module.Open(path, &error))
         return RunFailure(error);

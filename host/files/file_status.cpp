@@ -5,10 +5,14 @@ namespace velmora::host::files {
 const char* KindText(PathKind kind)
 {
     switch (kind) {
-    case PathKind::kMissing: return "missing";
-    case PathKind::kRegular: return "a file";
-    case PathKind::kFolder: return "a folder";
-    case PathKind::kOther: return "a pipe or a device, not a file";
+    case PathKind::kMissing:
+        return "missing";
+    case PathKind::kRegular:
+        return "a file";
+    case PathKind::kFolder:
+        return "a folder";
+    case PathKind::kOther:
+        return "a pipe or a device, not a file";
     }
     return "not a file";
 }

@@ -1,7 +1,7 @@
-#include <windows.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cctype>
 

@@ -27,8 +27,8 @@ bool CheckInputFile(const std::string& path, int64_t maxBytes, std::string* erro
         return false;
     }
     if (maxBytes >= 0 && status.sizeBytes > maxBytes) {
-        *error = path + ": " + std::to_string(status.sizeBytes) + " bytes, more than the " +
-                 std::to_string(maxBytes) + " such a file can hold";
+        *error = path + ": " + std::to_string(status.sizeBytes) + " bytes, more than the " + std::to_string(maxBytes) +
+                 " such a file can hold";
         return false;
     }
     return true;

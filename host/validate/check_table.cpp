@@ -1,6 +1,7 @@
 #include "host/validate/check_table.h"
 
 #include <chrono>
+#include <iterator>
 
 namespace velmora::host::validate {
 
@@ -35,11 +36,25 @@ bool CheckTable::AllPassed() const
     return true;
 }
 
+const std::vector<std::string>& GroupNames()
+{
+    static const std::vector<std::string> names = {"lifecycle", "processing", "parameters",
+                                                   "state",     "threads",    "real time"};
+    return names;
+}
+
+bool RunsGroup(const ValidateOptions& options, const char* group)
+{
+    return options.group.empty() || options.group == group;
+}
+
 void RunAllChecks(const PluginModule& module, const ValidateOptions& options, CheckTable& table)
 {
-    for (CheckGroup group : {CheckLifecycle, CheckProcessing, CheckParameters, CheckState, CheckThreads,
-                             CheckRealTime})
-        group(module, options, table);
+    const CheckGroup groups[] = {CheckLifecycle, CheckProcessing, CheckParameters,
+                                 CheckState,     CheckThreads,    CheckRealTime};
+    for (size_t g = 0; g < std::size(groups); ++g)
+        if (RunsGroup(options, GroupNames()[g].c_str()))
+            groups[g](module, options, table);
 }
 
 }  // namespace velmora::host::validate

@@ -42,9 +42,15 @@ private:
 };
 
 struct ValidateOptions {
-    int level = 1;         // 1 quick .. 5 full
-    uint32_t seed = 1;     // of every random value, so that a failure repeats
+    int level = 1;      // 1 quick .. 5 full
+    uint32_t seed = 1;  // of every random value, so that a failure repeats
+    std::string group;  // only the checks of this group; every group when empty
 };
+
+// The groups in table order: "lifecycle", "processing", "parameters",
+// "state", "threads", "real time".
+const std::vector<std::string>& GroupNames();
+bool RunsGroup(const ValidateOptions& options, const char* group);
 
 class CheckTable {
 public:

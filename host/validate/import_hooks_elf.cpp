@@ -25,75 +25,92 @@ Fn Real(const char* name)
     return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
 }
 
-// One counting function per import, calling the function the process
-// would have called.
-#define VELMORA_HEAP_HOOK(name, result, params, args)                     \
-    result Counting_##name params                                         \
-    {                                                                     \
-        using Fn = result(*) params;                                      \
-        static const Fn real = Real<Fn>(#name);                           \
-        counting::CountHeap(#name);                                       \
-        return real args;                                                 \
-    }
-#define VELMORA_LOCK_HOOK(name, params, args)                             \
-    int Counting_##name params                                            \
-    {                                                                     \
-        using Fn = int(*) params;                                         \
-        static const Fn real = Real<Fn>(#name);                           \
-        counting::CountLock(#name);                                       \
-        return real args;                                                 \
-    }
-
-VELMORA_HEAP_HOOK(malloc, void*, (size_t size), (size))
-VELMORA_HEAP_HOOK(calloc, void*, (size_t count, size_t size), (count, size))
-VELMORA_HEAP_HOOK(realloc, void*, (void* pointer, size_t size), (pointer, size))
-// Freeing null is no heap work: the C library returns before any lock.
-void Counting_free(void* pointer)
-{
-    static const auto real = Real<void (*)(void*)>("free");
-    if (pointer != nullptr)
-        counting::CountHeap("free");
-    real(pointer);
-}
-VELMORA_HEAP_HOOK(aligned_alloc, void*, (size_t alignment, size_t size), (alignment, size))
-VELMORA_HEAP_HOOK(posix_memalign, int, (void** out, size_t alignment, size_t size), (out, alignment, size))
-VELMORA_HEAP_HOOK(_Znwm, void*, (size_t size), (size))
-VELMORA_HEAP_HOOK(_Znam, void*, (size_t size), (size))
-VELMORA_HEAP_HOOK(_ZnwmRKSt9nothrow_t, void*, (size_t size, const std::nothrow_t& tag), (size, tag))
-VELMORA_HEAP_HOOK(_ZnamRKSt9nothrow_t, void*, (size_t size, const std::nothrow_t& tag), (size, tag))
-VELMORA_HEAP_HOOK(_ZdlPv, void, (void* pointer), (pointer))
-VELMORA_HEAP_HOOK(_ZdaPv, void, (void* pointer), (pointer))
-VELMORA_HEAP_HOOK(_ZdlPvm, void, (void* pointer, size_t size), (pointer, size))
-VELMORA_LOCK_HOOK(pthread_mutex_lock, (pthread_mutex_t * mutex), (mutex))
-VELMORA_LOCK_HOOK(pthread_mutex_trylock, (pthread_mutex_t * mutex), (mutex))
-VELMORA_LOCK_HOOK(pthread_rwlock_rdlock, (pthread_rwlock_t * lock), (lock))
-VELMORA_LOCK_HOOK(pthread_rwlock_wrlock, (pthread_rwlock_t * lock), (lock))
-VELMORA_LOCK_HOOK(pthread_spin_lock, (pthread_spinlock_t * lock), (lock))
-VELMORA_LOCK_HOOK(pthread_cond_wait, (pthread_cond_t * condition, pthread_mutex_t* mutex), (condition, mutex))
-VELMORA_LOCK_HOOK(sem_wait, (sem_t * semaphore), (semaphore))
-
-#undef VELMORA_HEAP_HOOK
-#undef VELMORA_LOCK_HOOK
-
 struct HookEntry {
     const char* name;
     void* counting;
 };
 
-#define VELMORA_ENTRY(name) {#name, reinterpret_cast<void*>(&Counting_##name)}
+enum class Counted { kHeap, kLock };
+
+// One counting function per import: it counts, then calls the function the
+// process would have called.
+template <const char* Name, Counted What, typename Result, typename... Args>
+Result Counting(Args... args)
+{
+    static const auto real = Real<Result (*)(Args...)>(Name);
+    if constexpr (What == Counted::kHeap)
+        counting::CountHeap(Name);
+    else
+        counting::CountLock(Name);
+    return real(args...);
+}
+
+// The entry of an import, its signature taken from the declaration.
+template <const char* Name, Counted What, typename Result, typename... Args>
+HookEntry Hook(Result (*)(Args...))
+{
+    return {Name, reinterpret_cast<void*>(&Counting<Name, What, Result, Args...>)};
+}
+
+constexpr char kFree[] = "free";
+
+// Freeing null is no heap work: the C library returns before any lock.
+void CountingFree(void* pointer)
+{
+    static const auto real = Real<void (*)(void*)>(kFree);
+    if (pointer != nullptr)
+        counting::CountHeap(kFree);
+    real(pointer);
+}
+
+constexpr char kMalloc[] = "malloc";
+constexpr char kCalloc[] = "calloc";
+constexpr char kRealloc[] = "realloc";
+constexpr char kAlignedAlloc[] = "aligned_alloc";
+constexpr char kPosixMemalign[] = "posix_memalign";
+constexpr char kNew[] = "_Znwm";
+constexpr char kNewArray[] = "_Znam";
+constexpr char kNewNothrow[] = "_ZnwmRKSt9nothrow_t";
+constexpr char kNewArrayNothrow[] = "_ZnamRKSt9nothrow_t";
+constexpr char kDelete[] = "_ZdlPv";
+constexpr char kDeleteArray[] = "_ZdaPv";
+constexpr char kDeleteSized[] = "_ZdlPvm";
+constexpr char kMutexLock[] = "pthread_mutex_lock";
+constexpr char kMutexTryLock[] = "pthread_mutex_trylock";
+constexpr char kReadLock[] = "pthread_rwlock_rdlock";
+constexpr char kWriteLock[] = "pthread_rwlock_wrlock";
+constexpr char kSpinLock[] = "pthread_spin_lock";
+constexpr char kConditionWait[] = "pthread_cond_wait";
+constexpr char kSemaphoreWait[] = "sem_wait";
+
+using NewFn = void* (*)(size_t);
+using NewNothrowFn = void* (*)(size_t, const std::nothrow_t&);
+using DeleteFn = void (*)(void*);
+using DeleteSizedFn = void (*)(void*, size_t);
+
 const HookEntry kHooks[] = {
-    VELMORA_ENTRY(malloc),        VELMORA_ENTRY(calloc),
-    VELMORA_ENTRY(realloc),       VELMORA_ENTRY(free),
-    VELMORA_ENTRY(aligned_alloc), VELMORA_ENTRY(posix_memalign),
-    VELMORA_ENTRY(_Znwm),         VELMORA_ENTRY(_Znam),
-    VELMORA_ENTRY(_ZnwmRKSt9nothrow_t), VELMORA_ENTRY(_ZnamRKSt9nothrow_t),
-    VELMORA_ENTRY(_ZdlPv),        VELMORA_ENTRY(_ZdaPv),
-    VELMORA_ENTRY(_ZdlPvm),       VELMORA_ENTRY(pthread_mutex_lock),
-    VELMORA_ENTRY(pthread_mutex_trylock), VELMORA_ENTRY(pthread_rwlock_rdlock),
-    VELMORA_ENTRY(pthread_rwlock_wrlock), VELMORA_ENTRY(pthread_spin_lock),
-    VELMORA_ENTRY(pthread_cond_wait),     VELMORA_ENTRY(sem_wait),
+    Hook<kMalloc, Counted::kHeap>(&malloc),
+    Hook<kCalloc, Counted::kHeap>(&calloc),
+    Hook<kRealloc, Counted::kHeap>(&realloc),
+    {kFree, reinterpret_cast<void*>(&CountingFree)},
+    Hook<kAlignedAlloc, Counted::kHeap>(&aligned_alloc),
+    Hook<kPosixMemalign, Counted::kHeap>(&posix_memalign),
+    Hook<kNew, Counted::kHeap>(static_cast<NewFn>(&::operator new)),
+    Hook<kNewArray, Counted::kHeap>(static_cast<NewFn>(&::operator new[])),
+    Hook<kNewNothrow, Counted::kHeap>(static_cast<NewNothrowFn>(&::operator new)),
+    Hook<kNewArrayNothrow, Counted::kHeap>(static_cast<NewNothrowFn>(&::operator new[])),
+    Hook<kDelete, Counted::kHeap>(static_cast<DeleteFn>(&::operator delete)),
+    Hook<kDeleteArray, Counted::kHeap>(static_cast<DeleteFn>(&::operator delete[])),
+    // Only the type matters: not every compiler declares the sized form.
+    Hook<kDeleteSized, Counted::kHeap>(static_cast<DeleteSizedFn>(nullptr)),
+    Hook<kMutexLock, Counted::kLock>(&pthread_mutex_lock),
+    Hook<kMutexTryLock, Counted::kLock>(&pthread_mutex_trylock),
+    Hook<kReadLock, Counted::kLock>(&pthread_rwlock_rdlock),
+    Hook<kWriteLock, Counted::kLock>(&pthread_rwlock_wrlock),
+    Hook<kSpinLock, Counted::kLock>(&pthread_spin_lock),
+    Hook<kConditionWait, Counted::kLock>(&pthread_cond_wait),
+    Hook<kSemaphoreWait, Counted::kLock>(&sem_wait),
 };
-#undef VELMORA_ENTRY
 
 const HookEntry* FindHook(const char* name)
 {
@@ -146,13 +163,26 @@ bool ReadDynamic(const Search& object, DynamicTables* tables)
         for (const ElfW(Dyn)* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
             const uintptr_t at = Address(entry->d_un.d_ptr, object.base);
             switch (entry->d_tag) {
-            case DT_SYMTAB: tables->symbols = reinterpret_cast<const ElfW(Sym)*>(at); break;
-            case DT_STRTAB: tables->strings = reinterpret_cast<const char*>(at); break;
-            case DT_JMPREL: tables->plt = reinterpret_cast<const ElfW(Rela)*>(at); break;
-            case DT_PLTRELSZ: tables->pltBytes = entry->d_un.d_val; break;
-            case DT_RELA: tables->data = reinterpret_cast<const ElfW(Rela)*>(at); break;
-            case DT_RELASZ: tables->dataBytes = entry->d_un.d_val; break;
-            default: break;
+            case DT_SYMTAB:
+                tables->symbols = reinterpret_cast<const ElfW(Sym)*>(at);
+                break;
+            case DT_STRTAB:
+                tables->strings = reinterpret_cast<const char*>(at);
+                break;
+            case DT_JMPREL:
+                tables->plt = reinterpret_cast<const ElfW(Rela)*>(at);
+                break;
+            case DT_PLTRELSZ:
+                tables->pltBytes = entry->d_un.d_val;
+                break;
+            case DT_RELA:
+                tables->data = reinterpret_cast<const ElfW(Rela)*>(at);
+                break;
+            case DT_RELASZ:
+                tables->dataBytes = entry->d_un.d_val;
+                break;
+            default:
+                break;
             }
         }
         return tables->symbols != nullptr && tables->strings != nullptr;
@@ -188,8 +218,8 @@ bool ImportHooks::Install(const PluginModule& module, std::string* error)
         *error = "the plug-in's dynamic section is out of reach";
         return false;
     }
-    for (const auto& [relocations, bytes] : {std::pair{tables.plt, tables.pltBytes},
-                                             std::pair{tables.data, tables.dataBytes}}) {
+    for (const auto& [relocations, bytes] :
+         {std::pair{tables.plt, tables.pltBytes}, std::pair{tables.data, tables.dataBytes}}) {
         for (size_t i = 0; relocations != nullptr && i < bytes / sizeof(ElfW(Rela)); ++i) {
             const ElfW(Rela)& relocation = relocations[i];
             const auto type = ELF64_R_TYPE(relocation.r_info);

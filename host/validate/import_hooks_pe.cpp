@@ -22,60 +22,100 @@ struct HookEntry {
     void** real;
 };
 
-#define VELMORA_HOOK(kind, convention, name, result, params, args)        \
-    void* real_##name = nullptr;                                          \
-    result convention Counting_##name params                              \
-    {                                                                     \
-        using Fn = result(convention*) params;                            \
-        counting::kind(#name);                                            \
-        return reinterpret_cast<Fn>(real_##name) args;                    \
-    }
+enum class Counted { kHeap, kLock };
 
-VELMORA_HOOK(CountHeap, __cdecl, malloc, void*, (size_t size), (size))
-VELMORA_HOOK(CountHeap, __cdecl, calloc, void*, (size_t count, size_t size), (count, size))
-VELMORA_HOOK(CountHeap, __cdecl, realloc, void*, (void* pointer, size_t size), (pointer, size))
+// What the table held for each import before the hooks; the counting
+// functions call it.
+template <const char* Name>
+void* realOf = nullptr;
+
+template <const char* Name, Counted What>
+void Count()
+{
+    if constexpr (What == Counted::kHeap)
+        counting::CountHeap(Name);
+    else
+        counting::CountLock(Name);
+}
+
+// One counting function per import and calling convention: the C library's
+// are cdecl, the kernel's stdcall.
+template <const char* Name, Counted What, typename Result, typename... Args>
+Result __cdecl CountingC(Args... args)
+{
+    Count<Name, What>();
+    return reinterpret_cast<Result(__cdecl*)(Args...)>(realOf<Name>)(args...);
+}
+
+template <const char* Name, Counted What, typename Result, typename... Args>
+Result WINAPI CountingStd(Args... args)
+{
+    Count<Name, What>();
+    return reinterpret_cast<Result(WINAPI*)(Args...)>(realOf<Name>)(args...);
+}
+
+// The entry of an import, its signature and convention taken from the
+// declaration.
+template <const char* Name, Counted What, typename Result, typename... Args>
+HookEntry Hook(Result(__cdecl*)(Args...))
+{
+    return {Name, reinterpret_cast<void*>(&CountingC<Name, What, Result, Args...>), &realOf<Name>};
+}
+
+template <const char* Name, Counted What, typename Result, typename... Args>
+HookEntry Hook(Result(WINAPI*)(Args...))
+{
+    return {Name, reinterpret_cast<void*>(&CountingStd<Name, What, Result, Args...>), &realOf<Name>};
+}
+
+constexpr char kFree[] = "free";
+
 // Freeing null is no heap work: the C library returns before any lock.
-void* real_free = nullptr;
-void __cdecl Counting_free(void* pointer)
+void __cdecl CountingFree(void* pointer)
 {
     if (pointer != nullptr)
-        counting::CountHeap("free");
-    reinterpret_cast<void(__cdecl*)(void*)>(real_free)(pointer);
+        counting::CountHeap(kFree);
+    reinterpret_cast<void(__cdecl*)(void*)>(realOf<kFree>)(pointer);
 }
-VELMORA_HOOK(CountHeap, __cdecl, _aligned_malloc, void*, (size_t size, size_t alignment), (size, alignment))
-VELMORA_HOOK(CountHeap, __cdecl, _aligned_free, void, (void* pointer), (pointer))
-VELMORA_HOOK(CountHeap, WINAPI, HeapAlloc, LPVOID, (HANDLE heap, DWORD flags, SIZE_T size), (heap, flags, size))
-VELMORA_HOOK(CountHeap, WINAPI, HeapReAlloc, LPVOID, (HANDLE heap, DWORD flags, LPVOID pointer, SIZE_T size),
-             (heap, flags, pointer, size))
-VELMORA_HOOK(CountHeap, WINAPI, HeapFree, BOOL, (HANDLE heap, DWORD flags, LPVOID pointer), (heap, flags, pointer))
-VELMORA_HOOK(CountHeap, WINAPI, VirtualAlloc, LPVOID, (LPVOID address, SIZE_T size, DWORD type, DWORD protect),
-             (address, size, type, protect))
-VELMORA_HOOK(CountHeap, WINAPI, LocalAlloc, HLOCAL, (UINT flags, SIZE_T size), (flags, size))
-VELMORA_HOOK(CountHeap, WINAPI, GlobalAlloc, HGLOBAL, (UINT flags, SIZE_T size), (flags, size))
-VELMORA_HOOK(CountLock, WINAPI, EnterCriticalSection, void, (LPCRITICAL_SECTION section), (section))
-VELMORA_HOOK(CountLock, WINAPI, TryEnterCriticalSection, BOOL, (LPCRITICAL_SECTION section), (section))
-VELMORA_HOOK(CountLock, WINAPI, AcquireSRWLockExclusive, void, (PSRWLOCK lock), (lock))
-VELMORA_HOOK(CountLock, WINAPI, AcquireSRWLockShared, void, (PSRWLOCK lock), (lock))
-VELMORA_HOOK(CountLock, WINAPI, WaitForSingleObject, DWORD, (HANDLE handle, DWORD milliseconds),
-             (handle, milliseconds))
-VELMORA_HOOK(CountLock, WINAPI, WaitForMultipleObjects, DWORD,
-             (DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds), (count, handles, all, milliseconds))
 
-#undef VELMORA_HOOK
+constexpr char kMalloc[] = "malloc";
+constexpr char kCalloc[] = "calloc";
+constexpr char kRealloc[] = "realloc";
+constexpr char kAlignedMalloc[] = "_aligned_malloc";
+constexpr char kAlignedFree[] = "_aligned_free";
+constexpr char kHeapAlloc[] = "HeapAlloc";
+constexpr char kHeapReAlloc[] = "HeapReAlloc";
+constexpr char kHeapFree[] = "HeapFree";
+constexpr char kVirtualAlloc[] = "VirtualAlloc";
+constexpr char kLocalAlloc[] = "LocalAlloc";
+constexpr char kGlobalAlloc[] = "GlobalAlloc";
+constexpr char kEnterSection[] = "EnterCriticalSection";
+constexpr char kTryEnterSection[] = "TryEnterCriticalSection";
+constexpr char kAcquireExclusive[] = "AcquireSRWLockExclusive";
+constexpr char kAcquireShared[] = "AcquireSRWLockShared";
+constexpr char kWaitOne[] = "WaitForSingleObject";
+constexpr char kWaitMany[] = "WaitForMultipleObjects";
 
-#define VELMORA_ENTRY(name) {#name, reinterpret_cast<void*>(&Counting_##name), &real_##name}
 const HookEntry kHooks[] = {
-    VELMORA_ENTRY(malloc),         VELMORA_ENTRY(calloc),
-    VELMORA_ENTRY(realloc),        VELMORA_ENTRY(free),
-    VELMORA_ENTRY(_aligned_malloc), VELMORA_ENTRY(_aligned_free),
-    VELMORA_ENTRY(HeapAlloc),      VELMORA_ENTRY(HeapReAlloc),
-    VELMORA_ENTRY(HeapFree),       VELMORA_ENTRY(VirtualAlloc),
-    VELMORA_ENTRY(LocalAlloc),     VELMORA_ENTRY(GlobalAlloc),
-    VELMORA_ENTRY(EnterCriticalSection), VELMORA_ENTRY(TryEnterCriticalSection),
-    VELMORA_ENTRY(AcquireSRWLockExclusive), VELMORA_ENTRY(AcquireSRWLockShared),
-    VELMORA_ENTRY(WaitForSingleObject), VELMORA_ENTRY(WaitForMultipleObjects),
+    Hook<kMalloc, Counted::kHeap>(&malloc),
+    Hook<kCalloc, Counted::kHeap>(&calloc),
+    Hook<kRealloc, Counted::kHeap>(&realloc),
+    {kFree, reinterpret_cast<void*>(&CountingFree), &realOf<kFree>},
+    Hook<kAlignedMalloc, Counted::kHeap>(&_aligned_malloc),
+    Hook<kAlignedFree, Counted::kHeap>(&_aligned_free),
+    Hook<kHeapAlloc, Counted::kHeap>(&HeapAlloc),
+    Hook<kHeapReAlloc, Counted::kHeap>(&HeapReAlloc),
+    Hook<kHeapFree, Counted::kHeap>(&HeapFree),
+    Hook<kVirtualAlloc, Counted::kHeap>(&VirtualAlloc),
+    Hook<kLocalAlloc, Counted::kHeap>(&LocalAlloc),
+    Hook<kGlobalAlloc, Counted::kHeap>(&GlobalAlloc),
+    Hook<kEnterSection, Counted::kLock>(&EnterCriticalSection),
+    Hook<kTryEnterSection, Counted::kLock>(&TryEnterCriticalSection),
+    Hook<kAcquireExclusive, Counted::kLock>(&AcquireSRWLockExclusive),
+    Hook<kAcquireShared, Counted::kLock>(&AcquireSRWLockShared),
+    Hook<kWaitOne, Counted::kLock>(&WaitForSingleObject),
+    Hook<kWaitMany, Counted::kLock>(&WaitForMultipleObjects),
 };
-#undef VELMORA_ENTRY
 
 const HookEntry* FindHook(const char* name)
 {
@@ -112,9 +152,8 @@ bool ImportHooks::Install(const PluginModule& module, std::string* error)
     }
     for (const auto* descriptor = At<IMAGE_IMPORT_DESCRIPTOR>(base, imports.VirtualAddress); descriptor->Name != 0;
          ++descriptor) {
-        const auto* names = At<IMAGE_THUNK_DATA>(base, descriptor->OriginalFirstThunk != 0
-                                                           ? descriptor->OriginalFirstThunk
-                                                           : descriptor->FirstThunk);
+        const auto* names = At<IMAGE_THUNK_DATA>(
+            base, descriptor->OriginalFirstThunk != 0 ? descriptor->OriginalFirstThunk : descriptor->FirstThunk);
         auto* slots = const_cast<IMAGE_THUNK_DATA*>(At<IMAGE_THUNK_DATA>(base, descriptor->FirstThunk));
         for (; names->u1.AddressOfData != 0; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))

@@ -99,8 +99,8 @@ void RateChangesWhileRunning(const PluginModule& module, int repeats, Check& che
     for (int i = 0; i < repeats; ++i) {
         const int32_t rate = rates[static_cast<size_t>(i) % std::size(rates)];
         effect.Slots().SetSampleRate(rate, kSelectSampleRate);
-        check.Case(RunSomeBlocks(effect, kBlock, 2, &frame), "a bad block after a change to " + std::to_string(rate) +
-                                                                  " Hz while running");
+        check.Case(RunSomeBlocks(effect, kBlock, 2, &frame),
+                   "a bad block after a change to " + std::to_string(rate) + " Hz while running");
     }
     effect.Stop();
 }

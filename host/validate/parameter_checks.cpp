@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kGroup = "parameters";
 constexpr int kWriteEveryFrames = 32;
+constexpr int32_t kViewBarsIndex = 11;
 
 HostConfig Config()
 {
@@ -30,9 +31,10 @@ void Defaults(const PluginModule& module, Check& check)
         int32_t index;
         int32_t value;
     };
-    const Expected ints[] = {{parameter::kBypass, 0},         {parameter::kMute, 0},      {parameter::kLinkBands, 0},
-                             {parameter::kCurrentChannel, 1}, {parameter::kAlgorithm, 0}, {parameter::kPreset, chunk::kNoPreset},
-                             {parameter::kFirResolution, 4096}, {11, 0},                 {parameter::kFftFloor, -80}};
+    const Expected ints[] = {
+        {parameter::kBypass, 0},           {parameter::kMute, 0},      {parameter::kLinkBands, 0},
+        {parameter::kCurrentChannel, 1},   {parameter::kAlgorithm, 0}, {parameter::kPreset, chunk::kNoPreset},
+        {parameter::kFirResolution, 4096}, {kViewBarsIndex, 0},        {parameter::kFftFloor, -80}};
     for (const Expected& expected : ints) {
         int32_t got = INT32_MIN;
         effect.GetInt(expected.index, &got);
@@ -80,7 +82,9 @@ void WritesWhileProcessing(const PluginModule& module, const ValidateOptions& op
         const std::string fault = ReadBackFault(effect, write, false);
         check.CaseLazy(!faults.nonFinite && !faults.inputChanged && fault.empty(), [&] {
             return "block " + std::to_string(b) + " after " + Describe(write) + ": " +
-                   (faults.nonFinite ? "output not finite" : faults.inputChanged ? "input pin changed" : fault);
+                   (faults.nonFinite      ? "output not finite"
+                    : faults.inputChanged ? "input pin changed"
+                                          : fault);
         });
     }
     effect.Stop();

@@ -84,7 +84,8 @@ std::string RangeFault(int32_t index, int32_t got)
         return IsPowerOfTwoIn(got, 256, 16384) ? "" : "reads back resolution " + std::to_string(got);
     case parameter::kFftFloor:
         return got >= kFloorMinDb && got <= kFloorMaxDb ? "" : "reads back floor " + std::to_string(got);
-    default: return "";
+    default:
+        return "";
     }
 }
 
@@ -93,8 +94,8 @@ std::string RangeFault(int32_t index, int32_t got)
 std::vector<ParameterWrite> ValidWrites()
 {
     std::vector<ParameterWrite> writes;
-    for (int32_t index : {parameter::kBypass, parameter::kMute, parameter::kLinkBands, parameter::kAlgorithm,
-                          kIndexViewBars})
+    for (int32_t index :
+         {parameter::kBypass, parameter::kMute, parameter::kLinkBands, parameter::kAlgorithm, kIndexViewBars})
         for (int32_t value : {1, 0})
             writes.push_back(Int(index, value, true));
     for (double gainDb : {-12.0, -6.5, 0.0, 3.25, 12.0})
@@ -116,9 +117,8 @@ std::vector<ParameterWrite> ValidWrites()
 std::vector<ParameterWrite> InvalidWrites()
 {
     std::vector<ParameterWrite> writes;
-    for (int32_t index : {parameter::kBypass, parameter::kLinkBands, parameter::kAlgorithm,
-                          parameter::kCurrentChannel, parameter::kPreset, parameter::kFirResolution,
-                          parameter::kFftFloor})
+    for (int32_t index : {parameter::kBypass, parameter::kLinkBands, parameter::kAlgorithm, parameter::kCurrentChannel,
+                          parameter::kPreset, parameter::kFirResolution, parameter::kFftFloor})
         for (int32_t value : {-1, 2, 7, 100, 5000, 20000, kIntMin, kIntMax})
             writes.push_back(Int(index, value, false));
     for (double gainDb : {-12.000001, 12.5, 1e300, -1e300, kInfinity, -kInfinity, kNaN})
@@ -146,8 +146,10 @@ ParameterWrite RandomWrite(std::mt19937& random)
     static const std::vector<ParameterWrite> valid = ValidWrites();
     static const std::vector<ParameterWrite> invalid = InvalidWrites();
     switch (random() % 4) {
-    case 0: return valid[random() % valid.size()];
-    case 1: return invalid[random() % invalid.size()];
+    case 0:
+        return valid[random() % valid.size()];
+    case 1:
+        return invalid[random() % invalid.size()];
     case 2: {
         std::uniform_real_distribution<double> gain(-kBandLimitDb, kBandLimitDb);
         CurveDb curve;
@@ -165,9 +167,15 @@ ParameterWrite RandomWrite(std::mt19937& random)
 void Apply(ValidationEffect& effect, const ParameterWrite& write)
 {
     switch (write.kind) {
-    case ValueKind::kInt: effect.SetInt(write.index, write.intValue); break;
-    case ValueKind::kDouble: effect.SetDouble(write.index, write.doubleValue); break;
-    case ValueKind::kCurve: effect.SetCurve(write.curveDb); break;
+    case ValueKind::kInt:
+        effect.SetInt(write.index, write.intValue);
+        break;
+    case ValueKind::kDouble:
+        effect.SetDouble(write.index, write.doubleValue);
+        break;
+    case ValueKind::kCurve:
+        effect.SetCurve(write.curveDb);
+        break;
     case ValueKind::kPinFormat: {
         PinFormat format{};
         format.SetFormat(write.pinFormatBits);
@@ -175,7 +183,9 @@ void Apply(ValidationEffect& effect, const ParameterWrite& write)
         effect.Slots().SetParameter(parameter::kPinType, &format);
         break;
     }
-    case ValueKind::kNone: effect.Slots().SetParameter(write.index, nullptr); break;
+    case ValueKind::kNone:
+        effect.Slots().SetParameter(write.index, nullptr);
+        break;
     }
 }
 
@@ -189,8 +199,8 @@ std::string ReadBackFault(const ValidationEffect& effect, const ParameterWrite& 
             if (!std::isfinite(got[band]) || std::fabs(got[band]) > kBandLimitDb)
                 return "band " + std::to_string(band + 1) + " reads back " + std::to_string(got[band]);
             if (exact && write.valid && got[band] != write.curveDb[band])
-                return "band " + std::to_string(band + 1) + " reads back " + std::to_string(got[band]) +
-                       " after " + std::to_string(write.curveDb[band]);
+                return "band " + std::to_string(band + 1) + " reads back " + std::to_string(got[band]) + " after " +
+                       std::to_string(write.curveDb[band]);
         }
         return "";
     }
@@ -215,14 +225,16 @@ std::string ReadBackFault(const ValidationEffect& effect, const ParameterWrite& 
 std::string Describe(const ParameterWrite& write)
 {
     switch (write.kind) {
-    case ValueKind::kInt: return "index " + std::to_string(write.index) + " = " + std::to_string(write.intValue);
+    case ValueKind::kInt:
+        return "index " + std::to_string(write.index) + " = " + std::to_string(write.intValue);
     case ValueKind::kDouble:
         return "index " + std::to_string(write.index) + " = " + std::to_string(write.doubleValue);
-    case ValueKind::kCurve: return "index 7 = a curve starting " + std::to_string(write.curveDb[0]);
+    case ValueKind::kCurve:
+        return "index 7 = a curve starting " + std::to_string(write.curveDb[0]);
     case ValueKind::kPinFormat:
-        return "index 10 = format " + std::to_string(write.pinFormatBits) + ", block " +
-               std::to_string(write.pinBlock);
-    case ValueKind::kNone: return "index " + std::to_string(write.index);
+        return "index 10 = format " + std::to_string(write.pinFormatBits) + ", block " + std::to_string(write.pinBlock);
+    case ValueKind::kNone:
+        return "index " + std::to_string(write.index);
     }
     return "";
 }

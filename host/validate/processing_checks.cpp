@@ -30,8 +30,8 @@ constexpr PinSampleFormat kFormats[] = {PinSampleFormat::kInt8, PinSampleFormat:
                                         PinSampleFormat::kFloat32, PinSampleFormat::kFloat64};
 constexpr int kAlgorithms = 2;
 constexpr int kCutSettings = 2;
-constexpr int kMatrixSize = static_cast<int>(std::size(kBlocks) * std::size(kRates) * std::size(kFormats)) *
-                            kAlgorithms * kCutSettings;
+constexpr int kMatrixSize =
+    static_cast<int>(std::size(kBlocks) * std::size(kRates) * std::size(kFormats)) * kAlgorithms * kCutSettings;
 constexpr int32_t kFirLength = 4096;
 // Channels 3..5 share one buffer for input and output.
 constexpr unsigned kInPlaceChannels = 0x38;
@@ -67,9 +67,8 @@ std::string CaseName(const MatrixCase& c)
 {
     char text[160];
     std::snprintf(text, sizeof text, "%d Hz, block %d%s, %s, %s%s", c.rate, c.blocks.runBlock,
-                  c.blocks.runBlock != c.blocks.startBlock ? " (started with 512)" : "",
-                  PinSampleFormatName(c.format), c.algorithm == kAlgorithmFir ? "FIR 4096" : "biquad",
-                  c.cuts ? ", cut filters" : "");
+                  c.blocks.runBlock != c.blocks.startBlock ? " (started with 512)" : "", PinSampleFormatName(c.format),
+                  c.algorithm == kAlgorithmFir ? "FIR 4096" : "biquad", c.cuts ? ", cut filters" : "");
     return text;
 }
 
@@ -77,11 +76,15 @@ std::string CaseName(const MatrixCase& c)
 double PinScale(PinSampleFormat format)
 {
     switch (format) {
-    case PinSampleFormat::kInt8: return 128.0;
-    case PinSampleFormat::kInt16: return 32768.0;
-    case PinSampleFormat::kInt32: return 2147483648.0;
+    case PinSampleFormat::kInt8:
+        return 128.0;
+    case PinSampleFormat::kInt16:
+        return 32768.0;
+    case PinSampleFormat::kInt32:
+        return 2147483648.0;
     case PinSampleFormat::kFloat32:
-    case PinSampleFormat::kFloat64: return 0.0;
+    case PinSampleFormat::kFloat64:
+        return 0.0;
     }
     return 0.0;
 }
@@ -91,11 +94,16 @@ double PinScale(PinSampleFormat format)
 double Tolerance(PinSampleFormat format)
 {
     switch (format) {
-    case PinSampleFormat::kInt8: return 1.0 / 128.0 + 1e-9;
-    case PinSampleFormat::kInt16: return 1.0 / 32768.0 + 1e-9;
-    case PinSampleFormat::kInt32: return 1.0 / 2147483648.0 + 1e-9;
-    case PinSampleFormat::kFloat32: return 1e-6;
-    case PinSampleFormat::kFloat64: return 1e-9;
+    case PinSampleFormat::kInt8:
+        return 1.0 / 128.0 + 1e-9;
+    case PinSampleFormat::kInt16:
+        return 1.0 / 32768.0 + 1e-9;
+    case PinSampleFormat::kInt32:
+        return 1.0 / 2147483648.0 + 1e-9;
+    case PinSampleFormat::kFloat32:
+        return 1e-6;
+    case PinSampleFormat::kFloat64:
+        return 1e-9;
     }
     return 1e-9;
 }
@@ -202,8 +210,8 @@ private:
     {
         const int64_t block = case_.blocks.runBlock;
         const bool iir = case_.algorithm == kAlgorithmBiquad || case_.cuts;
-        const int64_t tail = derivedLatency_ + kFirLength +
-                             (iir ? static_cast<int64_t>(kIirTailSeconds * case_.rate) : 0);
+        const int64_t tail =
+            derivedLatency_ + kFirLength + (iir ? static_cast<int64_t>(kIirTailSeconds * case_.rate) : 0);
         const int64_t quietWanted = std::max<int64_t>(block, 2 * kFirLength);
         ChannelBlock input;
         input.Resize(static_cast<int>(block));
@@ -288,8 +296,7 @@ void CheckProcessing(const PluginModule& module, const ValidateOptions& options,
         const CaseResult result = runner.Run(module);
         Record(rows, c, runner, result);
         if (result.silent)
-            longestTailSeconds =
-                std::max(longestTailSeconds, static_cast<double>(result.silentAfterFrames) / c.rate);
+            longestTailSeconds = std::max(longestTailSeconds, static_cast<double>(result.silentAfterFrames) / c.rate);
     }
     const double seconds = SecondsSince(started);
     for (Check* check : {&rows.finite, &rows.inputs, &rows.inPlace, &rows.silence, &rows.latency}) {

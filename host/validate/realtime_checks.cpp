@@ -31,11 +31,9 @@ struct Mode {
 const Mode kModes[] = {
     {"FIR, aligned blocks", kAlgorithmFir, 1024, 2048, 2048, PinSampleFormat::kFloat64, false, false, false},
     {"FIR, unaligned blocks", kAlgorithmFir, 4096, 1000, 1000, PinSampleFormat::kInt16, false, false, false},
-    {"FIR, blocks longer than at Start", kAlgorithmFir, 256, 512, 1500, PinSampleFormat::kFloat32, false, false,
-     false},
+    {"FIR, blocks longer than at Start", kAlgorithmFir, 256, 512, 1500, PinSampleFormat::kFloat32, false, false, false},
     {"biquad with cut filters", kAlgorithmBiquad, 4096, 64, 64, PinSampleFormat::kInt32, false, false, true},
-    {"bypass, both algorithms' delay lines", kAlgorithmBiquad, 4096, 17, 17, PinSampleFormat::kInt8, true, false,
-     true},
+    {"bypass, both algorithms' delay lines", kAlgorithmBiquad, 4096, 17, 17, PinSampleFormat::kInt8, true, false, true},
     {"FIR bypassed", kAlgorithmFir, 2048, 512, 512, PinSampleFormat::kFloat64, true, false, false},
     {"mute", kAlgorithmFir, 4096, 512, 512, PinSampleFormat::kFloat64, false, true, false},
 };
@@ -98,9 +96,9 @@ void CheckRealTime(const PluginModule& module, const ValidateOptions& options, C
             ArmImportCounting();
             effect.Run(input, &output);
             const ImportCounts counts = DisarmImportCounting();
-            process.CaseLazy(counts.heapCalls == 0 && counts.lockCalls == 0,
-                             [&] { return std::string(mode.name) + ", block " + std::to_string(b) + ": " +
-                                          CountsText(counts); });
+            process.CaseLazy(counts.heapCalls == 0 && counts.lockCalls == 0, [&] {
+                return std::string(mode.name) + ", block " + std::to_string(b) + ": " + CountsText(counts);
+            });
         }
         effect.Stop();
     }

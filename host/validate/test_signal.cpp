@@ -23,9 +23,12 @@ constexpr double kToneRadiansPerFrame = 0.1307;
 double SignalSample(int channel, int64_t frame)
 {
     switch (channel % 3) {
-    case 0: return frame == 0 ? kImpulseLevel : 0.1 * Noise(frame, 0);
-    case 1: return 0.5 * std::sin(kToneRadiansPerFrame * static_cast<double>(frame));
-    default: return 0.5 * Noise(frame, 2);
+    case 0:
+        return frame == 0 ? kImpulseLevel : 0.1 * Noise(frame, 0);
+    case 1:
+        return 0.5 * std::sin(kToneRadiansPerFrame * static_cast<double>(frame));
+    default:
+        return 0.5 * Noise(frame, 2);
     }
 }
 

@@ -25,10 +25,7 @@ struct ChannelBlock {
     int frames = 0;
     std::vector<double> samples;
     double* Channel(int c) { return samples.data() + static_cast<size_t>(c) * static_cast<size_t>(frames); }
-    const double* Channel(int c) const
-    {
-        return samples.data() + static_cast<size_t>(c) * static_cast<size_t>(frames);
-    }
+    const double* Channel(int c) const { return samples.data() + static_cast<size_t>(c) * static_cast<size_t>(frames); }
     void Resize(int frameCount)
     {
         frames = frameCount;

@@ -124,14 +124,22 @@ TEST_F(SafeRun, CommandLinesThatWouldLoseAFileAreRefusedBeforeAnythingIsWritten)
     std::vector<RefusedCase> cases = {
         {"output is the input", {"{in}", "{in}"}, 1, "is the same file as the input"},
         {"output is the input spelt otherwise", {"{in}", "{dir}/./in.wav"}, 1, "is the same file as the input"},
-        {"saved chunk over its own source", {"{in}", "{out}", "--state-in", "{dir}/state.bin", "--state-out",
-                                             "{dir}/state.bin"}, 1, "is the same file as the --state-in"},
+        {"saved chunk over its own source",
+         {"{in}", "{out}", "--state-in", "{dir}/state.bin", "--state-out", "{dir}/state.bin"},
+         1,
+         "is the same file as the --state-in"},
         {"setup file over the input", {"{in}", "{out}", "--save-setup", "{in}"}, 1, "is the same file as the input"},
-        {"two outputs in one file", {"{in}", "{out}", "--save-setup", "{dir}/x.dat", "--state-out", "{dir}/x.dat"}, 1,
+        {"two outputs in one file",
+         {"{in}", "{out}", "--save-setup", "{dir}/x.dat", "--state-out", "{dir}/x.dat"},
+         1,
          "name the same file"},
-        {"setup file in a missing folder", {"{in}", "{out}", "--save-setup", "{dir}/missing/s.dat"}, 1,
+        {"setup file in a missing folder",
+         {"{in}", "{out}", "--save-setup", "{dir}/missing/s.dat"},
+         1,
          "cannot create"},
-        {"saved chunk in a missing folder", {"{in}", "{out}", "--state-out", "{dir}/missing/s.bin"}, 1,
+        {"saved chunk in a missing folder",
+         {"{in}", "{out}", "--state-out", "{dir}/missing/s.bin"},
+         1,
          "cannot create"},
         {"output is a folder", {"{in}", "{dir}/sub"}, 1, "is a folder"},
         {"input is a folder", {"{dir}/sub", "{out}"}, 1, "is a folder"},
@@ -256,8 +264,7 @@ TEST_F(SafeRun, NonFiniteInputSamplesAreCountedAndNeverReachTheOutput)
         const CommandResult run = Process({odd, folder.Path("clean.wav"), "--algorithm", algorithm});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_NE(run.output.find("5 non-finite input samples"), std::string::npos) << run.output;
-        EXPECT_NE(run.errors.find("warning: " + odd + ": 5 non-finite input samples"), std::string::npos)
-            << run.errors;
+        EXPECT_NE(run.errors.find("warning: " + odd + ": 5 non-finite input samples"), std::string::npos) << run.errors;
         AudioFileInfo info;
         for (double sample : ReadAll(folder.Path("clean.wav"), &info))
             ASSERT_TRUE(std::isfinite(sample));
@@ -304,8 +311,9 @@ TEST_F(SafeRun, SigtermDuringARunRemovesEveryTemporaryAndKeepsTheOldOutputs)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::vector<std::string> words = {longer,  output,   "--block", "1", "--save-setup", folder.Path("s.dat"),
-                                          "--quiet", "--plugin", velmora::testing::PluginPath()};
+        std::vector<std::string> words = {longer,    output,         "--block",
+                                          "1",       "--save-setup", folder.Path("s.dat"),
+                                          "--quiet", "--plugin",     velmora::testing::PluginPath()};
         std::vector<char*> pointers;
         for (std::string& word : words)
             pointers.push_back(word.data());
@@ -399,8 +407,8 @@ TEST_F(FullPresetTable, TheFilesLeftOutAreNamedWhereverAPresetIsAskedFor)
     ASSERT_EQ(velmora::testing::RunHostCommand(RunGenerate, {folder.Path("in.wav"), "--seconds", "0.02"}, "").exitCode,
               0);
     const std::string leftName = left[0].substr(0, left[0].size() - 4);
-    const CommandResult asked = Run(RunProcess, {folder.Path("in.wav"), folder.Path("out.wav"), "--preset", leftName,
-                                                 "--quiet"});
+    const CommandResult asked =
+        Run(RunProcess, {folder.Path("in.wav"), folder.Path("out.wav"), "--preset", leftName, "--quiet"});
     EXPECT_EQ(asked.exitCode, 2);
     EXPECT_NE(asked.errors.find("\"" + leftName + "\" (" + left[0] + ") was not loaded"), std::string::npos)
         << asked.errors;

@@ -107,7 +107,10 @@ TEST(ClipCounts, SamplesBeyondAnIntegerFormatsRangeAreCountedWithThePeak)
         {"24-bit", SampleFormat::kPcm24, {1.0 - lsb24, 1.0, -1.0, -1.0 - lsb24}, 2, 1.0 + lsb24},
         {"32-bit", SampleFormat::kPcm32, {1.0, -1.0, 0.25}, 1, 1.0},
         {"float keeps every level", SampleFormat::kFloat32, {3.0, -4.0, 0.5}, 0, 4.0},
-        {"infinity clips", SampleFormat::kPcm16, {std::numeric_limits<double>::infinity()}, 1,
+        {"infinity clips",
+         SampleFormat::kPcm16,
+         {std::numeric_limits<double>::infinity()},
+         1,
          std::numeric_limits<double>::infinity()},
     };
     for (const Case& c : cases) {

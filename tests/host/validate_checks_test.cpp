@@ -147,13 +147,15 @@ TEST_P(ValidatorChecks, EachFaultFailsItsOwnProcessingCheck)
     EXPECT_NE(latency->firstFailure.find("FIR 4096"), std::string::npos) << latency->firstFailure;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ValidatorChecks,
-    ::testing::Values(FaultCase{"None", Fault::kNone, {}}, FaultCase{"NaNOut", Fault::kNaNOut, {kFinite, kSilence}},
-                      FaultCase{"WritesInput", Fault::kWritesInput, {kInputs}},
-                      FaultCase{"Hum", Fault::kHum, {kSilence}},
-                      FaultCase{"OutputBeforeInput", Fault::kOutputFirst, {kInPlace}}),
-    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, ValidatorChecks,
+                         ::testing::Values(FaultCase{"None", Fault::kNone, {}},
+                                           FaultCase{"NaNOut", Fault::kNaNOut, {kFinite, kSilence}},
+                                           FaultCase{"WritesInput", Fault::kWritesInput, {kInputs}},
+                                           FaultCase{"Hum", Fault::kHum, {kSilence}},
+                                           FaultCase{"OutputBeforeInput", Fault::kOutputFirst, {kInPlace}}),
+                         [](const ::testing::TestParamInfo<FaultCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(ValidatorState, AChunkOfTheWrongSizeFailsTheRoundTrip)
 {
@@ -183,6 +185,7 @@ TEST(ValidateCommand, UsageErrorsAndAMissingPlugInGiveTheirExitCodes)
         {{"--level", "6"}, 2, "--level"},
         {{"--level", "two"}, 2, "--level"},
         {{"--seed", "-1"}, 2, "--seed"},
+        {{"--group", "timing"}, 2, "--group"},
         {{"extra"}, 2, "expected 0 file names"},
         {{"--plugin", "/no/such/plugin"}, 1, "plugin"},
     };

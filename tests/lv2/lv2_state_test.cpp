@@ -47,11 +47,18 @@ TEST(Lv2State, RoundTripThroughLilvGivesEqualOutputAndEqualChunk)
 
 TEST(Lv2State, ChunkKeepsWhatNoPortHolds)
 {
-    // Preset indices and channel-bypass flags live only in the chunk.
+    // Preset indices, channel-bypass flags, groups and display switches live
+    // only in the chunk.
     host::StateChunk state;
     state.SetPresetIndex(1, 2);
     state.SetPresetIndex(4, 0);
     state.SetChannelBypass(3, 1);
+    host::GroupField group;
+    group.count = 2;
+    group.members = {0, 1, -1, -1, -1, -1};
+    state.SetGroup(0, group);
+    state.SetDisplaySwitch(0, 1);
+    state.SetDisplaySwitch(3, 1);
     state.SetLowCut(1);
 
     Lv2World world(BundleFolder());
