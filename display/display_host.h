@@ -24,6 +24,9 @@ public:
     virtual double MasterGainDb() = 0;
     // The display's gain slider moved: the effect's master-gain routine.
     virtual void SetMasterGain(double gainDb) = 0;
+    // The user turned one of the display's switches; an owner that keeps
+    // them (setup files, the saved chunk) reads them back with SwitchState.
+    virtual void SwitchesChanged() {}
 
 protected:
     ~DisplayHost() = default;

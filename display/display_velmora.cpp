@@ -285,6 +285,7 @@ LResult DisplayVelmora::OnClicked(LParam sender, WParam state)
     } else if (senderWindow == Switch(display_switch::kFill)->window) {
         OnFillSwitch(on);
     }
+    host_.SwitchesChanged();
     return 1;
 }
 

@@ -41,4 +41,13 @@ void EffectDisplayHost::SetMasterGain(double gainDb)
         display->ShowMasterGain(effect_.masterGainDb);
 }
 
+void EffectDisplayHost::SwitchesChanged()
+{
+    if (display == nullptr)
+        return;
+    int32_t(&kept)[kDisplaySwitchCount] = effect_.editor->State().displaySwitches;
+    for (int index = 0; index < display_switch::kCount; ++index)
+        kept[index] = display->SwitchState(index);
+}
+
 }  // namespace velmora

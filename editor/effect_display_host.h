@@ -26,6 +26,8 @@ public:
     double MasterGainDb() override;
     // The effect's master-gain routine, then the read-out shows what it stored.
     void SetMasterGain(double gainDb) override;
+    // The effect's editor-side state keeps what the switches show.
+    void SwitchesChanged() override;
 
     DisplayVelmora* display = nullptr;
 

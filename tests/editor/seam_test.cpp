@@ -48,6 +48,20 @@ TEST_F(EditorTest, HostParameterChangesShowInTheControls)
     EXPECT_EQ(editor->channelButtons[0]->state, channel_button::kNormal);
 }
 
+// Setup files and the saved chunk take the switches from the seam's state:
+// a click on the display's switches must land there.
+TEST_F(EditorTest, DisplaySwitchClicksReachTheEditorState)
+{
+    const int32_t(&kept)[kDisplaySwitchCount] = effect->editor->State().displaySwitches;
+    for (const int index : {display_switch::kFft, display_switch::kFill, display_switch::kRe, display_switch::kSm}) {
+        const std::int32_t before = editor->display->SwitchState(index);
+        Click(editor->display->Switch(index)->window, 4, 4);
+        ASSERT_NE(editor->display->SwitchState(index), before) << index;
+        for (int i = 0; i < display_switch::kCount; ++i)
+            EXPECT_EQ(kept[i], editor->display->SwitchState(i)) << "after " << index << ": " << i;
+    }
+}
+
 TEST_F(EditorTest, RenamedAndDeletedPresetsShowInTheList)
 {
     AddUserPresets(2);
