@@ -3,7 +3,10 @@
 add_library(velmora_warnings INTERFACE)
 target_compile_options(velmora_warnings INTERFACE
   -Wall -Wextra -Wshadow -Wconversion -Wformat=2 -Wundef -Wcast-qual
-  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Woverloaded-virtual>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Woverloaded-virtual>
+  # Clang's -Wconversion also takes in every change of signedness, which
+  # GCC, the targets' compiler, leaves out; the clang builds keep GCC's set.
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
 if(VELMORA_WERROR)
   target_compile_options(velmora_warnings INTERFACE -Werror)
 endif()
