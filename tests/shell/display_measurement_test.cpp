@@ -135,18 +135,28 @@ TEST_P(DisplayWhileProcessing, AudioIsBitIdenticalToARunWithoutTheDisplay)
     }
 
     AudioHost measured(GetParam());
-    std::thread audio([&] { measured.RunAllBlocks(); });
+    // The audio starts with the display's first measurement, so that on a
+    // loaded machine the blocks cannot all be done before the display runs.
+    std::atomic<bool> displayStarted{false};
+    std::thread audio([&] {
+        while (!displayStarted.load())
+            std::this_thread::yield();
+        measured.RunAllBlocks();
+    });
     // The display's thread: the "real" curve and an analyser frame of each
     // channel in turn, as often as it can while the audio runs.
     ResponseCurves curves(measured.effect->bandFrequency);
     curves.RebuildResponseGrid(measured.effect->algorithm, measured.effect->firLength);
     curves.SetDisplaySampleRate(44100.0);
     int measurements = 0;
-    for (int channel = 0; measured.blocks.load() < kBlocks; channel = (channel + 1) % kChannelCount) {
+    int channel = 0;
+    do {
+        displayStarted.store(true);
         EXPECT_GT(curves.Real(*measured.effect, channel, measured.effect->exclusive).count, 0);
         curves.AnalyserFrame(*measured.effect, channel, measured.effect->exclusive, {true, -80});
         ++measurements;
-    }
+        channel = (channel + 1) % kChannelCount;
+    } while (measured.blocks.load() < kBlocks);
     audio.join();
     EXPECT_GT(measurements, 0);
     for (int c = 0; c < kChannelCount; ++c)
