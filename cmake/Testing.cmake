@@ -24,8 +24,9 @@ endif()
 
 function(velmora_add_test)
   cmake_parse_arguments(T "TSAN" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} velmora_test_support ${VELMORA_GTEST_LIBS} velmora_warnings)
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE velmora_test_main ${T_LIBS} velmora_test_support ${VELMORA_GTEST_LIBS}
+    velmora_warnings)
   # Tests that load the plug-in find it next to themselves.
   if(TARGET velmora)
     add_dependencies(${T_NAME} velmora)
