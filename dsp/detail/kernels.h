@@ -38,6 +38,7 @@ struct Kernels {
 const Kernels& PortableKernels();
 const Kernels& Sse2Kernels();
 const Kernels& Avx2Kernels();
+const Kernels& Avx512Kernels();
 // The table of the active level.
 const Kernels& ActiveKernels();
 

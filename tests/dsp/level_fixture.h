@@ -46,7 +46,7 @@ inline std::string LevelName(const ::testing::TestParamInfo<CpuLevel>& info)
 
 #define VELMORA_ALL_LEVELS(suite)                                                                               \
     INSTANTIATE_TEST_SUITE_P(Levels, suite,                                                                     \
-                             ::testing::Values(CpuLevel::kPortable, CpuLevel::kSse2, CpuLevel::kAvx2Fma),       \
+                             ::testing::ValuesIn(kCpuLevels),                                                   \
                              ::velmora::testing::LevelName)
 
 inline std::vector<double> RandomSignal(size_t length, uint32_t seed, double amplitude = 1.0)
