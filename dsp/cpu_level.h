@@ -8,8 +8,7 @@ namespace velmora {
 enum class CpuLevel { kPortable = 0, kSse2 = 1, kAvx2Fma = 2, kAvx512 = 3 };
 
 // Every level, lowest first, for the tests and benchmarks that run each.
-inline constexpr CpuLevel kCpuLevels[] = {CpuLevel::kPortable, CpuLevel::kSse2, CpuLevel::kAvx2Fma,
-                                          CpuLevel::kAvx512};
+inline constexpr CpuLevel kCpuLevels[] = {CpuLevel::kPortable, CpuLevel::kSse2, CpuLevel::kAvx2Fma, CpuLevel::kAvx512};
 
 // The best level this processor supports.
 CpuLevel DetectedCpuLevel();

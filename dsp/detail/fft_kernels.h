@@ -545,8 +545,7 @@ void SplitMulJoin(const FftSpec& spec, const double* kernel, double* z)
         const V dr = Ops::Sub(xkr, xmr), di = Ops::Add(xki, xmi);
         const V br = Ops::MulAdd(dr, wr, Ops::Mul(di, wi)), bi = Ops::MulSub(di, wr, Ops::Mul(dr, wi));
         const V swappedRe = Ops::Mul(sv, Ops::Add(ai, br)), swappedIm = Ops::Mul(sv, Ops::Sub(ar, bi));
-        StoreBlock<Ops>(z, k - 1,
-                        {Ops::ShiftUp(carrySwappedRe, swappedRe), Ops::ShiftUp(carrySwappedIm, swappedIm)});
+        StoreBlock<Ops>(z, k - 1, {Ops::ShiftUp(carrySwappedRe, swappedRe), Ops::ShiftUp(carrySwappedIm, swappedIm)});
         carrySwappedRe = swappedRe;
         carrySwappedIm = swappedIm;
         StoreBlock<Ops>(z, mirror,
@@ -582,8 +581,8 @@ void FftInverse(const FftSpec& spec, const double* src, double* dst, double* wor
 // never goes to memory in the packed layout: each pair of mirror points is
 // split, multiplied and joined again in registers, in work.
 template <class Ops>
-void FftOverlapSave(const FftSpec& spec, const double* older, const double* newer, const double* kernel,
-                    double* dst, double* spectrum, double* work)
+void FftOverlapSave(const FftSpec& spec, const double* older, const double* newer, const double* kernel, double* dst,
+                    double* spectrum, double* work)
 {
     ComplexForward<Ops>(spec, older, newer, spectrum, work);
     SplitMulJoin<Ops>(spec, kernel, work);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -324,16 +325,15 @@ TEST_P(FftLevelTest, OverlapSaveStepIsTheSecondHalfOfTheWholeSequence)
         const std::vector<double> newer(window.begin() + static_cast<std::ptrdiff_t>(half), window.end());
         for (const bool withBuffer : {true, false}) {
             std::vector<double> spectrum(n, 7.0), dst(n - half + 1, -3.0);
-            const auto olderCopy = older, newerCopy = newer, kernelCopy = kernel;
             ASSERT_EQ(FftOverlapSaveStep(older.data(), newer.data(), kernel.data(), dst.data(), spectrum.data(),
                                          plan.spec, withBuffer ? plan.Scratch() : nullptr),
                       kStsNoErr);
             EXPECT_LT(RelativeRmsError(dst.data(), expected.data() + half, n - half), 1e-15)
                 << "order " << order << (withBuffer ? "" : ", no buffer");
             EXPECT_EQ(dst.back(), -3.0) << "order " << order << ": nothing beyond the second half";
-            EXPECT_EQ(older, olderCopy);
-            EXPECT_EQ(newer, newerCopy);
-            EXPECT_EQ(kernel, kernelCopy);
+            EXPECT_TRUE(std::equal(older.begin(), older.end(), window.begin()));
+            EXPECT_TRUE(std::equal(newer.begin(), newer.end(), window.begin() + static_cast<std::ptrdiff_t>(half)));
+            EXPECT_EQ(kernel, RandomSignal(n, 81 + static_cast<uint32_t>(order)));
         }
     }
 }
