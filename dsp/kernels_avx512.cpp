@@ -74,6 +74,7 @@ Kernels WithWideKernels(Kernels table)
     table.mulConst = &MulConst<Avx512Ops>;
     table.sum = &Sum<Avx512Ops>;
     table.minMax = &MinMax<Avx512Ops>;
+    table.finiteCopyMinMax = &FiniteCopyMinMax<Avx512Ops>;
     table.clamp = &Clamp<Avx512Ops>;
     return table;
 }

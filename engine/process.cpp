@@ -37,11 +37,7 @@ bool ReadInput(EqualizerState& state, const PinBuffer& in, int32_t first, int32_
         VecZero(state.inWork, count);
         return true;
     }
-    ReadPinSamples(in, kind, first, count, state.inWork);
-    double minimum = 0.0;
-    double maximum = 0.0;
-    VecMinMax(state.inWork, count, &minimum, &maximum);
-    return minimum == 0.0 && maximum == 0.0;
+    return ReadPinSamples(in, kind, first, count, state.inWork);
 }
 
 void RunCutStage(EqualizerState& state, ChannelState& channel, int32_t count)

@@ -35,6 +35,7 @@ struct Kernels {
     void (*mulConst)(double value, const double* src, double* dst, int32_t length);
     double (*sum)(const double* src, int32_t length);
     void (*minMax)(const double* src, int32_t length, double* minimum, double* maximum);
+    void (*finiteCopyMinMax)(const double* src, double* dst, int32_t length, double* minimum, double* maximum);
     void (*clamp)(double* srcDst, int32_t length, double level);
 };
 
