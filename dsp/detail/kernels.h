@@ -19,6 +19,9 @@ inline constexpr int32_t kCascadeMaxSections = 32;
 // The operations that have one implementation per processor level. Arguments
 // are already validated; lengths are positive.
 struct Kernels {
+    // The transforms below take plans of at least this many complex points
+    // (N/2); shorter ones run on the portable level.
+    int32_t fftMinHalfLength;
     // work: N doubles, 64-byte aligned.
     void (*fftForward)(const FftSpec& spec, const double* src, double* dst, double* work);
     void (*fftInverse)(const FftSpec& spec, const double* src, double* dst, double* work);
