@@ -156,7 +156,9 @@ void WritePinSamples(const double* src, SampleKind kind, int32_t first, int32_t 
 {
     switch (kind) {
     case SampleKind::kFloat64:
-        VecCopy(src, static_cast<double*>(pin.data) + first, count);
+        // The path may have written its result into the pin already.
+        if (src != static_cast<const double*>(pin.data) + first)
+            VecCopy(src, static_cast<double*>(pin.data) + first, count);
         break;
     case SampleKind::kInt32:
         WriteIntegers<int32_t>(src, count, pin.data, first);
