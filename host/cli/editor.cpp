@@ -197,7 +197,8 @@ StepFailure DrawEditor(const EditorRequest& request, const ProcessOptions& optio
     DlgVelmora& editor = screen.Editor();
     if (input.source) {
         ShowAnalyser(editor);
-        if (const StepFailure failure = RunAnalysedFile(*input.source, session.runner, options.settings, *editor.display))
+        if (const StepFailure failure =
+                RunAnalysedFile(*input.source, session.runner, options.settings, *editor.display))
             return failure;
     }
     OpenPopup(editor, request.popup);

@@ -215,8 +215,8 @@ private:
             written_ = sink.Write(output.data(), got) && written_;
             frames += got;
             played_ = sink.FramesKept();
-            std::this_thread::sleep_until(started + std::chrono::duration<double>(
-                                                        static_cast<double>(frames) / playback_.info.sampleRate));
+            std::this_thread::sleep_until(
+                started + std::chrono::duration<double>(static_cast<double>(frames) / playback_.info.sampleRate));
         }
     }
 

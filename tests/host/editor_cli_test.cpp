@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/channel_state.h"
 #include "editor/layout.h"
+#include "engine/channel_state.h"
 #include "host/cli/commands.h"
 #include "tests/host/host_command.h"
 #include "tests/host/picture_checks.h"
@@ -106,6 +106,7 @@ gallery::Picture Expected(const char* base, const std::vector<Paste>& pastes, co
 std::vector<double> StrongCurve()
 {
     std::vector<double> gains;
+    gains.reserve(kBandCount);
     for (int band = 0; band < kBandCount; ++band)
         gains.push_back(15.0 * std::sin(band * 0.35) - 3.0 * std::cos(band * 0.9));
     return gains;
@@ -196,7 +197,10 @@ TEST_F(EditorCommand, PicturesAgreeWithTheEditorsOwn)
          {"--curve-2", CurveText(StrongCurve()), "--channel", "2", "--bypass", "--low-cut"},
          "editor_strong",
          {{nullptr, kPlotAndSwitches, "editor_default"}}},
-        {"preset list", {"--open", "curve"}, "editor_default", {{"editor_presets", list}, {"editor_presets", curveSwitch}}},
+        {"preset list",
+         {"--open", "curve"},
+         "editor_default",
+         {{"editor_presets", list}, {"editor_presets", curveSwitch}}},
         {"save menu",
          {"--open", "save"},
          "editor_default",
@@ -266,8 +270,8 @@ TEST_F(EditorCommand, AnalyserShowsTheFileAtTheEnd)
         const gallery::Picture picture = Draw({"--analyse", sine, "--pin-format", pins});
         ASSERT_EQ(picture.width, kFaceWidth);
         // A pixel column is 0.68 % of a decade: within 5 % of 1 kHz.
-        EXPECT_NEAR(velmora::testing::AnalyserPeakHz(picture, art::layout::kDisplay.x, art::layout::kDisplay.y),
-                    1000.0, 50.0)
+        EXPECT_NEAR(velmora::testing::AnalyserPeakHz(picture, art::layout::kDisplay.x, art::layout::kDisplay.y), 1000.0,
+                    50.0)
             << pins;
     }
 }
