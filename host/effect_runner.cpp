@@ -117,7 +117,10 @@ void EffectRunner::ApplySettings()
     int32_t algorithm = settings_.algorithm;
     slots.SetParameter(parameter::kAlgorithm, &algorithm);
     // The resolution is disabled in the property sheet while the biquad runs.
-    if (settings_.algorithm == kAlgorithmFir) {
+    // A host writes only a resolution that changes: the effect rebuilds its
+    // FIR resources and designs every channel on each write.
+    if (settings_.algorithm == kAlgorithmFir &&
+        ReadBackInt(parameter::kFirResolution, 0) != EffectiveFirLength(settings_.firLength)) {
         int32_t firLength = settings_.firLength;
         slots.SetParameter(parameter::kFirResolution, &firLength);
     }
