@@ -125,6 +125,8 @@ void EffectRunner::ApplySettings()
         slots.SetParameter(parameter::kFirResolution, &firLength);
     }
     for (int32_t channel = 1; channel <= kEffectChannels; ++channel) {
+        if (!curvesOfOthers_ && !Owns(static_cast<size_t>(channel - 1)))
+            continue;
         int32_t current = channel;
         slots.SetParameter(parameter::kCurrentChannel, &current);
         CurveDb curve = settings_.curvesDb[static_cast<size_t>(channel - 1)];

@@ -87,6 +87,10 @@ public:
     // data, as the pins beyond the file's channels do. All channels unless
     // told; the conversions always cover every channel of the file.
     void OwnChannels(int first, int end);
+    // The curves of the channels this instance does not own are left flat,
+    // which spares their designs: for an instance whose setting nobody reads
+    // back. The preparation still gives every channel what it gives.
+    void SkipCurvesOfOtherChannels() { curvesOfOthers_ = false; }
     // Stop and UnLoadEffect.
     void End();
 
@@ -116,6 +120,7 @@ private:
     int channels_ = 0;
     int ownedFirst_ = 0;
     int ownedEnd_ = kEffectChannels;
+    bool curvesOfOthers_ = true;
     size_t sampleBytes_ = 0;
     int64_t latency_ = 0;
     PinBlock ownBlock_;

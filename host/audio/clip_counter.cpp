@@ -77,8 +77,8 @@ void ClipCounter::Count(const double* samples, size_t count, SampleFormat stored
         clipped_ += ClippedAmong(samples, count, IntegerScale(stored));
 }
 
-void ClipCounter::CountEncoded(const double* const* channels, size_t channelCount, size_t frames,
-                               SampleFormat stored, double peak)
+void ClipCounter::CountEncoded(const double* const* channels, size_t channelCount, size_t frames, SampleFormat stored,
+                               double peak)
 {
     if (!TakePeak(peak, stored))
         return;

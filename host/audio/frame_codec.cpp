@@ -124,13 +124,20 @@ template <class Format, NonFinite kPolicy>
 int64_t DecodeWidth(const uint8_t* bytes, size_t frames, size_t width, double* const* out)
 {
     switch (width) {
-    case 1: return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<1>());
-    case 2: return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<2>());
-    case 3: return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<3>());
-    case 4: return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<4>());
-    case 5: return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<5>());
-    case 6: return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<6>());
-    default: return DecodeAnyWidth<Format, kPolicy>(bytes, frames, width, out);
+    case 1:
+        return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<1>());
+    case 2:
+        return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<2>());
+    case 3:
+        return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<3>());
+    case 4:
+        return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<4>());
+    case 5:
+        return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<5>());
+    case 6:
+        return DecodeFixed<Format, kPolicy>(bytes, frames, out, std::make_index_sequence<6>());
+    default:
+        return DecodeAnyWidth<Format, kPolicy>(bytes, frames, width, out);
     }
 }
 
@@ -138,13 +145,20 @@ template <class Format>
 double Encode(const double* const* channels, size_t width, size_t frames, uint8_t* bytes)
 {
     switch (width) {
-    case 1: return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<1>());
-    case 2: return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<2>());
-    case 3: return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<3>());
-    case 4: return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<4>());
-    case 5: return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<5>());
-    case 6: return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<6>());
-    default: return EncodeAnyWidth<Format>(channels, width, frames, bytes);
+    case 1:
+        return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<1>());
+    case 2:
+        return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<2>());
+    case 3:
+        return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<3>());
+    case 4:
+        return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<4>());
+    case 5:
+        return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<5>());
+    case 6:
+        return EncodeFixed<Format>(channels, frames, bytes, std::make_index_sequence<6>());
+    default:
+        return EncodeAnyWidth<Format>(channels, width, frames, bytes);
     }
 }
 
@@ -152,11 +166,16 @@ template <NonFinite kPolicy>
 int64_t DecodeFormat(const uint8_t* bytes, SampleFormat format, size_t frames, size_t channels, double* const* out)
 {
     switch (format) {
-    case SampleFormat::kPcm16: return DecodeWidth<Pcm16, kPolicy>(bytes, frames, channels, out);
-    case SampleFormat::kPcm24: return DecodeWidth<Pcm24, kPolicy>(bytes, frames, channels, out);
-    case SampleFormat::kPcm32: return DecodeWidth<Pcm32, kPolicy>(bytes, frames, channels, out);
-    case SampleFormat::kFloat32: return DecodeWidth<Float32, kPolicy>(bytes, frames, channels, out);
-    case SampleFormat::kFloat64: return DecodeWidth<Float64, kPolicy>(bytes, frames, channels, out);
+    case SampleFormat::kPcm16:
+        return DecodeWidth<Pcm16, kPolicy>(bytes, frames, channels, out);
+    case SampleFormat::kPcm24:
+        return DecodeWidth<Pcm24, kPolicy>(bytes, frames, channels, out);
+    case SampleFormat::kPcm32:
+        return DecodeWidth<Pcm32, kPolicy>(bytes, frames, channels, out);
+    case SampleFormat::kFloat32:
+        return DecodeWidth<Float32, kPolicy>(bytes, frames, channels, out);
+    case SampleFormat::kFloat64:
+        return DecodeWidth<Float64, kPolicy>(bytes, frames, channels, out);
     }
     return 0;
 }
@@ -174,11 +193,16 @@ double EncodeFramesPeak(const double* const* channels, size_t channelCount, size
                         uint8_t* bytes)
 {
     switch (format) {
-    case SampleFormat::kPcm16: return Encode<Pcm16>(channels, channelCount, frames, bytes);
-    case SampleFormat::kPcm24: return Encode<Pcm24>(channels, channelCount, frames, bytes);
-    case SampleFormat::kPcm32: return Encode<Pcm32>(channels, channelCount, frames, bytes);
-    case SampleFormat::kFloat32: return Encode<Float32>(channels, channelCount, frames, bytes);
-    case SampleFormat::kFloat64: return Encode<Float64>(channels, channelCount, frames, bytes);
+    case SampleFormat::kPcm16:
+        return Encode<Pcm16>(channels, channelCount, frames, bytes);
+    case SampleFormat::kPcm24:
+        return Encode<Pcm24>(channels, channelCount, frames, bytes);
+    case SampleFormat::kPcm32:
+        return Encode<Pcm32>(channels, channelCount, frames, bytes);
+    case SampleFormat::kFloat32:
+        return Encode<Float32>(channels, channelCount, frames, bytes);
+    case SampleFormat::kFloat64:
+        return Encode<Float64>(channels, channelCount, frames, bytes);
     }
     return 0.0;
 }

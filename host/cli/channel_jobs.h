@@ -24,15 +24,18 @@ namespace velmora::host::cli {
 inline constexpr int kChunkFramesMin = 32768;
 int ChunkFrames(int blockLength);
 
-// The instances that help for this many channels on this machine: one per
-// kChannelsPerDefaultJob channels while there are cores for them.
+// The instances that help for this many channels on this machine and this
+// setting as the effect reports it: one per kChannelsPerDefaultJob channels
+// while there are cores for them; one while the effect is bypassed or muted,
+// since an instance then costs more than the little work it would share.
 inline constexpr int kChannelsPerDefaultJob = 2;
-int DefaultJobs(int channels);
+int DefaultJobs(int channels, const EffectSettings& reported);
 
 class ChannelJobs {
 public:
-    // jobs is clamped to 1..channels; the channels are shared out in order,
-    // the first groups taking one more where they do not divide evenly.
+    // jobs is clamped to 1..channels, 0 asks for DefaultJobs; the channels
+    // are shared out in order, the first groups taking one more where they do
+    // not divide evenly.
     bool Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels, int jobs,
                std::string* error, const EffectRunner::Preparation& prepare = {});
     // The first instance: the one whose setting, latency and saved chunk the
@@ -49,6 +52,10 @@ public:
     void End();
 
 private:
+    // One more running instance for channels [first, end).
+    bool AddRunner(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
+                   std::string* error, const EffectRunner::Preparation& prepare, int first, int end);
+
     std::vector<std::unique_ptr<EffectRunner>> runners_;
     PinSampleFormat pinFormat_ = PinSampleFormat::kFloat64;
     int channels_ = 0;

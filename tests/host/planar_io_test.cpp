@@ -37,9 +37,16 @@ double Sample(int64_t frame, int channel)
     return 1.3 * std::sin(0.001 * static_cast<double>(frame * (channel + 2))) + 0.01 * channel;
 }
 
+uint64_t Bits(double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 bool SameBits(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return Bits(a) == Bits(b);
 }
 
 std::vector<char> Bytes(const std::string& path)
@@ -173,7 +180,9 @@ TEST(PlanarWrite, TakesAnInfinityAsPeakAndClipAsTheInterleavedWriteDoes)
     std::vector<std::vector<double>> planar(6, std::vector<double>(kLength, 0.25));
     planar[3][7] = -std::numeric_limits<double>::infinity();
     std::vector<double> interleaved;
+    interleaved.reserve(static_cast<size_t>(kLength) * planar.size());
     std::vector<const double*> channels;
+    channels.reserve(planar.size());
     for (int64_t f = 0; f < kLength; ++f)
         for (const auto& channel : planar)
             interleaved.push_back(channel[static_cast<size_t>(f)]);
@@ -246,6 +255,7 @@ TEST_P(PlanarFinite, ReplacesExactlyTheNonFiniteSamplesReadEitherWay)
     FiniteSource planarSource(OpenAudioSource(path, &error));
     std::vector<std::vector<double>> planar(static_cast<size_t>(width), std::vector<double>(kLength, -1.0));
     std::vector<double*> at;
+    at.reserve(planar.size());
     for (auto& channel : planar)
         at.push_back(channel.data());
     ASSERT_EQ(planarSource.ReadPlanar(at.data(), 4097), 4097);
