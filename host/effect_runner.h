@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/pin_memory.h"
 #include "host/pin_samples.h"
 #include "host/state_chunk.h"
 
@@ -45,10 +46,15 @@ HostConfig HostConfigFor(const EffectSettings& settings, int32_t sampleRate);
 std::vector<uint8_t> BuildChunk(const EffectSettings& settings);
 
 // One block's pin samples in the pins' own representation, for the six
-// input and six output pins; unused pins hold nothing.
+// input and six output pins, pinBytes each; unused pins are null. All of
+// them lie in memory, zeroed when the block is made.
 struct PinBlock {
-    std::array<std::vector<uint8_t>, kEffectChannels> input;
-    std::array<std::vector<uint8_t>, kEffectChannels> output;
+    std::array<uint8_t*, kEffectChannels> input{};
+    std::array<uint8_t*, kEffectChannels> output{};
+    size_t pinBytes = 0;
+    PinMemory memory;
+
+    bool Empty() const { return pinBytes == 0; }
 };
 
 class EffectRunner {

@@ -82,7 +82,7 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
 {
     auto slotPins = [this, &pins, chunkFrames](int slot) -> PinBlock& {
         PinBlock& block = pins[static_cast<size_t>(slot)];
-        if (block.input[0].empty())
+        if (block.Empty())
             block = Lead().MakePinBlock(chunkFrames);
         return block;
     };
@@ -105,9 +105,9 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
         PinBlock& block = slotPins(slot);
         std::array<double*, kEffectChannels> channels{};
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
-            channels[c] = reinterpret_cast<double*>(block.input[c].data());
+            channels[c] = reinterpret_cast<double*>(block.input[c]);
         const int64_t got = source.ReadPlanar(channels.data(), frames);
-        const size_t capacity = block.input[0].size() / sizeof(double);
+        const size_t capacity = block.pinBytes / sizeof(double);
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
             std::fill(channels[c] + std::max<int64_t>(got, 0), channels[c] + capacity, 0.0);
         return got;
@@ -116,7 +116,7 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
         PinBlock& block = pins[static_cast<size_t>(slot)];
         std::array<const double*, kEffectChannels> channels{};
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
-            channels[c] = reinterpret_cast<const double*>(block.output[c].data());
+            channels[c] = reinterpret_cast<const double*>(block.output[c]);
         return sink.WritePlanar(channels.data(), channels_, frames);
     };
     return stages;

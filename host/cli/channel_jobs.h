@@ -3,9 +3,10 @@
 // Channel-parallel processing: the channels of a file are independent, so
 // `process` may run one effect instance per group of channels, each on its
 // own thread. Every instance gets the whole setting (the same preparation,
-// presets, setup file and saved chunk) and sees only its own channels on
-// their usual pins; the others carry no data. The output is the one
-// instance's, bit for bit.
+// presets, setup file and saved chunk; only the first also the curves of
+// channels it does not run) and sees only its own channels on their usual
+// pins; the others carry no data. The output is the one instance's, bit for
+// bit.
 //
 // The host's file loop hands chunks of many host blocks to the stages (see
 // ChunkFrames), so that a wake-up costs a chunk, not a block.
@@ -21,7 +22,7 @@
 namespace velmora::host::cli {
 
 // Frames a pipeline slot holds: whole host blocks, at least kChunkFramesMin.
-inline constexpr int kChunkFramesMin = 32768;
+inline constexpr int kChunkFramesMin = 16384;
 int ChunkFrames(int blockLength);
 
 // The instances that help for this many channels on this machine and this
