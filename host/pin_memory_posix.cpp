@@ -1,6 +1,5 @@
 #include <sys/mman.h>
 
-
 #include "host/pin_memory.h"
 
 namespace velmora::host {
