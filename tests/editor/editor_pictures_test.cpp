@@ -10,6 +10,7 @@
 #include "tests/widgets/gallery/headless_capture.h"
 #include "widgets/platform/headless/test_driver.h"
 #endif
+#include "editor/layout.h"
 #include "tests/editor/editor_scenes.h"
 #include "tests/widgets/notification_parent.h"
 #include "widgets/platform/canvas.h"
@@ -94,6 +95,39 @@ TEST_F(EditorPictures, WinePicturesAgreeWithTheHeadlessOnes)
     }
 }
 #endif
+
+#ifndef _WIN32
+const gallery::Capture kScreen = &gallery::HeadlessShot;
+#else
+const gallery::Capture kScreen = &gallery::GrabScreen;
+#endif
+
+// Cyan: green and blue well above red, at the centre of button k's face.
+bool ShowsCyan(const gallery::Picture& picture, int k)
+{
+    const Rect button = editor_layout::ChannelButton(k);
+    const std::uint32_t pixel = picture.At((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    const int red = static_cast<int>((pixel >> 16) & 0xFF);
+    const int green = static_cast<int>((pixel >> 8) & 0xFF);
+    const int blue = static_cast<int>(pixel & 0xFF);
+    return std::min(green, blue) - red >= 60;
+}
+
+// The usual gesture in the windows of this screen (real GDI windows under
+// Wine), with the messages the keyboard and the mouse send: group A formed,
+// the curve copied, channels 1 and 3 cyan while SHIFT is held; the picture
+// itself is compared with the golden one by the tests above.
+TEST_F(EditorPictures, GroupGestureFormsGroupAAndShowsItInCyan)
+{
+    const GroupGesture played = PlayGroupGesture(kScreen);
+    EXPECT_EQ(played.groupA, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_TRUE(played.curveCopied);
+    EXPECT_EQ(played.buttonsWhileHeld, (std::vector<std::int32_t>{1, 0, 1, 0, 0, 0}));
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(ShowsCyan(played.whileHeld.picture, k), k == 0 || k == 2) << "button " << k + 1;
+    EXPECT_EQ(played.buttonsAfter, (std::vector<std::int32_t>{3, 0, 0, 0, 0, 0})) << "SHIFT released";
+    EXPECT_FALSE(played.grouping);
+}
 
 }  // namespace
 }  // namespace velmora::testing
