@@ -35,18 +35,40 @@ bool Play(velmora::fuzzing::EffectHarness& harness, GroupingModel& model, const 
     velmora::PlugIn& effect = harness.Effect();
     velmora::ChannelGrouping& grouping = model.grouping;
     switch (event % 16) {
-    case 0: grouping.OnShiftDownOnEditor(); break;
-    case 1: grouping.OnShiftUpOnEditor(); break;
-    case 2: grouping.OnShiftDownFromWidget(false); break;
-    case 3: grouping.OnShiftUpFromWidget(); break;
-    case 4: grouping.OnShiftDownFromWidget(true); break;
-    case 5: grouping.OnFocusLost(parameter % 2 == 0); break;
+    case 0:
+        grouping.OnShiftDownOnEditor();
+        break;
+    case 1:
+        grouping.OnShiftUpOnEditor();
+        break;
+    case 2:
+        grouping.OnShiftDownFromWidget(false);
+        break;
+    case 3:
+        grouping.OnShiftUpFromWidget();
+        break;
+    case 4:
+        grouping.OnShiftDownFromWidget(true);
+        break;
+    case 5:
+        grouping.OnFocusLost(parameter % 2 == 0);
+        break;
     case 6:
-    case 7: grouping.OnChannelButtonClicked(parameter % 8 - 1); break;
-    case 8: model.MoveBand(parameter % velmora::kBandCount, (parameter - 128) / 4.0); break;
-    case 9: model.ChoosePreset(parameter % std::max(effect.presetCount, 1)); break;
-    case 10: model.Flatten(); break;
-    case 11: model.DragKnob(parameter % 32 - 1, parameter >= 128); break;
+    case 7:
+        grouping.OnChannelButtonClicked(parameter % 8 - 1);
+        break;
+    case 8:
+        model.MoveBand(parameter % velmora::kBandCount, (parameter - 128) / 4.0);
+        break;
+    case 9:
+        model.ChoosePreset(parameter % std::max(effect.presetCount, 1));
+        break;
+    case 10:
+        model.Flatten();
+        break;
+    case 11:
+        model.DragKnob(parameter % 32 - 1, parameter >= 128);
+        break;
     case 12:
         harness.SetChunk(blob, blobSize);
         effect.LoadState();
@@ -57,8 +79,12 @@ bool Play(velmora::fuzzing::EffectHarness& harness, GroupingModel& model, const 
             effect.ApplySetup(record);
         return true;
     }
-    case 14: effect.SetCurrentChannel(parameter % 9 - 1); break;
-    default: effect.SetLinkBands(parameter % 2); break;
+    case 14:
+        effect.SetCurrentChannel(parameter % 9 - 1);
+        break;
+    default:
+        effect.SetLinkBands(parameter % 2);
+        break;
     }
     return false;
 }

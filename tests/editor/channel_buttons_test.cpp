@@ -168,7 +168,8 @@ TEST_F(EditorTest, ShiftOnASliderMarksBandsThatMoveTogether)
     EXPECT_EQ(editor->Grouping().bandSelectMode, 0);
     const BandSelection& selection = effect->editor->State().selection;
     ASSERT_EQ(selection.count, 3);
-    EXPECT_EQ(std::vector<std::int32_t>(selection.bands, selection.bands + 4), (std::vector<std::int32_t>{5, 9, 12, -1}));
+    EXPECT_EQ(std::vector<std::int32_t>(selection.bands, selection.bands + 4),
+              (std::vector<std::int32_t>{5, 9, 12, -1}));
     for (int band = 0; band < kBandCount; ++band)
         EXPECT_EQ(editor->bandSliders[band]->knobFrame, band == 5 || band == 9 || band == 12 ? 1 : 0) << band;
 

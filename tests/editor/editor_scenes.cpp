@@ -175,8 +175,8 @@ GroupGesture PlayGroupGesture(const gallery::Capture& capture)
     const ChannelGroup& groupA = scene.effect->editor->State().groupA;
     played.groupA.assign(groupA.members, groupA.members + groupA.count);
     played.buttonsWhileHeld = ButtonStates(*scene.editor);
-    played.curveCopied = scene.effect->channels[2].curve == scene.effect->channels[0].curve &&
-                         scene.effect->channels[2].dirty == 0;
+    played.curveCopied =
+        scene.effect->channels[2].curve == scene.effect->channels[0].curve && scene.effect->channels[2].dirty == 0;
     SendKey(wm::KeyUp, static_cast<WParam>(vk::Shift));
     played.buttonsAfter = ButtonStates(*scene.editor);
     played.grouping = scene.editor->Grouping().groupMode != 0;

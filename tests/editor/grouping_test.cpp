@@ -97,13 +97,27 @@ protected:
         ChannelGrouping& g = model->grouping;
         for (const char event : events) {
             switch (event) {
-            case 'S': g.OnShiftDownOnEditor(); break;
-            case 's': g.OnShiftUpOnEditor(); break;
-            case 'W': g.OnShiftDownFromWidget(false); break;
-            case 'w': g.OnShiftUpFromWidget(); break;
-            case 'B': g.OnShiftDownFromWidget(true); break;
-            case 'F': g.OnFocusLost(false); break;
-            case 'f': g.OnFocusLost(true); break;
+            case 'S':
+                g.OnShiftDownOnEditor();
+                break;
+            case 's':
+                g.OnShiftUpOnEditor();
+                break;
+            case 'W':
+                g.OnShiftDownFromWidget(false);
+                break;
+            case 'w':
+                g.OnShiftUpFromWidget();
+                break;
+            case 'B':
+                g.OnShiftDownFromWidget(true);
+                break;
+            case 'F':
+                g.OnFocusLost(false);
+                break;
+            case 'f':
+                g.OnFocusLost(true);
+                break;
             case 'L': {
                 SetupRecord record = effect->PresentSetup();
                 record.groupA = GroupOf(loadA);
@@ -111,8 +125,11 @@ protected:
                 effect->ApplySetup(record);
                 break;
             }
-            case ' ': break;
-            default: g.OnChannelButtonClicked(event - '1'); break;
+            case ' ':
+                break;
+            default:
+                g.OnChannelButtonClicked(event - '1');
+                break;
             }
         }
     }
@@ -154,69 +171,159 @@ struct Row {
 // Channels are 0-based below; the events name the buttons 1..6 as the user
 // sees them.
 const Row kRows[] = {
-    {"usual gesture: pending current channel and a click form group A", {}, "W3",
-     {.groupA = {0, 2}, .buttons = {1, 0, 1, 0, 0, 0}, .copies = {{0, 2}}, .selected = {0}, .groupMode = 1,
+    {"usual gesture: pending current channel and a click form group A",
+     {},
+     "W3",
+     {.groupA = {0, 2},
+      .buttons = {1, 0, 1, 0, 0, 0},
+      .copies = {{0, 2}},
+      .selected = {0},
+      .groupMode = 1,
       .shiftStartState = 1}},
-    {"usual gesture ended by SHIFT up keeps the group", {}, "W3w",
+    {"usual gesture ended by SHIFT up keeps the group",
+     {},
+     "W3w",
      {.groupA = {0, 2}, .buttons = {3, 0, 0, 0, 0, 0}, .copies = {{0, 2}}, .selected = {0}, .shiftStartState = 1}},
-    {"the same gesture with SHIFT on the editor window", {}, "S3s",
+    {"the same gesture with SHIFT on the editor window",
+     {},
+     "S3s",
      {.groupA = {0, 2}, .buttons = {3, 0, 0, 0, 0, 0}, .copies = {{0, 2}}, .selected = {0}, .shiftStartState = 1}},
-    {"further clicks on free channels join group A with its curve", {}, "W35",
-     {.groupA = {0, 2, 4}, .buttons = {1, 0, 1, 0, 1, 0}, .copies = {{0, 2}, {0, 4}}, .selected = {0},
-      .groupMode = 1, .shiftStartState = 1}},
-    {"clicking a member removes it", {}, "W353",
-     {.groupA = {0, 4}, .buttons = {1, 0, 0, 0, 1, 0}, .copies = {{0, 2}, {0, 4}}, .selected = {0},
-      .groupMode = 1, .shiftStartState = 1}},
-    {"removing the second-last member dissolves the group", {}, "W33w",
+    {"further clicks on free channels join group A with its curve",
+     {},
+     "W35",
+     {.groupA = {0, 2, 4},
+      .buttons = {1, 0, 1, 0, 1, 0},
+      .copies = {{0, 2}, {0, 4}},
+      .selected = {0},
+      .groupMode = 1,
+      .shiftStartState = 1}},
+    {"clicking a member removes it",
+     {},
+     "W353",
+     {.groupA = {0, 4},
+      .buttons = {1, 0, 0, 0, 1, 0},
+      .copies = {{0, 2}, {0, 4}},
+      .selected = {0},
+      .groupMode = 1,
+      .shiftStartState = 1}},
+    {"removing the second-last member dissolves the group",
+     {},
+     "W33w",
      {.buttons = {3, 0, 0, 0, 0, 0}, .copies = {{0, 2}}, .selected = {0}, .shiftStartState = 1}},
-    {"a gesture from a channel outside group A forms group B", {.current = 1, .groupA = {0, 2}}, "W4",
-     {.groupA = {0, 2}, .groupB = {1, 3}, .buttons = {1, 2, 1, 2, 0, 0}, .copies = {{1, 3}}, .selected = {1},
-      .groupMode = 1, .shiftStartState = 2, .current = 1}},
-    {"clicking a member while channels are pending moves them into its group", {.current = 1, .groupA = {0, 2}},
+    {"a gesture from a channel outside group A forms group B",
+     {.current = 1, .groupA = {0, 2}},
+     "W4",
+     {.groupA = {0, 2},
+      .groupB = {1, 3},
+      .buttons = {1, 2, 1, 2, 0, 0},
+      .copies = {{1, 3}},
+      .selected = {1},
+      .groupMode = 1,
+      .shiftStartState = 2,
+      .current = 1}},
+    {"clicking a member while channels are pending moves them into its group",
+     {.current = 1, .groupA = {0, 2}},
      "W1",
-     {.groupA = {0, 2, 1}, .buttons = {1, 1, 1, 0, 0, 0}, .copies = {{0, 1}}, .selected = {1}, .groupMode = 1,
-      .shiftStartState = 1, .current = 1}},
-    {"group A left with one member dissolves, group B stays", {.groupA = {0, 2}, .groupB = {1, 3}}, "W3",
+     {.groupA = {0, 2, 1},
+      .buttons = {1, 1, 1, 0, 0, 0},
+      .copies = {{0, 1}},
+      .selected = {1},
+      .groupMode = 1,
+      .shiftStartState = 1,
+      .current = 1}},
+    {"group A left with one member dissolves, group B stays",
+     {.groupA = {0, 2}, .groupB = {1, 3}},
+     "W3",
      {.groupB = {1, 3}, .buttons = {0, 2, 0, 2, 0, 0}, .groupMode = 1, .shiftStartState = 1}},
-    {"group B left with one member dissolves, group A stays", {.groupA = {0, 2}, .groupB = {1, 3}}, "W2",
+    {"group B left with one member dissolves, group A stays",
+     {.groupA = {0, 2}, .groupB = {1, 3}},
+     "W2",
      {.groupA = {0, 2}, .buttons = {1, 0, 1, 0, 0, 0}, .groupMode = 1, .shiftStartState = 1}},
     {"both groups, current in neither: a free channel turns green and forms nothing",
-     {.current = 4, .groupA = {0, 2}, .groupB = {1, 3}}, "W6",
-     {.groupA = {0, 2}, .groupB = {1, 3}, .pending = {4, 5}, .buttons = {1, 2, 1, 2, 3, 3}, .selected = {4},
-      .groupMode = 1, .shiftStartState = 3, .current = 4}},
-    {"both groups: releasing SHIFT drops the pending channels", {.current = 4, .groupA = {0, 2}, .groupB = {1, 3}},
-     "W6w",
-     {.groupA = {0, 2}, .groupB = {1, 3}, .buttons = {0, 0, 0, 0, 3, 0}, .selected = {4}, .shiftStartState = 3,
+     {.current = 4, .groupA = {0, 2}, .groupB = {1, 3}},
+     "W6",
+     {.groupA = {0, 2},
+      .groupB = {1, 3},
+      .pending = {4, 5},
+      .buttons = {1, 2, 1, 2, 3, 3},
+      .selected = {4},
+      .groupMode = 1,
+      .shiftStartState = 3,
       .current = 4}},
-    {"from a member of group B, clicks join group B", {.current = 1, .groupA = {0, 2}, .groupB = {1, 3}}, "W5",
-     {.groupA = {0, 2}, .groupB = {1, 3, 4}, .buttons = {1, 2, 1, 2, 2, 0}, .copies = {{1, 4}}, .groupMode = 1,
-      .shiftStartState = 2, .current = 1}},
-    {"the current channel unpicked: a free channel becomes the only pending one, the next forms group A", {},
+    {"both groups: releasing SHIFT drops the pending channels",
+     {.current = 4, .groupA = {0, 2}, .groupB = {1, 3}},
+     "W6w",
+     {.groupA = {0, 2},
+      .groupB = {1, 3},
+      .buttons = {0, 0, 0, 0, 3, 0},
+      .selected = {4},
+      .shiftStartState = 3,
+      .current = 4}},
+    {"from a member of group B, clicks join group B",
+     {.current = 1, .groupA = {0, 2}, .groupB = {1, 3}},
+     "W5",
+     {.groupA = {0, 2},
+      .groupB = {1, 3, 4},
+      .buttons = {1, 2, 1, 2, 2, 0},
+      .copies = {{1, 4}},
+      .groupMode = 1,
+      .shiftStartState = 2,
+      .current = 1}},
+    {"the current channel unpicked: a free channel becomes the only pending one, the next forms group A",
+     {},
      "W145",
      {.groupA = {3, 4}, .buttons = {0, 0, 0, 1, 1, 0}, .copies = {{3, 4}}, .selected = {0}, .groupMode = 1}},
-    {"group A dissolved while SHIFT is held is started again by the next free channel", {.groupA = {0, 2}}, "W135",
+    {"group A dissolved while SHIFT is held is started again by the next free channel",
+     {.groupA = {0, 2}},
+     "W135",
      {.groupA = {2, 4}, .buttons = {0, 0, 1, 0, 1, 0}, .copies = {{2, 4}}, .groupMode = 1, .shiftStartState = 1}},
-    {"focus to another window ends grouping before the click", {}, "WF3",
+    {"focus to another window ends grouping before the click",
+     {},
+     "WF3",
      {.buttons = {0, 0, 3, 0, 0, 0}, .selected = {2}, .shiftStartState = 3, .current = 2}},
-    {"focus to another channel button keeps grouping", {}, "Wf3",
-     {.groupA = {0, 2}, .buttons = {1, 0, 1, 0, 0, 0}, .copies = {{0, 2}}, .selected = {0}, .groupMode = 1,
+    {"focus to another channel button keeps grouping",
+     {},
+     "Wf3",
+     {.groupA = {0, 2},
+      .buttons = {1, 0, 1, 0, 0, 0},
+      .copies = {{0, 2}},
+      .selected = {0},
+      .groupMode = 1,
       .shiftStartState = 1}},
-    {"outside grouping the current button toggles red and green", {}, "1",
+    {"outside grouping the current button toggles red and green",
+     {},
+     "1",
      {.buttons = {4, 0, 0, 0, 0, 0}, .selected = {0}, .bypassed = {0}}},
     {"and back", {}, "11", {.buttons = {3, 0, 0, 0, 0, 0}, .selected = {0, 0}}},
-    {"another channel becomes current, the red one turns dark red", {}, "13",
+    {"another channel becomes current, the red one turns dark red",
+     {},
+     "13",
      {.buttons = {5, 0, 3, 0, 0, 0}, .selected = {0, 2}, .current = 2, .bypassed = {0}}},
-    {"a channel whose equalizer is off becomes current in red", {.bypassed = {2}}, "3",
+    {"a channel whose equalizer is off becomes current in red",
+     {.bypassed = {2}},
+     "3",
      {.buttons = {0, 0, 4, 0, 0, 0}, .selected = {2}, .current = 2, .bypassed = {2}}},
-    {"SHIFT on a band slider selects bands instead of grouping", {}, "B3",
+    {"SHIFT on a band slider selects bands instead of grouping",
+     {},
+     "B3",
      {.buttons = {0, 0, 3, 0, 0, 0}, .selected = {2}, .bandSelectMode = 1, .current = 2}},
-    {"band selection and grouping exclude each other at their start", {}, "BWS",
+    {"band selection and grouping exclude each other at their start",
+     {},
+     "BWS",
      {.buttons = {3, 0, 0, 0, 0, 0}, .bandSelectMode = 1}},
     {"SHIFT released on the editor ends the band selection", {}, "Bs", {.buttons = {3, 0, 0, 0, 0, 0}}},
-    {"a load while grouping takes pending channels into its groups", {.groupA = {1}, .groupB = {2}}, "W4L",
-     {.groupA = {0, 5}, .groupB = {2}, .pending = {3}, .buttons = {1, 0, 2, 3, 0, 1}, .selected = {0},
-      .groupMode = 1, .shiftStartState = 3},
-     {0, 5}, {2}},
+    {"a load while grouping takes pending channels into its groups",
+     {.groupA = {1}, .groupB = {2}},
+     "W4L",
+     {.groupA = {0, 5},
+      .groupB = {2},
+      .pending = {3},
+      .buttons = {1, 0, 2, 3, 0, 1},
+      .selected = {0},
+      .groupMode = 1,
+      .shiftStartState = 3},
+     {0, 5},
+     {2}},
 };
 
 TEST_F(Grouping, TableOfGestures)
@@ -351,14 +458,26 @@ TEST_F(Grouping, RandomGestureSequencesKeepEveryInvariant)
             bool curveChanged = false;
             trace << kind << ':' << channel << ':' << band << ' ';
             switch (kind) {
-            case 0: g.OnShiftDownOnEditor(); break;
-            case 1: g.OnShiftUpOnEditor(); break;
-            case 2: g.OnShiftDownFromWidget(channel % 2 == 0); break;
-            case 3: g.OnShiftUpFromWidget(); break;
-            case 4: g.OnFocusLost(channel % 2 == 0); break;
+            case 0:
+                g.OnShiftDownOnEditor();
+                break;
+            case 1:
+                g.OnShiftUpOnEditor();
+                break;
+            case 2:
+                g.OnShiftDownFromWidget(channel % 2 == 0);
+                break;
+            case 3:
+                g.OnShiftUpFromWidget();
+                break;
+            case 4:
+                g.OnFocusLost(channel % 2 == 0);
+                break;
             case 5:
             case 6:
-            case 7: g.OnChannelButtonClicked(channel); break;
+            case 7:
+                g.OnChannelButtonClicked(channel);
+                break;
             case 8:
                 model->MoveBand(band, std::uniform_real_distribution<double>(-25.0, 25.0)(random));
                 curveChanged = true;
@@ -371,11 +490,21 @@ TEST_F(Grouping, RandomGestureSequencesKeepEveryInvariant)
                 model->Flatten();
                 curveChanged = true;
                 break;
-            case 11: effect->SetLinkBands(channel % 2); break;
-            case 12: model->DragKnob(band, true); break;
-            case 13: model->DragKnob(band, false); break;
-            case 14: effect->SetCurrentChannel(channel + 1); break;
-            case 15: LoadRandomGroups(*effect, random); break;
+            case 11:
+                effect->SetLinkBands(channel % 2);
+                break;
+            case 12:
+                model->DragKnob(band, true);
+                break;
+            case 13:
+                model->DragKnob(band, false);
+                break;
+            case 14:
+                effect->SetCurrentChannel(channel + 1);
+                break;
+            case 15:
+                LoadRandomGroups(*effect, random);
+                break;
             default: {
                 const EqCurve written = effect->channels[channel].curve;
                 effect->SetCurve(written.data(), effect->currentIndex);
