@@ -9,6 +9,7 @@
 #include "dsp/bands.h"
 #include "editor/editor_link.h"
 #include "editor/effect_display_host.h"
+#include "engine/relaxed.h"
 #include "widgets/base_wnd.h"
 #include "widgets/buttons.h"
 #include "widgets/list_box.h"
@@ -38,8 +39,10 @@ public:
     bool OnClose() override;
     void OnShowWindow(platform::WParam showFlag) override;
 
-    // Every slider and band read-out from the current channel's curve.
+    // Every slider and band read-out from the current channel's curve, or
+    // from a curve as it stood when a host thread changed it.
     void RefreshSliders();
+    void RefreshSliders(const EqCurve& curve);
     // The preset list's rows from the effect's table, placed by its count.
     void FillPresetList();
     // The six buttons from the effect outside grouping: current, channel bypass.
@@ -47,7 +50,8 @@ public:
 
     PlugIn* effect = nullptr;
     DisplayVelmora* display = nullptr;
-    std::int32_t groupMode = 0;
+    // Asked by the effect's routines from host threads too.
+    Relaxed<std::int32_t> groupMode = 0;
     std::int32_t bandSelectMode = 0;
     ChkWnd* bypassButton = nullptr;
     ChkWnd* linkButton = nullptr;
