@@ -75,7 +75,7 @@ bool EffectRunner::Begin(const PluginModule& module, const EffectSettings& setti
     channels_ = channels;
     sampleBytes_ = PinSampleBytes(settings.pinFormat);
     host_.Config() = HostConfigFor(settings, sampleRate);
-    effect_ = host_.CreateEffect(module);
+    effect_ = host_.CreateEffect(module, parent_);
     if (effect_ == nullptr) {
         *error = "the plug-in made no effect";
         return false;

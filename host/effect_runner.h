@@ -89,6 +89,9 @@ public:
     void OwnChannels(int first, int end);
     // Stop and UnLoadEffect.
     void End();
+    // The host's window the next Begin makes the effect with (LoadEffect's
+    // parent); none unless told.
+    void SetParentWindow(NativeWindow parent) { parent_ = parent; }
 
     Host& HostSide() { return host_; }
     // The running effect; null before Begin and after End.
@@ -108,6 +111,7 @@ private:
     static size_t PinFrames(const PinBlock& block, size_t sampleBytes);
 
     const PluginModule* module_ = nullptr;
+    NativeWindow parent_ = nullptr;
     Host host_;
     void* effect_ = nullptr;
     bool running_ = false;

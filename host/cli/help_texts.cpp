@@ -80,6 +80,22 @@ const std::vector<CommandEntry> kCommands = {
      "  --at SECONDS                the moment shown (default: the end of the file)\n"
      "  --channel N                 the channel analysed (default 1)\n"
      "  and the setting options of process (see help process)\n"},
+    {"editor", RunEditor,
+     "editor --png FILE [--channel N] [--analyse IN] [--open curve|save] [--rate HZ] [setting options]",
+     "draw the plug-in's whole editor for the setting into a picture",
+     "  --png FILE                  the editor's face (its client area, 513 x 340) as a PNG\n"
+     "  --channel N                 the current channel shown (default: the setting's)\n"
+     "  --analyse IN                run IN through the effect, the analyser on, and show it as it stands\n"
+     "                              after the file's last whole block\n"
+     "  --open curve|save           the preset list or the save menu open\n"
+     "  --rate HZ                   the sample rate without --analyse (default 44100)\n"
+     "  and the setting options of process (see help process)\n"},
+    {"gui", RunGui, "gui [IN OUT] [setting options] [--quit-after SECONDS]",
+     "open the plug-in's editor in a window as a host does (Windows build); play IN through it into OUT",
+     "  IN OUT                      played through the effect at real-time pace while the window is open;\n"
+     "                              OUT is written when the window is closed (what has played by then)\n"
+     "  --quit-after SECONDS        close the window by itself after that time (for scripts and tests)\n"
+     "  and the setting options of process (see help process)\n"},
     {"validate", RunValidate, "validate [--level 1..5] [--seed N] [--group G]",
      "check the plug-in's contract as a strict host does (table of checks)",
      "  --level 1..5                1 quick (the test suite's), 5 the full matrix (default 1)\n"

@@ -7,6 +7,7 @@
 
 #include "display/display_velmora.h"
 #include "editor/dlg_velmora.h"
+#include "editor/editor_gestures.h"
 #include "editor/layout.h"
 #include "presets/preset_store.h"
 #include "shell/plugin.h"
@@ -97,8 +98,7 @@ void StrongCurve(Scene& scene)
 void PresetListWithMenu(Scene& scene)
 {
     DlgVelmora& editor = *scene.editor;
-    editor.curveButton->SetCheck(1);
-    scene.Send(WN_CLICKED, 1, editor.curveButton->window);
+    OpenPresetList(editor);
     SendMessageTo(editor.presetList->window, wm::MouseMove, 0, MakeLParam(20, 14 * 5 + 7));
     scene.Send(WN_ITEMMENU, 5, editor.presetList->window);
     SendMessageTo(editor.presetMenu->window, wm::MouseMove, 0, MakeLParam(20, 7));
@@ -106,7 +106,7 @@ void PresetListWithMenu(Scene& scene)
 
 void SaveMenu(Scene& scene)
 {
-    scene.Send(WN_CLICKED, 1, scene.editor->saveButton->window);
+    OpenSaveMenu(*scene.editor);
     SendMessageTo(scene.editor->saveMenu->window, wm::MouseMove, 0, MakeLParam(20, 14 + 7));
 }
 
