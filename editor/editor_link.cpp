@@ -52,7 +52,7 @@ void EditorLink::ShowCurrentCurve()
 
 bool EditorLink::IsGroupEditing()
 {
-    return editor_.groupMode != 0;
+    return editor_.Grouping().groupMode != 0;
 }
 
 // The buttons and their strips are made before the effect is handed out and
@@ -223,7 +223,7 @@ void EditorLink::Do(Request request)
         DoButtonStates();
         break;
     case kChannelButtons:
-        editor_.ShowChannelButtons();
+        editor_.Grouping().RefreshChannelButtons();
         break;
     case kCutSwitches:
         editor_.highCutButton->SetCheck(shown_.highCut);
