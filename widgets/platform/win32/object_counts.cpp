@@ -37,8 +37,8 @@ void ForgetWindow(HWND window)
 {
     if (RemovePropA(window, kCountedProperty) != nullptr)
         CountFreed(Kind::Windows);
-    CountFreed(Kind::Timers, static_cast<int>(TimersOf(window)));
-    SetTimersOf(window, 0);
+    const auto timers = reinterpret_cast<std::intptr_t>(RemovePropA(window, kTimersProperty));
+    CountFreed(Kind::Timers, static_cast<int>(timers));
 }
 
 BOOL CALLBACK ForgetChild(HWND child, LPARAM)
