@@ -88,8 +88,8 @@ protected:
     void LiveOneEditor(int round, ObjectCounts* beforeTeardown)
     {
         const Rect rect = editor_layout::kEditorWindow;
-        auto editor = std::make_unique<DlgVelmora>(effect, owner->window, rect.left, rect.top, rect.right,
-                                                   rect.bottom, 44100.0);
+        auto editor =
+            std::make_unique<DlgVelmora>(effect, owner->window, rect.left, rect.top, rect.right, rect.bottom, 44100.0);
         ASSERT_NE(editor->window, nullptr);
         ShowWindowAs(editor->window, sw::Show);
         UpdateNow(editor->window);

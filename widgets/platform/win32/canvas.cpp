@@ -55,7 +55,10 @@ CanvasHandle NewCanvas(SurfaceHandle surface)
     return Made(Kind::Canvases, canvas);
 }
 
-void DeleteCanvas(CanvasHandle canvas) { Freed(Kind::Canvases, gp::GdipDeleteGraphics(canvas) == Gdiplus::Ok); }
+void DeleteCanvas(CanvasHandle canvas)
+{
+    Freed(Kind::Canvases, gp::GdipDeleteGraphics(canvas) == Gdiplus::Ok);
+}
 
 void SetAntiAlias(CanvasHandle canvas, bool antiAlias)
 {
@@ -88,7 +91,10 @@ CanvasPenHandle NewCanvasPen(Argb color, float width)
 
 void SetPenColour(CanvasPenHandle pen, Argb color) { gp::GdipSetPenColor(pen, color); }
 void SetPenWidth(CanvasPenHandle pen, float width) { gp::GdipSetPenWidth(pen, width); }
-void DeleteCanvasPen(CanvasPenHandle pen) { Freed(Kind::CanvasPens, gp::GdipDeletePen(pen) == Gdiplus::Ok); }
+void DeleteCanvasPen(CanvasPenHandle pen)
+{
+    Freed(Kind::CanvasPens, gp::GdipDeletePen(pen) == Gdiplus::Ok);
+}
 
 CanvasBrushHandle NewCanvasBrush(Argb color)
 {
@@ -171,7 +177,10 @@ bool PictureSize(PictureHandle picture, std::int32_t* width, std::int32_t* heigh
     return true;
 }
 
-void DeletePicture(PictureHandle picture) { Freed(Kind::Pictures, gp::GdipDisposeImage(picture) == Gdiplus::Ok); }
+void DeletePicture(PictureHandle picture)
+{
+    Freed(Kind::Pictures, gp::GdipDisposeImage(picture) == Gdiplus::Ok);
+}
 
 void DrawPicture(CanvasHandle canvas, PictureHandle picture, std::int32_t x, std::int32_t y, std::int32_t sourceX,
                  std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight)

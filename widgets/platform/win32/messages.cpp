@@ -1,9 +1,9 @@
 // Messages, the message loop, focus, capture, mouse tracking, timers, keys
 // and cursors.
 
-#include "widgets/platform/window.h"
 #include "widgets/platform/win32/native.h"
 #include "widgets/platform/win32/object_counts.h"
+#include "widgets/platform/window.h"
 
 namespace velmora::platform {
 

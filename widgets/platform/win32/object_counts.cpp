@@ -19,11 +19,20 @@ std::atomic<int> counts[static_cast<int>(Kind::KindCount)];
 constexpr const char* kCountedProperty = "VelmoraCounted";
 constexpr const char* kTimersProperty = "VelmoraTimers";
 
-std::atomic<int>& CountOf(Kind kind) { return counts[static_cast<int>(kind)]; }
+std::atomic<int>& CountOf(Kind kind)
+{
+    return counts[static_cast<int>(kind)];
+}
 
-int Read(Kind kind) { return CountOf(kind).load(std::memory_order_relaxed); }
+int Read(Kind kind)
+{
+    return CountOf(kind).load(std::memory_order_relaxed);
+}
 
-std::intptr_t TimersOf(HWND window) { return reinterpret_cast<std::intptr_t>(GetPropA(window, kTimersProperty)); }
+std::intptr_t TimersOf(HWND window)
+{
+    return reinterpret_cast<std::intptr_t>(GetPropA(window, kTimersProperty));
+}
 
 void SetTimersOf(HWND window, std::intptr_t timers)
 {
@@ -58,10 +67,19 @@ BOOL CALLBACK ForgetIfOwned(HWND candidate, LPARAM owner)
 
 }  // namespace
 
-void CountMade(Kind kind) { CountOf(kind).fetch_add(1, std::memory_order_relaxed); }
-void CountFreed(Kind kind, int count) { CountOf(kind).fetch_sub(count, std::memory_order_relaxed); }
+void CountMade(Kind kind)
+{
+    CountOf(kind).fetch_add(1, std::memory_order_relaxed);
+}
+void CountFreed(Kind kind, int count)
+{
+    CountOf(kind).fetch_sub(count, std::memory_order_relaxed);
+}
 
-void MarkWindow(HWND window) { SetPropA(window, kCountedProperty, reinterpret_cast<HANDLE>(1)); }
+void MarkWindow(HWND window)
+{
+    SetPropA(window, kCountedProperty, reinterpret_cast<HANDLE>(1));
+}
 
 void TimerStarted(HWND window)
 {

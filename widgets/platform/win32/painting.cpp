@@ -1,9 +1,9 @@
 // Painting through the invalid area, the "EDIT" control and the standard
 // scroll bars.
 
-#include "widgets/platform/window.h"
 #include "widgets/platform/win32/native.h"
 #include "widgets/platform/win32/object_counts.h"
+#include "widgets/platform/window.h"
 
 namespace velmora::platform {
 
@@ -28,7 +28,10 @@ void EndPainting(WindowHandle window, const PaintRecord& record)
         win32::Freed(win32::Kind::Surfaces, EndPaint(window, reinterpret_cast<const PAINTSTRUCT*>(&record)) != 0);
 }
 
-SurfaceHandle WindowSurface(WindowHandle window) { return win32::Made(win32::Kind::Surfaces, GetDC(window)); }
+SurfaceHandle WindowSurface(WindowHandle window)
+{
+    return win32::Made(win32::Kind::Surfaces, GetDC(window));
+}
 void ReleaseWindowSurface(WindowHandle window, SurfaceHandle surface)
 {
     win32::Freed(win32::Kind::Surfaces, ReleaseDC(window, surface) != 0);

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "widgets/platform/win32/gdiplus_flat.h"
-#include "widgets/platform/win32/object_counts.h"
 #include "widgets/platform/canvas.h"
 #include "widgets/platform/surface.h"
+#include "widgets/platform/win32/gdiplus_flat.h"
+#include "widgets/platform/win32/object_counts.h"
 #include "widgets/platform/window.h"
 
 namespace velmora::platform {

@@ -14,7 +14,10 @@ SurfaceHandle NewMemorySurface(SurfaceHandle compatibleWith)
 {
     return Made(Kind::Surfaces, CreateCompatibleDC(compatibleWith));
 }
-void DeleteSurface(SurfaceHandle surface) { Freed(Kind::Surfaces, DeleteDC(surface) != 0); }
+void DeleteSurface(SurfaceHandle surface)
+{
+    Freed(Kind::Surfaces, DeleteDC(surface) != 0);
+}
 
 namespace {
 
@@ -78,7 +81,10 @@ bool BitmapSize(BitmapHandle bitmap, std::int32_t* width, std::int32_t* height)
     return true;
 }
 
-BrushHandle NewSolidBrush(ColorRef color) { return Made(Kind::Brushes, CreateSolidBrush(color)); }
+BrushHandle NewSolidBrush(ColorRef color)
+{
+    return Made(Kind::Brushes, CreateSolidBrush(color));
+}
 PenHandle NewPen(int style, std::int32_t width, ColorRef color)
 {
     return Made(Kind::Pens, CreatePen(style, width, color));
@@ -87,9 +93,8 @@ PenHandle NewPen(int style, std::int32_t width, ColorRef color)
 FontHandle NewFont(const FontSpec& spec)
 {
     return Made(Kind::Fonts, CreateFontA(spec.height, spec.width, spec.escapement, spec.orientation, spec.weight,
-                                         spec.italic, spec.underline, spec.strikeOut, spec.charSet,
-                                         spec.outPrecision, spec.clipPrecision, spec.quality, spec.pitchAndFamily,
-                                         spec.face));
+                                         spec.italic, spec.underline, spec.strikeOut, spec.charSet, spec.outPrecision,
+                                         spec.clipPrecision, spec.quality, spec.pitchAndFamily, spec.face));
 }
 
 BitmapHandle Select(SurfaceHandle surface, BitmapHandle bitmap)
@@ -108,10 +113,22 @@ FontHandle Select(SurfaceHandle surface, FontHandle font)
 
 // GDI refuses to delete an object that a surface holds (Wine deletes it once
 // it is deselected): counted as freed only when GDI accepts.
-void Delete(BitmapHandle bitmap) { Freed(Kind::Bitmaps, DeleteObject(bitmap) != 0); }
-void Delete(BrushHandle brush) { Freed(Kind::Brushes, DeleteObject(brush) != 0); }
-void Delete(PenHandle pen) { Freed(Kind::Pens, DeleteObject(pen) != 0); }
-void Delete(FontHandle font) { Freed(Kind::Fonts, DeleteObject(font) != 0); }
+void Delete(BitmapHandle bitmap)
+{
+    Freed(Kind::Bitmaps, DeleteObject(bitmap) != 0);
+}
+void Delete(BrushHandle brush)
+{
+    Freed(Kind::Brushes, DeleteObject(brush) != 0);
+}
+void Delete(PenHandle pen)
+{
+    Freed(Kind::Pens, DeleteObject(pen) != 0);
+}
+void Delete(FontHandle font)
+{
+    Freed(Kind::Fonts, DeleteObject(font) != 0);
+}
 
 ColorRef PixelAt(SurfaceHandle surface, std::int32_t x, std::int32_t y) { return GetPixel(surface, x, y); }
 

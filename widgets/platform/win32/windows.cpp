@@ -1,8 +1,8 @@
 // Window classes and windows: the window manager's own calls, one each.
 
-#include "widgets/platform/window.h"
 #include "widgets/platform/win32/native.h"
 #include "widgets/platform/win32/object_counts.h"
+#include "widgets/platform/window.h"
 
 namespace velmora::platform {
 
