@@ -26,7 +26,8 @@ struct ObjectCounts {
     int canvasPens = 0;
     int canvasBrushes = 0;
     int pictures = 0;
-    // Font families, fonts and string formats that canvas text is drawn with.
+    // Font families, fonts and string formats that canvas text is drawn with
+    // (GDI+ only: the headless backend's text needs none).
     int canvasTextObjects = 0;
     int canvasSystems = 0;
 };
