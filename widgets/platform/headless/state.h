@@ -175,7 +175,8 @@ struct Tracking {
 
 struct System {
     std::vector<std::unique_ptr<WindowClass>> classes;
-    std::vector<std::unique_ptr<Window>> windows;  // dead ones included
+    std::vector<std::unique_ptr<Window>> windows;      // live ones, and dead ones until DeleteWindow ends
+    std::vector<std::unique_ptr<Window>> deadWindows;  // kept allocated until Reset
     std::vector<Window*> topLevels;                // topmost first
     std::vector<std::unique_ptr<Surface>> surfaces;
     std::vector<std::unique_ptr<Bitmap>> bitmaps;
