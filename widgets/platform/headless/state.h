@@ -203,6 +203,7 @@ struct System {
     int canvasStarts = 0;
     bool systemClasses = false;
     std::map<std::pair<int, std::string>, std::vector<std::uint8_t>> resources;
+    std::map<int, CairoSurface> decodedBitmaps;  // by resource id, until Reset or RegisterResource
     std::function<void(const MessageRecord&)> spy;
     std::vector<MessageBoxRecord> messageBoxes;
     std::deque<int> messageBoxAnswers;
