@@ -241,6 +241,37 @@ int32_t FftInvPackToRealInPlace(double* srcDst, const FftSpec* spec, uint8_t* bu
     return Transform(Direction::kInverse, srcDst, srcDst, spec, buffer);
 }
 
+int32_t FftOverlapSaveStep(const double* older, const double* newer, const double* kernel, double* dst,
+                           double* spectrum, const FftSpec* spec, uint8_t* buffer)
+{
+    if (older == nullptr || newer == nullptr || kernel == nullptr || dst == nullptr || spectrum == nullptr ||
+        spec == nullptr)
+        return kStsNullPtrErr;
+    if (!ValidSpec(spec))
+        return kStsContextMatchErr;
+    const int32_t half = spec->halfLength;
+    if (spec->bufferBytes == 0) {
+        // The tiny transforms, one after the other.
+        std::memcpy(spectrum, older, static_cast<size_t>(half) * sizeof(double));
+        std::memcpy(spectrum + half, newer, static_cast<size_t>(spec->length - half) * sizeof(double));
+        ForwardTiny(*spec, spectrum, spectrum);
+        detail::PortableKernels().packMul(kernel, spectrum, spec->length);
+        InverseTiny(*spec, spectrum, spectrum);
+        std::memcpy(dst, spectrum + half, static_cast<size_t>(spec->length - half) * sizeof(double));
+        return kStsNoErr;
+    }
+    void* temporary = nullptr;
+    if (buffer == nullptr) {
+        temporary = std::malloc(static_cast<size_t>(spec->bufferBytes));
+        if (temporary == nullptr)
+            return kStsMemAllocErr;
+        buffer = static_cast<uint8_t*>(temporary);
+    }
+    KernelsForLength(*spec).fftOverlapSave(*spec, older, newer, kernel, dst, spectrum, AlignUp(buffer));
+    std::free(temporary);
+    return kStsNoErr;
+}
+
 int32_t PackMulInPlace(const double* src, double* srcDst, int32_t length)
 {
     if (src == nullptr || srcDst == nullptr)

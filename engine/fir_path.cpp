@@ -18,18 +18,19 @@ bool FirPathReady(const EqualizerState& state, const ChannelState& channel)
            state.firScratch != nullptr && state.fftSpec != nullptr;
 }
 
-// One overlap-save step over a window of 2·firLength samples, the old half
-// and then firLength new ones; firLength results go to dst.
-void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filtered, const double* window, double* dst)
+// One overlap-save step over a window of 2·firLength samples, the older half
+// and then firLength new ones; firLength results go to dst. Bypassed, the
+// result is the window's middle: the input delayed by firLength/2, as the
+// centred kernel delays it.
+void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filtered, const double* older,
+                   const double* newer, double* dst)
 {
     const int32_t n = state.firLength;
     if (filtered) {
-        FftFwdRealToPack(window, state.firScratch, state.fftSpec, state.fftBuffer);
-        PackMulInPlace(channel.firKernel, state.firScratch, state.firBlock);
-        FftInvPackToRealInPlace(state.firScratch, state.fftSpec, state.fftBuffer);
-        CopyValues(dst, state.firScratch + n, n);
+        FftOverlapSaveStep(older, newer, channel.firKernel, dst, state.firScratch, state.fftSpec, state.fftBuffer);
     } else {
-        CopyValues(dst, window + n / 2, n);
+        CopyValues(dst, older + n / 2, n - n / 2);
+        CopyValues(dst + (n - n / 2), newer, n / 2);
     }
 }
 
@@ -38,28 +39,24 @@ void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filt
 void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double* dst)
 {
     const int32_t n = state.firLength;
-    FirWindowStep(state, channel, filtered, channel.firHistory, dst);
+    FirWindowStep(state, channel, filtered, channel.firHistory, channel.firHistory + n, dst);
     CopyValues(channel.firHistory, channel.firHistory + n, n);
 }
 
-// Within a piece, block b's window is blocks b-1 and b of the input, which
-// lie side by side in inWork: only the first block goes through the history,
-// and only the last is kept in it (in both halves, as after FirStep).
+// Block b's window is blocks b-1 and b of the input, which lie side by side
+// in inWork; the first block's older half is the history. Aligned, only the
+// history's lower half is used: it keeps the last block for the next piece
+// (the upper half stays as the work buffers left it, zero).
 void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count)
 {
     const int32_t n = state.firLength;
     const int32_t whole = count / n;
-    double* history = channel.firHistory;
     for (int32_t b = 0; b < whole; ++b) {
-        if (b == 0)
-            CopyValues(history + n, state.inWork, n);
-        const double* window = b == 0 ? history : state.inWork + (b - 1) * n;
-        FirWindowStep(state, channel, filtered, window, state.outWork + b * n);
+        const double* older = b == 0 ? channel.firHistory : state.inWork + (b - 1) * n;
+        FirWindowStep(state, channel, filtered, older, state.inWork + b * n, state.outWork + b * n);
     }
-    if (whole > 0) {
-        CopyValues(history, state.inWork + (whole - 1) * n, n);
-        CopyValues(history + n, history, n);
-    }
+    if (whole > 0)
+        CopyValues(channel.firHistory, state.inWork + (whole - 1) * n, n);
     VecZero(state.outWork + whole * n, count - whole * n);
 }
 

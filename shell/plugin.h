@@ -9,6 +9,7 @@
 #include "presets/setup_file.h"
 #include "shell/editor_seam.h"
 #include "shell/host_exclusive.h"
+#include "shell/make_editor.h"
 #include "shell/qv_effect.h"
 
 namespace velmora {
@@ -138,6 +139,8 @@ private:
 
     ~PlugIn();
     PresetNotices presetNotices_{*this};
+    // The editor window, made last by the construction and torn down last.
+    std::unique_ptr<OwnedEditor> editorWindow_;
     // The host's current pin format (opcode 8, record zeroed first).
     PinFormat AskPinFormat();
     // What a loader stores: a preset index names a used slot or none (-99);

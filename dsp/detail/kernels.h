@@ -22,6 +22,9 @@ struct Kernels {
     // work: N doubles, 64-byte aligned.
     void (*fftForward)(const FftSpec& spec, const double* src, double* dst, double* work);
     void (*fftInverse)(const FftSpec& spec, const double* src, double* dst, double* work);
+    // spectrum: N doubles of ping-pong space; dst: N/2 doubles.
+    void (*fftOverlapSave)(const FftSpec& spec, const double* older, const double* newer, const double* kernel,
+                           double* dst, double* spectrum, double* work);
     void (*packMul)(const double* src, double* srcDst, int32_t length);
     // count is 1..kCascadeMaxSections.
     void (*cascade)(double* srcDst, int32_t length, const CascadeSection* sections, int32_t count);
@@ -38,6 +41,7 @@ struct Kernels {
 const Kernels& PortableKernels();
 const Kernels& Sse2Kernels();
 const Kernels& Avx2Kernels();
+const Kernels& Avx512Kernels();
 // The table of the active level.
 const Kernels& ActiveKernels();
 

@@ -10,6 +10,7 @@
 #include "editor/layout.h"
 #include "presets/preset_store.h"
 #include "shell/plugin.h"
+#include "tests/editor/picture_agreement.h"
 #include "tests/support/temp_folder.h"
 #include "widgets/messages.h"
 
@@ -59,22 +60,6 @@ struct Scene {
     PlugIn* effect = nullptr;
     std::unique_ptr<DlgVelmora> editor;
 };
-
-// The client area of a captured window: the frames of the two screens differ.
-gallery::Picture ClientArea(WindowHandle window, const gallery::Picture& shot)
-{
-    const Rect outer = WindowRectOf(window);
-    const Point origin = ClientToScreenPoint(window, {0, 0});
-    const Rect client = ClientRectOf(window);
-    gallery::Picture cut{WidthOf(client), HeightOf(client), {}};
-    const std::int32_t dx = origin.x - outer.left;
-    const std::int32_t dy = origin.y - outer.top;
-    for (std::int32_t y = 0; y < cut.height; ++y) {
-        for (std::int32_t x = 0; x < cut.width; ++x)
-            cut.pixels.push_back(shot.At(x + dx, y + dy));
-    }
-    return cut;
-}
 
 gallery::Page Shoot(const gallery::Capture& capture, const char* name, Scene& scene)
 {

@@ -1,0 +1,143 @@
+// The shipped DLL's editor under the real window manager: the window the
+// effect makes for the host, and the controls worked by the user's input.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "editor/layout.h"
+#include "tests/editor/picture_agreement.h"
+#include "tests/editor/shipped_editor.h"
+#include "tests/widgets/gallery/win32_capture.h"
+#include "widgets/platform/canvas.h"
+
+namespace velmora::testing {
+namespace {
+
+using namespace platform;
+namespace layout = editor_layout;
+namespace face = art::layout;
+
+Point Centre(const Rect& rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool Contains(const std::vector<intptr_t>& values, intptr_t value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+TEST_F(ShippedEditorTest, TheEffectMakesItsEditorOwnedByTheHostsWindow)
+{
+    Load();
+    const WindowHandle editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(IsLiveWindow(editor));
+    EXPECT_EQ(ParentOf(editor), owner->window);
+    EXPECT_FALSE(IsWindowShown(editor)) << "the host shows the editor itself";
+    const Rect outer = WindowRectOf(editor);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    const Rect client = ClientRectOf(editor);
+    EXPECT_EQ(WidthOf(client), 513);
+    EXPECT_EQ(HeightOf(client), 340);
+}
+
+TEST_F(ShippedEditorTest, UnloadingDestroysTheEditorWindow)
+{
+    Load();
+    const WindowHandle editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    ShowEditor();
+    Unload();
+    EXPECT_FALSE(IsLiveWindow(editor));
+    EXPECT_TRUE(IsLiveWindow(owner->window));
+}
+
+TEST_F(ShippedEditorTest, WithoutTheHostsWindowThereIsNoEditor)
+{
+    Load(false);
+    EXPECT_EQ(Slots().GetEditorWindow(), nullptr);
+}
+
+// Measured against the golden of the same default editor: the share of
+// pixels more than 48 of 255 off stays within the 1.2 % that the editor's
+// own Wine pictures are held to (see editor_pictures_test).
+TEST_F(ShippedEditorTest, TheDllsEditorLooksLikeTheHeadlessOne)
+{
+    const std::uintptr_t token = StartCanvasSystem();  // to decode the golden file
+    Load();
+    ShowEditor();
+    const gallery::Page page{"editor_default", ClientArea(Editor(), gallery::GrabScreen(Editor()))};
+    const double share = DifferingShare(VELMORA_EDITOR_GOLDEN_DIR, page, 48);
+    RecordProperty("editor_default", std::to_string(share));
+    EXPECT_LE(share, 0.012);
+    Unload();
+    StopCanvasSystem(token);
+}
+
+TEST_F(ShippedEditorTest, ClickingBypassSwitchesTheEffectsBypass)
+{
+    Load();
+    ShowEditor();
+    ASSERT_EQ(IntParameter(parameter::kBypass), 0);
+    ClickAt({face::kBypass.x + 11, face::kBypass.y + 10});
+    EXPECT_EQ(IntParameter(parameter::kBypass), 1);
+    EXPECT_TRUE(Contains(Notices(), parameter::kBypass));
+    ClickAt({face::kBypass.x + 11, face::kBypass.y + 10});
+    EXPECT_EQ(IntParameter(parameter::kBypass), 0);
+}
+
+// The knob starts at 0 dB in the middle of its track; dragged up it raises
+// the band, and the curve is designed and announced.
+TEST_F(ShippedEditorTest, DraggingABandSliderRaisesTheBand)
+{
+    Load();
+    ShowEditor();
+    constexpr int kBand = 12;
+    const Rect slider = layout::BandSlider(kBand);
+    const Point knob{Centre(slider).x, slider.top + (layout::kBandTrack.top + layout::kBandTrack.bottom) / 2};
+    Drag(knob, {knob.x, knob.y - 30}, 6);
+    const std::vector<double> curve = Curve();
+    EXPECT_GT(curve[kBand], 3.0);
+    for (int band = 0; band < 30; ++band) {
+        if (band != kBand) {
+            EXPECT_EQ(curve[static_cast<std::size_t>(band)], 0.0) << band;
+        }
+    }
+    EXPECT_TRUE(SawExclusiveSection());
+    EXPECT_TRUE(Contains(Notices(), parameter::kCurve));
+}
+
+TEST_F(ShippedEditorTest, ClickingAChannelButtonMakesItCurrent)
+{
+    Load();
+    ShowEditor();
+    for (const int channel : {3, 6, 1}) {
+        ClickAt(Centre(layout::ChannelButton(channel - 1)));
+        EXPECT_EQ(IntParameter(parameter::kCurrentChannel), channel);
+    }
+    EXPECT_TRUE(Contains(Notices(), parameter::kCurrentChannel));
+}
+
+// The curve switch opens the list; the second row is the built-in
+// "Low Boost", which the current channel then takes.
+TEST_F(ShippedEditorTest, APresetChosenFromTheListBecomesTheChannelsCurve)
+{
+    Load();
+    ShowEditor();
+    ClickAt({face::kCurve.x + 8, face::kCurve.y + 5});
+    const Point secondRow{layout::kPresetListNarrowLeft + 30, layout::kPresetListTop + 14 + 7};
+    ASSERT_NE(WindowAt(secondRow), Editor()) << "the preset list did not open";
+    MoveTo(secondRow);
+    ClickAt(secondRow);
+    EXPECT_EQ(IntParameter(parameter::kPreset), 1);
+    const std::vector<double> curve = Curve();
+    EXPECT_NE(*std::max_element(curve.begin(), curve.end()), 0.0);
+    EXPECT_TRUE(Contains(Notices(), parameter::kPreset));
+}
+
+}  // namespace
+}  // namespace velmora::testing
