@@ -79,8 +79,8 @@ BitmapHandle LoadBitmapResource(ModuleHandle, int bitmapId)
     bitmap->height = cairo_image_surface_get_height(decoded);
     bitmap->pixels = NewRgbSurface(bitmap->width, bitmap->height);
     cairo_surface_flush(bitmap->pixels.get());
-    const auto bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(decoded)) *
-                       static_cast<std::size_t>(bitmap->height);
+    const auto bytes =
+        static_cast<std::size_t>(cairo_image_surface_get_stride(decoded)) * static_cast<std::size_t>(bitmap->height);
     std::memcpy(cairo_image_surface_get_data(bitmap->pixels.get()), cairo_image_surface_get_data(decoded), bytes);
     cairo_surface_mark_dirty(bitmap->pixels.get());
     return Add(Sys().bitmaps, std::move(bitmap));
