@@ -19,6 +19,7 @@
 #include "tests/widgets/notification_parent.h"
 #include "widgets/messages.h"
 #include "widgets/platform/window.h"
+#include "widgets/window_class.h"
 #ifndef _WIN32
 #include "widgets/platform/headless/test_driver.h"
 #endif
@@ -81,49 +82,74 @@ protected:
 #endif
     }
 
-    // One editor's life as a user gives it: shown and painted, a channel
-    // switched, the preset list opened with the pointer resting on a user
-    // preset and closed, a band held and stepped, and torn down with a popup
-    // open: the preset list with its menu timer running, or the save menu.
-    void LiveOneEditor(int round, ObjectCounts* beforeTeardown)
+    // An editor over the fixture's effect, as the editor's tests build one.
+    void LiveEditorOverTheEffect(int round, ObjectCounts* beforeTeardown)
     {
         const Rect rect = editor_layout::kEditorWindow;
         auto editor =
             std::make_unique<DlgVelmora>(effect, owner->window, rect.left, rect.top, rect.right, rect.bottom, 44100.0);
         ASSERT_NE(editor->window, nullptr);
-        ShowWindowAs(editor->window, sw::Show);
-        UpdateNow(editor->window);
-        DispatchPending();
-
-        const int channel = 1 + round % (kEditorChannels - 1);
-        Press(editor->channelButtons[channel]->window, 5, 5);
-        ASSERT_EQ(effect->currentIndex, channel) << "round " << round;
-
-        Press(editor->curveButton->window, 4, 4);
-        ASSERT_EQ(editor->presetList->shown, 1) << "round " << round;
-        RestOnUserPreset(*editor);
-        Press(editor->curveButton->window, 4, 4);
-        ASSERT_EQ(editor->presetList->shown, 0) << "round " << round;
-
-        const int band = round % kBandCount;
-        const double gainBefore = effect->channels[channel].curve[band];
-        SendMessageTo(editor->window, WN_DRAG, static_cast<WParam>(band), 1);
-        SendMessageTo(editor->bandSliders[band]->window, wm::KeyDown, vk::Up, 0);
-        SendMessageTo(editor->window, WN_DRAG, static_cast<WParam>(band), 0);
-        DispatchPending();
-        ASSERT_NE(effect->channels[channel].curve[band], gainBefore) << "round " << round;
-        Invalidate(editor->display->window, nullptr, false);
-        UpdateNow(editor->window);
-
-        if (round % 2 == 0) {
-            Press(editor->curveButton->window, 4, 4);
-            RestOnUserPreset(*editor);
-        } else {
-            Press(editor->saveButton->window, 4, 4);
-        }
+        UseEditor(*editor, *effect, round);
         *beforeTeardown = LiveObjects();
         editor.reset();
         DispatchPending();
+    }
+
+    // A fresh effect that makes its own editor for the owner window, as
+    // LoadEffect makes it, and tears it down with itself. Its preset list is
+    // filled again from the fixture's folder when the curve switch opens it.
+    void LiveEffectWithItsEditor(int round, ObjectCounts* beforeTeardown)
+    {
+        PlugIn* own = new PlugIn(&QuietHost, 0, owner->window);
+        std::snprintf(own->presetFolder, sizeof own->presetFolder, "%s", folder.Folder().c_str());
+        LoadPresetList(own->Presets());
+        auto* editor =
+            static_cast<DlgVelmora*>(BoundObject<BaseWnd>(static_cast<WindowHandle>(own->GetEditorWindow())));
+        if (editor != nullptr)
+            UseEditor(*editor, *own, round);
+        *beforeTeardown = LiveObjects();
+        own->DeletingDestructor(1);
+        DispatchPending();
+        ASSERT_NE(editor, nullptr) << "round " << round << ": the effect made no editor";
+    }
+
+    // One editor's life as a user gives it: shown and painted, a channel
+    // switched, the preset list opened with the pointer resting on a user
+    // preset and closed, a band held and stepped, and left with a popup open
+    // for the teardown: the preset list with its menu timer running, or the
+    // save menu.
+    static void UseEditor(DlgVelmora& editor, PlugIn& editorsEffect, int round)
+    {
+        ShowWindowAs(editor.window, sw::Show);
+        UpdateNow(editor.window);
+        DispatchPending();
+
+        const int channel = 1 + round % (kEditorChannels - 1);
+        Press(editor.channelButtons[channel]->window, 5, 5);
+        ASSERT_EQ(editorsEffect.currentIndex, channel) << "round " << round;
+
+        Press(editor.curveButton->window, 4, 4);
+        ASSERT_EQ(editor.presetList->shown, 1) << "round " << round;
+        RestOnUserPreset(editor);
+        Press(editor.curveButton->window, 4, 4);
+        ASSERT_EQ(editor.presetList->shown, 0) << "round " << round;
+
+        const int band = round % kBandCount;
+        const double gainBefore = editorsEffect.channels[channel].curve[band];
+        SendMessageTo(editor.window, WN_DRAG, static_cast<WParam>(band), 1);
+        SendMessageTo(editor.bandSliders[band]->window, wm::KeyDown, vk::Up, 0);
+        SendMessageTo(editor.window, WN_DRAG, static_cast<WParam>(band), 0);
+        DispatchPending();
+        ASSERT_NE(editorsEffect.channels[channel].curve[band], gainBefore) << "round " << round;
+        Invalidate(editor.display->window, nullptr, false);
+        UpdateNow(editor.window);
+
+        if (round % 2 == 0) {
+            Press(editor.curveButton->window, 4, 4);
+            RestOnUserPreset(editor);
+        } else {
+            Press(editor.saveButton->window, 4, 4);
+        }
     }
 
     TempFolder folder;
@@ -155,7 +181,8 @@ const Kind kKinds[] = {
 
 // Counted before the first editor: the window classes and the canvas system
 // go with the last widget of an editor, so every editor must end where the
-// loop began, not only the second and later ones.
+// loop began, not only the second and later ones. Half the editors are made
+// by an effect of their own, as the plug-in makes them.
 // The counts an editor holds just before its teardown show that the backend
 // counts at all (the first editor's list is open with its menu timer running).
 TEST_F(EditorTeardown, TwoHundredEditorsLeaveEveryCountWhereItWas)
@@ -164,7 +191,10 @@ TEST_F(EditorTeardown, TwoHundredEditorsLeaveEveryCountWhereItWas)
     ObjectCounts firstEditorLive;
     ObjectCounts beforeTeardown;
     for (int round = 0; round < kEditors && !HasFatalFailure(); ++round) {
-        LiveOneEditor(round, &beforeTeardown);
+        if (round % 4 < 2)
+            LiveEditorOverTheEffect(round, &beforeTeardown);
+        else
+            LiveEffectWithItsEditor(round, &beforeTeardown);
         if (round == 0)
             firstEditorLive = beforeTeardown;
     }
