@@ -59,10 +59,13 @@ LResult DlgVelmora::OnUserMessage(WindowHandle, unsigned message, WParam wparam,
         OnKnobDrag(static_cast<std::int32_t>(wparam), lparam == 1);
         return 1;
     case WN_SHIFTDOWN:
+        OnShiftDown(sender);
+        return 1;
     case WN_SHIFTUP:
+        grouping_.OnShiftUpFromWidget();
+        return 1;
     case WN_FOCUSLOST:
-        // Grouping and the band selection belong to the channel buttons'
-        // SHIFT gestures.
+        OnFocusLost(sender);
         return 1;
     default:
         return 0;
@@ -102,7 +105,7 @@ void DlgVelmora::OnClicked(WindowHandle sender, std::int32_t state)
     }
     for (std::int32_t k = 0; k < kEditorChannels; ++k) {
         if (sender == channelButtons[k]->window)
-            OnChannelButtonClicked(k);
+            grouping_.OnChannelButtonClicked(k);
     }
 }
 
@@ -132,7 +135,7 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
         bool fromChannelButton = false;
         for (const MultiStateWnd* button : channelButtons)
             fromChannelButton = fromChannelButton || button->window == sender;
-        if (groupMode != 0 || !fromChannelButton)
+        if (grouping_.groupMode != 0 || !fromChannelButton)
             return;
         hintButton = sender;
         for (int band = 0; band < kBandCount; ++band)

@@ -36,7 +36,7 @@ void EditorLink::ShowCurrentCurve()
 
 bool EditorLink::IsGroupEditing()
 {
-    return editor_.groupMode != 0;
+    return editor_.Grouping().groupMode != 0;
 }
 
 int EditorLink::ChannelButtonStateCount(int channel)
@@ -51,7 +51,7 @@ void EditorLink::SetChannelButtonState(int channel, int32_t state)
 
 void EditorLink::RefreshChannelButtons()
 {
-    editor_.ShowChannelButtons();
+    editor_.Grouping().RefreshChannelButtons();
 }
 
 void EditorLink::ShowCutSwitches(int32_t highCut, int32_t lowCut)

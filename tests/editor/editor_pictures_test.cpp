@@ -8,6 +8,7 @@
 #include "tests/widgets/gallery/headless_capture.h"
 #include "widgets/platform/headless/test_driver.h"
 #endif
+#include "tests/editor/channel_button_colours.h"
 #include "tests/editor/editor_scenes.h"
 #include "tests/editor/picture_agreement.h"
 #include "tests/widgets/notification_parent.h"
@@ -64,6 +65,28 @@ TEST_F(EditorPictures, WinePicturesAgreeWithTheHeadlessOnes)
     }
 }
 #endif
+
+#ifndef _WIN32
+const gallery::Capture kScreen = &gallery::HeadlessShot;
+#else
+const gallery::Capture kScreen = &gallery::GrabScreen;
+#endif
+
+// The usual gesture in the windows of this screen (real GDI windows under
+// Wine), with the messages the keyboard and the mouse send: group A formed,
+// the curve copied, channels 1 and 3 cyan while SHIFT is held; the picture
+// itself is compared with the golden one by the tests above.
+TEST_F(EditorPictures, GroupGestureFormsGroupAAndShowsItInCyan)
+{
+    const GroupGesture played = PlayGroupGesture(kScreen);
+    EXPECT_EQ(played.groupA, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_TRUE(played.curveCopied);
+    EXPECT_EQ(played.buttonsWhileHeld, (std::vector<std::int32_t>{1, 0, 1, 0, 0, 0}));
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(ShowsCyan(played.whileHeld.picture, k), k == 0 || k == 2) << "button " << k + 1;
+    EXPECT_EQ(played.buttonsAfter, (std::vector<std::int32_t>{3, 0, 0, 0, 0, 0})) << "SHIFT released";
+    EXPECT_FALSE(played.grouping);
+}
 
 }  // namespace
 }  // namespace velmora::testing

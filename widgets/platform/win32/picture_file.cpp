@@ -41,19 +41,17 @@ bool EncodePng(HBITMAP bitmap, const std::wstring& path)
     return saved;
 }
 
-}  // namespace
-
-bool SaveWindowPicture(WindowHandle window, const char* path)
+// The screen's pixels of a rectangle given in screen coordinates, once
+// everything waiting has painted.
+bool SaveScreenRect(WindowHandle window, RECT place, const char* path)
 {
-    if (window == nullptr || path == nullptr || !IsWindow(window))
-        return false;
     DispatchPending();
-    UpdateWindow(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
-    RECT place{};
-    GetWindowRect(window, &place);
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
+    if (width <= 0 || height <= 0)
+        return false;
     HDC screen = WindowSurface(nullptr);
     HDC memory = NewMemorySurface(screen);
     HBITMAP bitmap = win32::Made(Kind::Bitmaps, CreateCompatibleBitmap(screen, width, height));
@@ -65,6 +63,28 @@ bool SaveWindowPicture(WindowHandle window, const char* path)
     const bool saved = EncodePng(bitmap, WidePath(path));
     Delete(bitmap);
     return saved;
+}
+
+}  // namespace
+
+bool SaveWindowPicture(WindowHandle window, const char* path)
+{
+    if (window == nullptr || path == nullptr || !IsWindow(window))
+        return false;
+    RECT place{};
+    GetWindowRect(window, &place);
+    return SaveScreenRect(window, place, path);
+}
+
+bool SaveClientAreaPicture(WindowHandle window, const char* path)
+{
+    if (window == nullptr || path == nullptr || !IsWindow(window))
+        return false;
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return SaveScreenRect(window, {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom}, path);
 }
 
 }  // namespace velmora::platform
