@@ -172,11 +172,16 @@ TEST_F(ShippedEditorTest, EverySwitchTurnsItsField)
         if (!host::StateChunk::FromBytes(host::SaveEffectState(host, Slots()), &chunk))
             return -1;
         switch (field) {
-        case Field::kHighCut: return chunk.HighCut();
-        case Field::kLowCut: return chunk.LowCut();
-        case Field::kFft: return chunk.DisplaySwitch(0);
-        case Field::kRe: return chunk.DisplaySwitch(2);
-        default: return chunk.DisplaySwitch(3);
+        case Field::kHighCut:
+            return chunk.HighCut();
+        case Field::kLowCut:
+            return chunk.LowCut();
+        case Field::kFft:
+            return chunk.DisplaySwitch(0);
+        case Field::kRe:
+            return chunk.DisplaySwitch(2);
+        default:
+            return chunk.DisplaySwitch(3);
         }
     };
     for (const Case& c : cases) {
