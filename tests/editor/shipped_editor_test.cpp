@@ -52,13 +52,16 @@ TEST_F(ShippedEditorTest, TheEffectMakesItsEditorOwnedByTheHostsWindow)
 
 TEST_F(ShippedEditorTest, UnloadingDestroysTheEditorWindow)
 {
+    const int windowsBefore = WindowsOfThisThread();
     Load();
     const WindowHandle editor = Editor();
     ASSERT_NE(editor, nullptr);
     ShowEditor();
+    EXPECT_GT(WindowsOfThisThread(), windowsBefore + 40) << "the editor and its widgets";
     Unload();
     EXPECT_FALSE(IsLiveWindow(editor));
     EXPECT_TRUE(IsLiveWindow(owner->window));
+    EXPECT_EQ(WindowsOfThisThread(), windowsBefore);
 }
 
 TEST_F(ShippedEditorTest, WithoutTheHostsWindowThereIsNoEditor)
