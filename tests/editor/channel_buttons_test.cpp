@@ -212,6 +212,25 @@ TEST_F(EditorTest, SecondPressWhileSelectingUnmarksTheBand)
     EXPECT_EQ(editor->display->ValueLine(8)->fontSize, 6) << "no enlarged read-out while selecting";
 }
 
+// A setup applied while SHIFT is held takes the pending current channel
+// into its group A: the channel leaves the pending list and the buttons
+// show the loaded groups.
+TEST_F(EditorTest, ALoadWhileGroupingShowsTheLoadedGroups)
+{
+    headless::PressKey(kShift);
+    ASSERT_EQ(editor->Grouping().pendingCount, 1);
+    SetupRecord record = effect->PresentSetup();
+    record.groupA = ChannelGroup{2, {0, 5, -1, -1, -1, -1}};
+    record.groupB = ChannelGroup{1, {3, -1, -1, -1, -1, -1}};
+    effect->ApplySetup(record);
+    EXPECT_EQ(editor->Grouping().pendingCount, 0);
+    EXPECT_EQ(ButtonStates(*editor),
+              (std::vector<std::int32_t>{state::kGroupA, 0, 0, state::kGroupB, 0, state::kGroupA}));
+    headless::ReleaseKey(kShift);
+    headless::Pump();
+    EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kCurrent, 0, 0, 0, 0, 0}));
+}
+
 // Random input on the headless editor: focus moves, SHIFT, clicks on the
 // channel buttons, knob presses, band moves, the flat button and the host's
 // channel changes. After each, the widgets show exactly what the grouping
