@@ -12,8 +12,10 @@ int ChunkFrames(int blockLength)
     return block * ((kChunkFramesMin + block - 1) / block);
 }
 
-int DefaultJobs(int channels)
+int DefaultJobs(int channels, const EffectSettings& reported)
 {
+    if (reported.bypass || reported.mute)
+        return 1;
     // An instance costs its own designs and passes over the pins it does not
     // own; two channels an instance keep up with the file threads at little
     // more CPU than one instance.
@@ -22,6 +24,36 @@ int DefaultJobs(int channels)
     return std::min(wanted, cores);
 }
 
+namespace {
+
+// Channels of group job when channels are shared out among count groups in
+// order, the first groups taking one more where they do not divide evenly.
+int GroupSize(int channels, int count, int job)
+{
+    return channels / count + (job < channels % count ? 1 : 0);
+}
+
+}  // namespace
+
+bool ChannelJobs::AddRunner(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate,
+                            int channels, std::string* error, const EffectRunner::Preparation& prepare, int first,
+                            int end)
+{
+    auto runner = std::make_unique<EffectRunner>();
+    runner->OwnChannels(first, end);
+    // Only the lead's setting is saved and reported.
+    if (!runners_.empty())
+        runner->SkipCurvesOfOtherChannels();
+    if (!runner->Begin(module, settings, sampleRate, channels, error, prepare)) {
+        End();
+        return false;
+    }
+    runners_.push_back(std::move(runner));
+    return true;
+}
+
+// The lead comes first and owns every channel until the count is known: the
+// default count depends on the setting it reports.
 bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
                         int jobs, std::string* error, const EffectRunner::Preparation& prepare)
 {
@@ -29,17 +61,16 @@ bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settin
     runners_.clear();
     pinFormat_ = settings.pinFormat;
     channels_ = channels;
-    const int count = std::clamp(jobs, 1, std::max(channels, 1));
-    int first = 0;
-    for (int job = 0; job < count; ++job) {
-        const int size = channels / count + (job < channels % count ? 1 : 0);
-        auto runner = std::make_unique<EffectRunner>();
-        runner->OwnChannels(first, first + size);
-        if (!runner->Begin(module, settings, sampleRate, channels, error, prepare)) {
-            End();
+    if (!AddRunner(module, settings, sampleRate, channels, error, prepare, 0, channels))
+        return false;
+    const int wanted = jobs > 0 ? jobs : DefaultJobs(channels, Lead().Reported());
+    const int count = std::clamp(wanted, 1, std::max(channels, 1));
+    int first = GroupSize(channels, count, 0);
+    Lead().OwnChannels(0, first);
+    for (int job = 1; job < count; ++job) {
+        const int size = GroupSize(channels, count, job);
+        if (!AddRunner(module, settings, sampleRate, channels, error, prepare, first, first + size))
             return false;
-        }
-        runners_.push_back(std::move(runner));
         first += size;
     }
     team_ = std::make_unique<JobTeam>(count);
@@ -51,7 +82,7 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
 {
     auto slotPins = [this, &pins, chunkFrames](int slot) -> PinBlock& {
         PinBlock& block = pins[static_cast<size_t>(slot)];
-        if (block.input[0].empty())
+        if (block.Empty())
             block = Lead().MakePinBlock(chunkFrames);
         return block;
     };
@@ -74,9 +105,9 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
         PinBlock& block = slotPins(slot);
         std::array<double*, kEffectChannels> channels{};
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
-            channels[c] = reinterpret_cast<double*>(block.input[c].data());
+            channels[c] = reinterpret_cast<double*>(block.input[c]);
         const int64_t got = source.ReadPlanar(channels.data(), frames);
-        const size_t capacity = block.input[0].size() / sizeof(double);
+        const size_t capacity = block.pinBytes / sizeof(double);
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
             std::fill(channels[c] + std::max<int64_t>(got, 0), channels[c] + capacity, 0.0);
         return got;
@@ -85,7 +116,7 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
         PinBlock& block = pins[static_cast<size_t>(slot)];
         std::array<const double*, kEffectChannels> channels{};
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
-            channels[c] = reinterpret_cast<const double*>(block.output[c].data());
+            channels[c] = reinterpret_cast<const double*>(block.output[c]);
         return sink.WritePlanar(channels.data(), channels_, frames);
     };
     return stages;

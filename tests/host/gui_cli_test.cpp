@@ -13,8 +13,12 @@
 #include "host/audio/audio_file.h"
 #include "host/cli/commands.h"
 #include "tests/host/host_command.h"
+#include "tests/host/picture_checks.h"
 #include "tests/support/plugin_path.h"
 #include "tests/support/temp_folder.h"
+#ifdef _WIN32
+#include "tests/widgets/gallery/win32_capture.h"
+#endif
 
 namespace velmora::host::cli {
 namespace {
@@ -206,6 +210,40 @@ TEST_F(GuiCommand, TheEditorIsOwnedByTheFrameAndClosingItEndsTheSession)
     EXPECT_EQ(client.right, 513);
     EXPECT_EQ(client.bottom, 340);
     EXPECT_EQ(FindFrame(), nullptr);
+}
+
+// The window under a point of a parent's client area, one level down.
+HWND ChildAt(HWND parent, int x, int y)
+{
+    return ChildWindowFromPointEx(parent, {x, y}, CWP_SKIPINVISIBLE);
+}
+
+// While a 1 kHz sine plays, the user switches the analyser on: a second
+// later the display shows the sine's peak. The effect's own analyser sees
+// the samples at the scale the host application gives them.
+TEST_F(GuiCommand, TheAnalyserFollowsThePlayingFile)
+{
+    const std::string sine = folder.Path("sine.wav");
+    velmora::testing::WriteSineFile(sine, 1000.0, 4.0);
+    double peakHz = 0.0;
+    std::thread user([&] {
+        const HWND editor = AwaitEditor();
+        if (editor == nullptr)
+            return;
+        // The display at (11, 22) in the editor, its "FFT" switch at (472, 29) in the display.
+        const HWND display = ChildAt(editor, 11 + 5, 22 + 5);
+        const HWND fftSwitch = ChildAt(display, 472 + 5, 29 + 5);
+        PostMessageA(fftSwitch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageA(fftSwitch, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        peakHz = velmora::testing::AnalyserPeakHz(gallery::GrabScreen(display));
+        PostMessageA(FindFrame(), WM_CLOSE, 0, 0);
+    });
+    const CommandResult result = Run(RunGui, {sine, folder.Path("played.wav"), "--quit-after", "30", "-q"});
+    user.join();
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    // A pixel column is 0.68 % of a decade: within 5 % of 1 kHz.
+    EXPECT_NEAR(peakHz, 1000.0, 50.0);
 }
 
 TEST_F(GuiCommand, UsageErrors)
