@@ -14,9 +14,6 @@ namespace {
 constexpr uint32_t kFftSpecId = 0x46465452;  // "RTFF"
 constexpr int kOrderMax = 27;
 constexpr int kAlignment = 64;
-// Below this many complex points the vector levels have too little to work
-// on and the portable transform runs instead.
-constexpr int32_t kVectorMinHalfLength = 16;
 
 double* AlignUp(void* p)
 {
@@ -106,7 +103,9 @@ void InverseTiny(const FftSpec& spec, const double* src, double* dst)
 
 const detail::Kernels& KernelsForLength(const FftSpec& spec)
 {
-    return spec.halfLength >= kVectorMinHalfLength ? detail::ActiveKernels() : detail::PortableKernels();
+    // Shorter transforms leave the vector levels too little to work on.
+    const detail::Kernels& active = detail::ActiveKernels();
+    return spec.halfLength >= active.fftMinHalfLength ? active : detail::PortableKernels();
 }
 
 enum class Direction { kForward, kInverse };

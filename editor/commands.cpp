@@ -25,6 +25,8 @@ int DesignTarget(std::int32_t result, std::int32_t channel)
 
 LResult DlgVelmora::OnUserMessage(WindowHandle, unsigned message, WParam wparam, LParam lparam)
 {
+    if (link_.HandlePosted(message))
+        return 1;
     const auto sender = reinterpret_cast<WindowHandle>(lparam);
     switch (message) {
     case WN_CLICKED:
@@ -158,7 +160,11 @@ bool DlgVelmora::BandSelectionActive() const
 
 void DlgVelmora::RefreshSliders()
 {
-    const EqCurve& curve = effect->channels[effect->currentIndex].curve;
+    RefreshSliders(effect->channels[effect->currentIndex].curve);
+}
+
+void DlgVelmora::RefreshSliders(const EqCurve& curve)
+{
     for (std::int32_t band = 0; band < kBandCount; ++band) {
         const double gainDb = curve[static_cast<std::size_t>(band)];
         if (bandSliders[band]->value != static_cast<float>(gainDb))

@@ -42,8 +42,10 @@ public:
     bool OnClose() override;
     void OnShowWindow(platform::WParam showFlag) override;
 
-    // Every slider and band read-out from the current channel's curve.
+    // Every slider and band read-out from the current channel's curve, or
+    // from a curve as it stood when a host thread changed it.
     void RefreshSliders();
+    void RefreshSliders(const EqCurve& curve);
     // The preset list's rows from the effect's table, placed by its count.
     void FillPresetList();
     // The groups, the pending channels and the grouping and band-selection

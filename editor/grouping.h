@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/relaxed.h"
 #include "shell/editor_seam.h"
 
 namespace velmora {
@@ -81,7 +82,8 @@ public:
 
     const EditorState& State() const { return state_; }
 
-    int32_t groupMode = 0;
+    // The effect's routines ask for it from host threads too.
+    Relaxed<int32_t> groupMode = 0;
     int32_t bandSelectMode = 0;
     int32_t pendingChannels[kChannelCount] = {-1, -1, -1, -1, -1, -1};
     int32_t pendingCount = 0;

@@ -47,20 +47,20 @@ void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double
 // in inWork; the first block's older half is the history. Aligned, only the
 // history's lower half is used: it keeps the last block for the next piece
 // (the upper half stays as the work buffers left it, zero).
-void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count)
+void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst)
 {
     const int32_t n = state.firLength;
     const int32_t whole = count / n;
     for (int32_t b = 0; b < whole; ++b) {
         const double* older = b == 0 ? channel.firHistory : state.inWork + (b - 1) * n;
-        FirWindowStep(state, channel, filtered, older, state.inWork + b * n, state.outWork + b * n);
+        FirWindowStep(state, channel, filtered, older, state.inWork + b * n, dst + b * n);
     }
     if (whole > 0)
         CopyValues(channel.firHistory, state.inWork + (whole - 1) * n, n);
-    VecZero(state.outWork + whole * n, count - whole * n);
+    VecZero(dst + whole * n, count - whole * n);
 }
 
-void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count)
+void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst)
 {
     const int32_t n = state.firLength;
     int32_t fill = std::clamp(channel.firFill, 0, n - 1);
@@ -68,7 +68,7 @@ void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, i
     while (pos < count) {
         const int32_t m = std::min(n - fill, count - pos);
         CopyValues(channel.firHistory + n + fill, state.inWork + pos, m);
-        CopyValues(state.outWork + pos, channel.firOutput + fill, m);
+        CopyValues(dst + pos, channel.firOutput + fill, m);
         pos += m;
         fill += m;
         if (fill == n) {
@@ -82,17 +82,17 @@ void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, i
 
 }  // namespace
 
-void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n)
+void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double* dst)
 {
     if (!FirPathReady(state, channel)) {
-        VecZero(state.outWork, n);
+        VecZero(dst, n);
         return;
     }
     const bool filtered = state.bypass == 0 && channel.channelBypass == 0;
     if (state.blockAligned == 1)
-        RunAligned(state, channel, filtered, n);
+        RunAligned(state, channel, filtered, n, dst);
     else
-        RunUnaligned(state, channel, filtered, n);
+        RunUnaligned(state, channel, filtered, n, dst);
 }
 
 }  // namespace velmora

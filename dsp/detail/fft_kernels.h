@@ -292,6 +292,68 @@ void DitStage8(const FftSpec& spec, const double* y, double* x, int32_t s, int32
     }
 }
 
+// W^k for k = 1..7 of lanes p.. of a first or last radix-8 stage, from the
+// table's W, W^2 and W^3.
+template <class Ops>
+inline void Radix8LaneTwiddles(const FftSpec& spec, int32_t p, Complex<Ops>* w)
+{
+    for (int32_t k = 1; k <= 3; ++k)
+        w[k] = {Ops::Load(spec.stageRe[k - 1] + p), Ops::Load(spec.stageIm[k - 1] + p)};
+    const auto times = [](Complex<Ops> a, Complex<Ops> b) { return Mul<Ops>(a, b.re, b.im); };
+    w[4] = times(w[2], w[2]);
+    w[5] = times(w[2], w[3]);
+    w[6] = times(w[3], w[3]);
+    w[7] = times(w[3], w[4]);
+}
+
+// First decimation-in-frequency stage of radix 8 (length M, stride 1), for
+// vectors of 8 lanes, whose later stages need a stride of at least 8: reads
+// the samples as interleaved complex values, the first half from low and the
+// second from high, and transposes the eight outputs of a butterfly into
+// place.
+template <class Ops>
+void DifFirstStage8(const FftSpec& spec, const double* low, const double* high, double* y)
+{
+    constexpr int32_t w = Ops::kWidth;
+    static_assert(w == 8, "the 8 x 8 transpose");
+    const int32_t m = spec.halfLength / 8;
+    for (int32_t p = 0; p < m; p += w) {
+        Complex<Ops> v[8], t[8];
+        for (int32_t j = 0; j < 8; ++j)
+            Ops::LoadDeinterleave((j < 4 ? low : high) + 2 * (p + (j % 4) * m), v[j].re, v[j].im);
+        Transform8<Ops>(v);
+        Radix8LaneTwiddles<Ops>(spec, p, t);
+        for (int32_t k = 1; k < 8; ++k)
+            v[k] = Mul<Ops>(v[k], t[k].re, t[k].im);
+        Ops::StoreTransposed8(y + 16 * p, 2 * w, v[0].re, v[1].re, v[2].re, v[3].re, v[4].re, v[5].re, v[6].re,
+                              v[7].re);
+        Ops::StoreTransposed8(y + 16 * p + w, 2 * w, v[0].im, v[1].im, v[2].im, v[3].im, v[4].im, v[5].im, v[6].im,
+                              v[7].im);
+    }
+}
+
+// The transpose of DifFirstStage8, undoing the inverse's swap of real and
+// imaginary parts while interleaving; with kSecondHalfOnly only the second
+// half of the samples is written, from dst on.
+template <class Ops, bool kSecondHalfOnly>
+void DitLastStage8(const FftSpec& spec, const double* y, double* dst)
+{
+    constexpr int32_t w = Ops::kWidth;
+    const int32_t m = spec.halfLength / 8;
+    for (int32_t p = 0; p < m; p += w) {
+        Complex<Ops> v[8], t[8];
+        Ops::LoadTransposed8(y + 16 * p, 2 * w, v[0].re, v[1].re, v[2].re, v[3].re, v[4].re, v[5].re, v[6].re, v[7].re);
+        Ops::LoadTransposed8(y + 16 * p + w, 2 * w, v[0].im, v[1].im, v[2].im, v[3].im, v[4].im, v[5].im, v[6].im,
+                             v[7].im);
+        Radix8LaneTwiddles<Ops>(spec, p, t);
+        for (int32_t k = 1; k < 8; ++k)
+            v[k] = Mul<Ops>(v[k], t[k].re, t[k].im);
+        Transform8<Ops>(v);
+        for (int32_t j = kSecondHalfOnly ? 4 : 0; j < 8; ++j)
+            Ops::StoreInterleave(dst + 2 * (p + (kSecondHalfOnly ? j - 4 : j) * m), v[j].im, v[j].re);
+    }
+}
+
 // The stages after the first (radix 4, length M, stride 1), in forward
 // order: radix 4, and for an odd power of two a final radix 8 (M = 8: radix
 // 2). More radix-8 stages sweep the buffer fewer times but measured no
@@ -304,10 +366,16 @@ struct Stage {
 
 inline constexpr int32_t kMaxStages = 16;
 
+// The first stage is radix 4, or radix 8 for vectors of 8 lanes.
+template <class Ops>
+inline constexpr int32_t kFirstRadix = Ops::kWidth == 8 ? 8 : 4;
+
+template <class Ops>
 inline int32_t LaterStages(const FftSpec& spec, Stage* stages)
 {
-    const int32_t remaining = spec.order - 3;  // log2 of M/4
-    int32_t count = 0, stride = 4;
+    constexpr int32_t firstBits = kFirstRadix<Ops> == 8 ? 3 : 2;
+    const int32_t remaining = spec.order - 1 - firstBits;  // log2 of M / first radix
+    int32_t count = 0, stride = kFirstRadix<Ops>;
     const auto add = [&](int32_t radix) {
         stages[count++] = {radix, stride};
         stride *= radix;
@@ -340,8 +408,11 @@ template <class Ops>
 void ComplexForward(const FftSpec& spec, const double* low, const double* high, double* dst, double* work)
 {
     Stage stages[kMaxStages];
-    const int32_t count = LaterStages(spec, stages);
-    DifFirstStage<Ops>(spec, low, high, work);
+    const int32_t count = LaterStages<Ops>(spec, stages);
+    if constexpr (kFirstRadix<Ops> == 8)
+        DifFirstStage8<Ops>(spec, low, high, work);
+    else
+        DifFirstStage<Ops>(spec, low, high, work);
     double* current = work;
     for (int32_t i = 0; i < count; ++i) {
         // The last stage (m = 1) works in place, so the result always ends in
@@ -358,7 +429,7 @@ template <class Ops, bool kSecondHalfOnly>
 void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* pong, double* dst)
 {
     Stage stages[kMaxStages];
-    const int32_t count = LaterStages(spec, stages);
+    const int32_t count = LaterStages<Ops>(spec, stages);
     double* current = work;
     // The stages run backwards; the first of them (m = 1) works in place or
     // not so that the last one reads from work.
@@ -371,7 +442,10 @@ void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* pong
         RunStage<Ops>(spec, false, stages[i], current, next);
         current = next;
     }
-    DitLastStage<Ops, kSecondHalfOnly>(spec, current, dst);
+    if constexpr (kFirstRadix<Ops> == 8)
+        DitLastStage8<Ops, kSecondHalfOnly>(spec, current, dst);
+    else
+        DitLastStage<Ops, kSecondHalfOnly>(spec, current, dst);
 }
 
 // Splits the complex spectrum Z (in z) into the real spectrum:
@@ -561,7 +635,11 @@ void SplitMulJoin(const FftSpec& spec, const double* kernel, double* z)
         SplitMulJoinPoint<Ops>(spec, kernel, k, z);
 }
 
-// Transforms of N >= 8 (M >= 4 kWidth for the vector levels).
+// Transforms of N >= 8; the vector levels need M >= 4 kWidth, 8 kWidth with
+// a first stage of radix 8.
+template <class Ops>
+inline constexpr int32_t kFftMinHalfLength = Ops::kWidth == 1 ? 4 : (Ops::kWidth == 8 ? 64 : 16);
+
 template <class Ops>
 void FftForward(const FftSpec& spec, const double* src, double* dst, double* work)
 {

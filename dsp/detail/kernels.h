@@ -19,6 +19,9 @@ inline constexpr int32_t kCascadeMaxSections = 32;
 // The operations that have one implementation per processor level. Arguments
 // are already validated; lengths are positive.
 struct Kernels {
+    // The transforms below take plans of at least this many complex points
+    // (N/2); shorter ones run on the portable level.
+    int32_t fftMinHalfLength;
     // work: N doubles, 64-byte aligned.
     void (*fftForward)(const FftSpec& spec, const double* src, double* dst, double* work);
     void (*fftInverse)(const FftSpec& spec, const double* src, double* dst, double* work);
@@ -35,6 +38,7 @@ struct Kernels {
     void (*mulConst)(double value, const double* src, double* dst, int32_t length);
     double (*sum)(const double* src, int32_t length);
     void (*minMax)(const double* src, int32_t length, double* minimum, double* maximum);
+    void (*finiteCopyMinMax)(const double* src, double* dst, int32_t length, double* minimum, double* maximum);
     void (*clamp)(double* srcDst, int32_t length, double level);
 };
 

@@ -158,10 +158,13 @@ std::string OverviewText()
 {
     std::string text = "usage: velmora-host COMMAND [options]\n       velmora-host help COMMAND | COMMAND --help\n"
                        "       velmora-host --version\ncommands:\n";
+    // A synopsis longer than the column pushes its summary along; none is cut.
+    constexpr size_t kSynopsisColumn = 44;
     for (const CommandEntry& command : kCommands) {
-        char line[160];
-        std::snprintf(line, sizeof line, "  %-44s %s\n", command.synopsis, command.summary);
-        text += line;
+        std::string synopsis = command.synopsis;
+        if (synopsis.size() < kSynopsisColumn)
+            synopsis.resize(kSynopsisColumn, ' ');
+        text += "  " + synopsis + " " + command.summary + "\n";
     }
     return text;
 }

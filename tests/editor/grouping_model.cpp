@@ -63,7 +63,7 @@ void GroupingModel::SelectChannel(int32_t channel)
 
 void GroupingModel::Design(int32_t result)
 {
-    effect_.DesignChannels(result == redesign::kAllChannels ? kAllChannels : effect_.currentIndex);
+    effect_.DesignChannels(result == redesign::kAllChannels ? kAllChannels : effect_.currentIndex.Load());
 }
 
 void GroupingModel::MoveBand(int32_t band, double gainDb)

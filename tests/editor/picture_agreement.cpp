@@ -20,6 +20,18 @@ int ChannelDifference(std::uint32_t a, std::uint32_t b)
 
 }  // namespace
 
+double DifferingShare(const gallery::Picture& a, const gallery::Picture& b, int channelTolerance)
+{
+    if (a.width != b.width || a.height != b.height || a.width * a.height == 0)
+        return 1.0;
+    int differing = 0;
+    for (std::int32_t y = 0; y < a.height; ++y) {
+        for (std::int32_t x = 0; x < a.width; ++x)
+            differing += ChannelDifference(a.At(x, y), b.At(x, y)) > channelTolerance ? 1 : 0;
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.width * a.height);
+}
+
 double DifferingShare(const std::string& goldenDir, const gallery::Page& page, int channelTolerance)
 {
     gallery::Picture golden;
@@ -28,12 +40,7 @@ double DifferingShare(const std::string& goldenDir, const gallery::Page& page, i
         ADD_FAILURE() << page.name << ": no golden picture of its size";
         return 1.0;
     }
-    int differing = 0;
-    for (std::int32_t y = 0; y < golden.height; ++y) {
-        for (std::int32_t x = 0; x < golden.width; ++x)
-            differing += ChannelDifference(golden.At(x, y), page.picture.At(x, y)) > channelTolerance ? 1 : 0;
-    }
-    return static_cast<double>(differing) / static_cast<double>(golden.width * golden.height);
+    return DifferingShare(golden, page.picture, channelTolerance);
 }
 
 gallery::Picture ClientArea(platform::WindowHandle window, const gallery::Picture& shot)

@@ -8,6 +8,10 @@
 
 namespace velmora::testing {
 
+// The share of pixels that differ by more than channelTolerance in a colour
+// channel between two pictures of the same size (1 when the sizes differ).
+double DifferingShare(const gallery::Picture& a, const gallery::Picture& b, int channelTolerance);
+
 // The share of the page's pixels that differ from the golden picture
 // goldenDir/NAME.png by more than channelTolerance in a colour channel; 1,
 // and a test failure, when there is no golden picture of the page's size.

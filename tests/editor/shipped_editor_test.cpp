@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <string>
+#include <thread>
 
 #include "editor/layout.h"
 #include "tests/editor/picture_agreement.h"
@@ -137,6 +141,59 @@ TEST_F(ShippedEditorTest, APresetChosenFromTheListBecomesTheChannelsCurve)
     const std::vector<double> curve = Curve();
     EXPECT_NE(*std::max_element(curve.begin(), curve.end()), 0.0);
     EXPECT_TRUE(Contains(Notices(), parameter::kPreset));
+}
+
+// What a property sheet and a project set: every routine that reaches the
+// editor's controls.
+void ApplyHostSetting(const host::EffectSlots& slots)
+{
+    auto setInt = [&slots](int32_t index, int32_t value) { slots.SetParameter(index, &value); };
+    setInt(parameter::kBypass, 1);
+    double gainDb = 4.5;
+    slots.SetParameter(parameter::kMasterGain, &gainDb);
+    setInt(parameter::kCurrentChannel, 3);
+    double curve[30];
+    for (int band = 0; band < 30; ++band)
+        curve[band] = 12.0 * std::sin(0.3 * band);
+    slots.SetParameter(parameter::kCurve, curve);
+    setInt(parameter::kLinkBands, 1);
+    setInt(parameter::kViewBars, 1);
+    setInt(parameter::kFftFloor, -120);
+    setInt(parameter::kAlgorithm, 1);
+    slots.SetSampleRate(48000, kSelectSampleRate);
+}
+
+// The host's own thread makes the calls while the editor's thread runs no
+// message loop at all: a call that sent to the editor's window, or waited
+// for it, would not return. Once the loop runs, the editor shows exactly
+// what the same calls show when made on its own thread (no pixel further
+// than 8 of 255 off: both pictures come from the same renderer).
+TEST_F(ShippedEditorTest, HostThreadCallsReachTheEditorThroughItsWindow)
+{
+    Load();
+    ShowEditor();
+    std::atomic<bool> done{false};
+    std::thread hostThread([this, &done] {
+        ApplyHostSetting(Slots());
+        done.store(true);
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done.load() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool returnedAlone = done.load();
+    while (!done.load())
+        RunLoop(10);
+    hostThread.join();
+    EXPECT_TRUE(returnedAlone) << "a call from the host's thread waited for the editor's window";
+    RunLoop(200);
+    const gallery::Picture fromHostThread = ClientArea(Editor(), gallery::GrabScreen(Editor()));
+
+    Load();
+    ShowEditor();
+    ApplyHostSetting(Slots());
+    RunLoop(200);
+    const gallery::Picture fromEditorThread = ClientArea(Editor(), gallery::GrabScreen(Editor()));
+    EXPECT_EQ(DifferingShare(fromHostThread, fromEditorThread, 8), 0.0);
 }
 
 }  // namespace

@@ -217,6 +217,10 @@ struct System {
 };
 
 System& Sys();
+// The thread that runs the headless screen: the one that last reset it or
+// made a window. Messages posted from any other thread wait until it runs
+// its loop.
+void NoteScreenThread();
 
 constexpr std::int32_t kScreenWidth = 1280;
 constexpr std::int32_t kScreenHeight = 1024;

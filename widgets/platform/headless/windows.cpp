@@ -253,6 +253,7 @@ WindowHandle NewWindow(const WindowSpec& spec)
     const bool child = (spec.style & ws::Child) != 0;
     if (windowClass == nullptr || (child && parent == nullptr))
         return nullptr;
+    NoteScreenThread();
 
     auto created = std::make_unique<Window>();
     Window& window = *Add(Sys().windows, std::move(created));

@@ -11,6 +11,11 @@ bool PostMessageTo(WindowHandle window, unsigned message, WParam wparam, LParam 
     return PostMessageA(window, message, wparam, lparam) != 0;
 }
 
+bool OnWindowThread(WindowHandle window)
+{
+    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
 LResult SendMessageTo(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
     return SendMessageA(window, message, wparam, lparam);
