@@ -10,6 +10,7 @@
 #include "widgets/platform/canvas.h"
 #include "widgets/platform/codes.h"
 #include "widgets/platform/dialogs.h"
+#include "widgets/platform/object_counts.h"
 #include "widgets/platform/surface.h"
 #include "widgets/platform/types.h"
 

@@ -148,27 +148,6 @@ void SetMessageSpy(std::function<void(const MessageRecord&)> spy)
     Sys().spy = std::move(spy);
 }
 
-ObjectCounts LiveObjects()
-{
-    const System& sys = Sys();
-    ObjectCounts counts;
-    for (const auto& window : sys.windows)
-        counts.windows += window->alive ? 1 : 0;
-    for (const auto& windowClass : sys.classes)
-        counts.classes += windowClass->system ? 0 : 1;
-    counts.surfaces = static_cast<int>(sys.surfaces.size());
-    counts.bitmaps = static_cast<int>(sys.bitmaps.size());
-    counts.brushes = static_cast<int>(sys.brushes.size());
-    counts.pens = static_cast<int>(sys.pens.size());
-    counts.fonts = static_cast<int>(sys.fonts.size());
-    counts.canvases = static_cast<int>(sys.canvases.size());
-    counts.canvasPens = static_cast<int>(sys.canvasPens.size());
-    counts.canvasBrushes = static_cast<int>(sys.canvasBrushes.size());
-    counts.pictures = static_cast<int>(sys.pictures.size());
-    counts.timers = static_cast<int>(sys.timers.size());
-    return counts;
-}
-
 }  // namespace velmora::platform::headless
 
 namespace velmora::platform {
@@ -207,6 +186,28 @@ LResult SendMessageTo(WindowHandle handle, unsigned message, WParam wparam, LPar
 int DispatchPending()
 {
     return Pump();
+}
+
+ObjectCounts LiveObjects()
+{
+    const System& sys = Sys();
+    ObjectCounts counts;
+    for (const auto& window : sys.windows)
+        counts.windows += window->alive ? 1 : 0;
+    for (const auto& windowClass : sys.classes)
+        counts.classes += windowClass->system ? 0 : 1;
+    counts.surfaces = static_cast<int>(sys.surfaces.size());
+    counts.bitmaps = static_cast<int>(sys.bitmaps.size());
+    counts.brushes = static_cast<int>(sys.brushes.size());
+    counts.pens = static_cast<int>(sys.pens.size());
+    counts.fonts = static_cast<int>(sys.fonts.size());
+    counts.canvases = static_cast<int>(sys.canvases.size());
+    counts.canvasPens = static_cast<int>(sys.canvasPens.size());
+    counts.canvasBrushes = static_cast<int>(sys.canvasBrushes.size());
+    counts.pictures = static_cast<int>(sys.pictures.size());
+    counts.timers = static_cast<int>(sys.timers.size());
+    counts.canvasSystems = sys.canvasStarts;
+    return counts;
 }
 
 }  // namespace velmora::platform
