@@ -87,7 +87,7 @@ void Register()
     for (int order = kOrderFirst; order <= kOrderLast; ++order) {
         const std::string size = std::to_string(1 << order);
         benchmark::RegisterBenchmark(("fft/fftw/" + size).c_str(), Fftw, order);
-        for (CpuLevel level : {CpuLevel::kPortable, CpuLevel::kSse2, CpuLevel::kAvx2Fma}) {
+        for (CpuLevel level : kCpuLevels) {
             if (!SetCpuLevelForTesting(level))
                 continue;
             benchmark::RegisterBenchmark(("fft/" + std::string(CpuLevelName(level)) + "/" + size).c_str(), Ours,

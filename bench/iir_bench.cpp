@@ -113,7 +113,7 @@ void Register()
 {
     benchmark::RegisterBenchmark("bands/separate", Separate, false);
     benchmark::RegisterBenchmark("bands/separate-denormal-tail", Separate, true);
-    for (CpuLevel level : {CpuLevel::kPortable, CpuLevel::kSse2, CpuLevel::kAvx2Fma}) {
+    for (CpuLevel level : kCpuLevels) {
         if (!SetCpuLevelForTesting(level))
             continue;
         const std::string name = CpuLevelName(level);

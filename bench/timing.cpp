@@ -53,12 +53,10 @@ double MedianMicroseconds(Body&& body)
     return samples[samples.size() / 2];
 }
 
-const CpuLevel kLevels[] = {CpuLevel::kPortable, CpuLevel::kSse2, CpuLevel::kAvx2Fma};
-
 void TimeFft()
 {
     std::printf("FFT forward + inverse, median of %d, microseconds\n%6s", kRepetitions, "N");
-    for (CpuLevel level : kLevels)
+    for (CpuLevel level : kCpuLevels)
         std::printf(" %12s", CpuLevelName(level));
     std::printf("\n");
     for (int order = 8; order <= 15; ++order) {
@@ -71,7 +69,7 @@ void TimeFft()
         const auto input = Noise(n, 1.0);
         std::vector<double> spectrum(n), output(n);
         std::printf("%6zu", n);
-        for (CpuLevel level : kLevels) {
+        for (CpuLevel level : kCpuLevels) {
             if (!SetCpuLevelForTesting(level)) {
                 std::printf(" %12s", "-");
                 continue;
@@ -120,7 +118,7 @@ void TimeCascade()
     });
     std::printf("\n30 bands, 512-sample block, denormal guard set, median of %d, microseconds\n", kRepetitions);
     std::printf("%-10s %10s %10s %8s %10s %10s\n", "level", "separate", "cascade", "factor", "tail", "tail/ord");
-    for (CpuLevel level : kLevels) {
+    for (CpuLevel level : kCpuLevels) {
         if (!SetCpuLevelForTesting(level))
             continue;
         const double fused = MedianMicroseconds([&] {

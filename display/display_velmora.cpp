@@ -148,6 +148,12 @@ void DisplayVelmora::Redraw(bool update)
 
 void DisplayVelmora::SetSwitches(std::int32_t fft, std::int32_t fill, std::int32_t re, std::int32_t sm)
 {
+    ShowSwitches(fft, fill, re, sm);
+    UpdateResponseCurves(host_.CurrentIndex());
+}
+
+void DisplayVelmora::ShowSwitches(std::int32_t fft, std::int32_t fill, std::int32_t re, std::int32_t sm)
+{
     const std::int32_t values[display_switch::kCount] = {ClampSwitch(fft), ClampSwitch(fill), ClampSwitch(re),
                                                          ClampSwitch(sm)};
     for (int index = 0; index < display_switch::kCount; ++index)
@@ -156,7 +162,6 @@ void DisplayVelmora::SetSwitches(std::int32_t fft, std::int32_t fill, std::int32
     analyser_->SetFilled(values[display_switch::kFill] == 1);
     response_->real->visible = values[display_switch::kRe];
     response_->smooth->visible = values[display_switch::kSm];
-    UpdateResponseCurves(host_.CurrentIndex());
 }
 
 void DisplayVelmora::SetDisplaySampleRate(double sampleRate)
@@ -171,16 +176,28 @@ void DisplayVelmora::SetDisplaySampleRate(double sampleRate)
 void DisplayVelmora::RebuildResponseGrid()
 {
     const EqualizerState& state = host_.Equalizer();
-    curves_->RebuildResponseGrid(state.algorithm, state.firLength);
+    RebuildResponseGrid(state.algorithm, state.firLength);
+}
+
+void DisplayVelmora::RebuildResponseGrid(std::int32_t algorithm, std::int32_t firLength)
+{
+    curves_->RebuildResponseGrid(algorithm, firLength);
     if (response_ != nullptr)
         response_->TakeGridX(*curves_);
 }
 
 void DisplayVelmora::UpdateResponseCurves(int channel)
 {
+    if (channel < 0 || channel >= kChannelCount)
+        return;
+    UpdateResponseCurves(channel, host_.Equalizer().channels[channel].curve);
+}
+
+void DisplayVelmora::UpdateResponseCurves(int channel, const EqCurve& curve)
+{
     if (response_ == nullptr)
         return;
-    response_->Update(*curves_, host_, channel);
+    response_->Update(*curves_, host_, channel, curve);
     RepaintGraph();
 }
 
@@ -205,10 +222,10 @@ void DisplayVelmora::EffectStopped()
     analyser_->EffectStopped();
 }
 
-void DisplayVelmora::ShowBandBars(bool visible, int channel)
+void DisplayVelmora::ShowBandBars(bool visible, int channel, const EqCurve& curve)
 {
     response_->band->visible = visible ? 1 : 0;
-    UpdateResponseCurves(channel);
+    UpdateResponseCurves(channel, curve);
 }
 
 void DisplayVelmora::ShowMasterGain(double gainDb)

@@ -54,18 +54,25 @@ public:
     void RepaintGraph();
     // Each value clamped to 0..1; the analyser timer is not touched.
     void SetSwitches(std::int32_t fft, std::int32_t fill, std::int32_t re, std::int32_t sm);
+    // The same without recomputing the curves, for an owner that then
+    // updates them from a curve of its own.
+    void ShowSwitches(std::int32_t fft, std::int32_t fill, std::int32_t re, std::int32_t sm);
     // Bit 0 of the switch's state (display_switch:: index).
     std::int32_t SwitchState(int index) const;
 
     void SetDisplaySampleRate(double sampleRate);
     void RebuildResponseGrid();
+    void RebuildResponseGrid(std::int32_t algorithm, std::int32_t firLength);
     void UpdateResponseCurves(int channel);
+    // From the channel's curve as the caller took it, not as the effect
+    // holds it now: a host thread may be changing that one.
+    void UpdateResponseCurves(int channel, const EqCurve& curve);
     void AnalyserFrame(bool smoothInTime);
     // The effect's Start and Stop.
     void EffectStarted();
     void EffectStopped();
     // The "band" curve shown or hidden (viewBars) and the curves recomputed.
-    void ShowBandBars(bool visible, int channel);
+    void ShowBandBars(bool visible, int channel, const EqCurve& curve);
     void ShowMasterGain(double gainDb);
     void ShowBandValues(const EqCurve& curve);
     void SetAnalyserPaused(bool paused) { analyser_->analyserPaused = paused ? 1 : 0; }

@@ -44,12 +44,11 @@ ResponseView::~ResponseView()
     QVGraph::FreeDataSet(real);
 }
 
-void ResponseView::Update(ResponseCurves& curves, DisplayHost& host, int channel)
+void ResponseView::Update(ResponseCurves& curves, DisplayHost& host, int channel, const EqCurve& curve)
 {
     if (channel < 0 || channel >= kChannelCount)
         return;
     EqualizerState& state = host.Equalizer();
-    const EqCurve& curve = state.channels[channel].curve;
     if (band->visible != 0)
         Show(graph_, band, curves.Band(curve));
     if (smooth->visible != 0)

@@ -17,9 +17,10 @@ public:
     ResponseView(const ResponseView&) = delete;
     ResponseView& operator=(const ResponseView&) = delete;
 
-    // Only the visible curves are computed; the "real" one measures the
+    // Only the visible curves are computed: the staircase and the target
+    // from the given curve of the channel, the "real" one by measuring the
     // channel's running filters inside one host bracket.
-    void Update(ResponseCurves& curves, DisplayHost& host, int channel);
+    void Update(ResponseCurves& curves, DisplayHost& host, int channel, const EqCurve& curve);
     // The "real" curve takes the response grid's x values (count 200, no y).
     void TakeGridX(const ResponseCurves& curves);
 

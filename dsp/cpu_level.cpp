@@ -14,6 +14,15 @@ bool BuiltWithAvx2()
 #endif
 }
 
+bool BuiltWithAvx512()
+{
+#if defined(VELMORA_DSP_HAVE_AVX512)
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool Supports(CpuLevel level)
 {
 #if defined(__i386__) || defined(__x86_64__)
@@ -38,6 +47,14 @@ bool Supports(CpuLevel level)
 #else
         return false;
 #endif
+    case CpuLevel::kAvx512:
+#if defined(__i386__) || defined(__x86_64__)
+        // Its transform is the AVX2 and FMA level's. The compiler's check
+        // includes the operating system's saving of the 512-bit registers.
+        return BuiltWithAvx512() && Supports(CpuLevel::kAvx2Fma) && __builtin_cpu_supports("avx512f");
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -45,6 +62,12 @@ bool Supports(CpuLevel level)
 const detail::Kernels& KernelsFor(CpuLevel level)
 {
     switch (level) {
+    case CpuLevel::kAvx512:
+#if defined(VELMORA_DSP_HAVE_AVX512)
+        return detail::Avx512Kernels();
+#else
+        break;
+#endif
     case CpuLevel::kAvx2Fma:
 #if defined(VELMORA_DSP_HAVE_AVX2)
         return detail::Avx2Kernels();
@@ -79,6 +102,8 @@ Selection& Active()
 
 CpuLevel DetectedCpuLevel()
 {
+    if (Supports(CpuLevel::kAvx512))
+        return CpuLevel::kAvx512;
     if (Supports(CpuLevel::kAvx2Fma))
         return CpuLevel::kAvx2Fma;
     if (Supports(CpuLevel::kSse2))
@@ -108,6 +133,8 @@ const char* CpuLevelName(CpuLevel level)
         return "sse2";
     case CpuLevel::kAvx2Fma:
         return "avx2-fma";
+    case CpuLevel::kAvx512:
+        return "avx512";
     }
     return "unknown";
 }

@@ -14,9 +14,6 @@ namespace {
 constexpr uint32_t kFftSpecId = 0x46465452;  // "RTFF"
 constexpr int kOrderMax = 27;
 constexpr int kAlignment = 64;
-// Below this many complex points the vector levels have too little to work
-// on and the portable transform runs instead.
-constexpr int32_t kVectorMinHalfLength = 16;
 
 double* AlignUp(void* p)
 {
@@ -106,7 +103,9 @@ void InverseTiny(const FftSpec& spec, const double* src, double* dst)
 
 const detail::Kernels& KernelsForLength(const FftSpec& spec)
 {
-    return spec.halfLength >= kVectorMinHalfLength ? detail::ActiveKernels() : detail::PortableKernels();
+    // Shorter transforms leave the vector levels too little to work on.
+    const detail::Kernels& active = detail::ActiveKernels();
+    return spec.halfLength >= active.fftMinHalfLength ? active : detail::PortableKernels();
 }
 
 enum class Direction { kForward, kInverse };
@@ -239,6 +238,37 @@ int32_t FftInvPackToReal(const double* src, double* dst, const FftSpec* spec, ui
 int32_t FftInvPackToRealInPlace(double* srcDst, const FftSpec* spec, uint8_t* buffer)
 {
     return Transform(Direction::kInverse, srcDst, srcDst, spec, buffer);
+}
+
+int32_t FftOverlapSaveStep(const double* older, const double* newer, const double* kernel, double* dst,
+                           double* spectrum, const FftSpec* spec, uint8_t* buffer)
+{
+    if (older == nullptr || newer == nullptr || kernel == nullptr || dst == nullptr || spectrum == nullptr ||
+        spec == nullptr)
+        return kStsNullPtrErr;
+    if (!ValidSpec(spec))
+        return kStsContextMatchErr;
+    const int32_t half = spec->halfLength;
+    if (spec->bufferBytes == 0) {
+        // The tiny transforms, one after the other.
+        std::memcpy(spectrum, older, static_cast<size_t>(half) * sizeof(double));
+        std::memcpy(spectrum + half, newer, static_cast<size_t>(spec->length - half) * sizeof(double));
+        ForwardTiny(*spec, spectrum, spectrum);
+        detail::PortableKernels().packMul(kernel, spectrum, spec->length);
+        InverseTiny(*spec, spectrum, spectrum);
+        std::memcpy(dst, spectrum + half, static_cast<size_t>(spec->length - half) * sizeof(double));
+        return kStsNoErr;
+    }
+    void* temporary = nullptr;
+    if (buffer == nullptr) {
+        temporary = std::malloc(static_cast<size_t>(spec->bufferBytes));
+        if (temporary == nullptr)
+            return kStsMemAllocErr;
+        buffer = static_cast<uint8_t*>(temporary);
+    }
+    KernelsForLength(*spec).fftOverlapSave(*spec, older, newer, kernel, dst, spectrum, AlignUp(buffer));
+    std::free(temporary);
+    return kStsNoErr;
 }
 
 int32_t PackMulInPlace(const double* src, double* srcDst, int32_t length)

@@ -27,5 +27,15 @@ int32_t FftInvPackToReal(const double* src, double* dst, const FftSpec* spec, ui
 int32_t FftInvPackToRealInPlace(double* srcDst, const FftSpec* spec, uint8_t* buffer);
 // srcDst = src x srcDst in the packed layout; an odd length has no final real value.
 int32_t PackMulInPlace(const double* src, double* srcDst, int32_t length);
+// One step of overlap-save convolution on a plan of N samples: the window is
+// N/2 older samples followed by N/2 newer ones (two separate arrays); its
+// forward transform times kernel (packed, as PackMulInPlace multiplies) is
+// transformed back, and the second half of the result goes to dst (N/2
+// values). The numbers of FftFwdRealToPack, PackMulInPlace and
+// FftInvPackToReal on the whole window, to rounding, without their passes
+// over the packed spectrum. spectrum: N doubles of work space, left
+// undefined; dst overlaps neither it nor the window.
+int32_t FftOverlapSaveStep(const double* older, const double* newer, const double* kernel, double* dst,
+                           double* spectrum, const FftSpec* spec, uint8_t* buffer);
 
 }  // namespace velmora

@@ -143,6 +143,16 @@ int32_t VecMinMax(const double* src, int32_t length, double* minimum, double* ma
     return kStsNoErr;
 }
 
+int32_t VecCopyFiniteMinMax(const double* src, double* dst, int32_t length, double* minimum, double* maximum)
+{
+    if (src == nullptr || dst == nullptr || minimum == nullptr || maximum == nullptr)
+        return kStsNullPtrErr;
+    if (length <= 0)
+        return kStsSizeErr;
+    K().finiteCopyMinMax(src, dst, length, minimum, maximum);
+    return kStsNoErr;
+}
+
 int32_t VecClampInPlace(double* srcDst, int32_t length, double level)
 {
     if (srcDst == nullptr)

@@ -20,6 +20,9 @@ int32_t VecMulConstInPlace(double value, double* srcDst, int32_t length);
 int32_t VecLnInPlace(double* srcDst, int32_t length);
 int32_t VecSum(const double* src, int32_t length, double* sum);
 int32_t VecMinMax(const double* src, int32_t length, double* minimum, double* maximum);
+// dst = src with every NaN and infinite element made 0, and the smallest and
+// largest element of dst: one pass where a copy and VecMinMax take two.
+int32_t VecCopyFiniteMinMax(const double* src, double* dst, int32_t length, double* minimum, double* maximum);
 // Limits every element to [-level, +level]; NaN stays NaN.
 int32_t VecClampInPlace(double* srcDst, int32_t length, double level);
 int32_t VecZero(double* dst, int32_t length);

@@ -25,6 +25,8 @@ int DesignTarget(std::int32_t result, std::int32_t channel)
 
 LResult DlgVelmora::OnUserMessage(WindowHandle, unsigned message, WParam wparam, LParam lparam)
 {
+    if (link_.HandlePosted(message))
+        return 1;
     const auto sender = reinterpret_cast<WindowHandle>(lparam);
     switch (message) {
     case WN_CLICKED:
@@ -59,10 +61,13 @@ LResult DlgVelmora::OnUserMessage(WindowHandle, unsigned message, WParam wparam,
         OnKnobDrag(static_cast<std::int32_t>(wparam), lparam == 1);
         return 1;
     case WN_SHIFTDOWN:
+        OnShiftDown(sender);
+        return 1;
     case WN_SHIFTUP:
+        grouping_.OnShiftUpFromWidget();
+        return 1;
     case WN_FOCUSLOST:
-        // Grouping and the band selection belong to the channel buttons'
-        // SHIFT gestures.
+        OnFocusLost(sender);
         return 1;
     default:
         return 0;
@@ -102,7 +107,7 @@ void DlgVelmora::OnClicked(WindowHandle sender, std::int32_t state)
     }
     for (std::int32_t k = 0; k < kEditorChannels; ++k) {
         if (sender == channelButtons[k]->window)
-            OnChannelButtonClicked(k);
+            grouping_.OnChannelButtonClicked(k);
     }
 }
 
@@ -132,7 +137,7 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
         bool fromChannelButton = false;
         for (const MultiStateWnd* button : channelButtons)
             fromChannelButton = fromChannelButton || button->window == sender;
-        if (groupMode != 0 || !fromChannelButton)
+        if (grouping_.groupMode != 0 || !fromChannelButton)
             return;
         hintButton = sender;
         for (int band = 0; band < kBandCount; ++band)
@@ -155,7 +160,11 @@ bool DlgVelmora::BandSelectionActive() const
 
 void DlgVelmora::RefreshSliders()
 {
-    const EqCurve& curve = effect->channels[effect->currentIndex].curve;
+    RefreshSliders(effect->channels[effect->currentIndex].curve);
+}
+
+void DlgVelmora::RefreshSliders(const EqCurve& curve)
+{
     for (std::int32_t band = 0; band < kBandCount; ++band) {
         const double gainDb = curve[static_cast<std::size_t>(band)];
         if (bandSliders[band]->value != static_cast<float>(gainDb))

@@ -192,17 +192,6 @@ void DlgVelmora::ClosePopups()
     }
 }
 
-void DlgVelmora::ShowChannelButtons()
-{
-    namespace state = channel_button;
-    for (std::int32_t k = 0; k < kEditorChannels; ++k) {
-        const bool bypassed = effect->channels[k].channelBypass == 1;
-        const bool current = k == effect->currentIndex;
-        channelButtons[k]->SetState(current ? (bypassed ? state::kCurrentBypassed : state::kCurrent)
-                                            : (bypassed ? state::kBypassed : state::kNormal));
-    }
-}
-
 void DlgVelmora::RefreshDisplay(std::int32_t channel)
 {
     display->UpdateResponseCurves(channel);

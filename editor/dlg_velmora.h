@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dsp/bands.h"
+#include "editor/channel_buttons.h"
 #include "editor/editor_link.h"
 #include "editor/effect_display_host.h"
 #include "widgets/base_wnd.h"
@@ -32,23 +33,28 @@ public:
 
     void OnNcLButtonDblClk(std::int32_t hitTest, platform::LParam lparam) override;
     void OnNcLButtonDown(std::int32_t hitTest, platform::LParam lparam) override;
+    void OnKillFocus() override;
+    int OnKeyDown(std::int32_t virtualKey, platform::LParam keyData) override;
+    int OnKeyUp(std::int32_t virtualKey, platform::LParam keyData) override;
     void OnTimer(platform::WParam timerId, platform::LParam lparam) override;
     platform::LResult OnUserMessage(platform::WindowHandle target, unsigned message, platform::WParam wparam,
                                     platform::LParam lparam) override;
     bool OnClose() override;
     void OnShowWindow(platform::WParam showFlag) override;
 
-    // Every slider and band read-out from the current channel's curve.
+    // Every slider and band read-out from the current channel's curve, or
+    // from a curve as it stood when a host thread changed it.
     void RefreshSliders();
+    void RefreshSliders(const EqCurve& curve);
     // The preset list's rows from the effect's table, placed by its count.
     void FillPresetList();
-    // The six buttons from the effect outside grouping: current, channel bypass.
-    void ShowChannelButtons();
+    // The groups, the pending channels and the grouping and band-selection
+    // modes behind the channel buttons and the SHIFT gestures.
+    ChannelGrouping& Grouping() { return grouping_; }
+    const ChannelGrouping& Grouping() const { return grouping_; }
 
     PlugIn* effect = nullptr;
     DisplayVelmora* display = nullptr;
-    std::int32_t groupMode = 0;
-    std::int32_t bandSelectMode = 0;
     ChkWnd* bypassButton = nullptr;
     ChkWnd* linkButton = nullptr;
     MultiStateWnd* channelButtons[kEditorChannels] = {};
@@ -67,7 +73,6 @@ public:
     platform::WindowHandle hintButton = nullptr;
     platform::WindowHandle nameField = nullptr;
     platform::FontHandle nameFont = nullptr;
-    std::int32_t shiftStartState = 0;
 
 private:
     void MakeRightColumn();
@@ -100,11 +105,17 @@ private:
     void RefreshDisplay(std::int32_t channel);
     void ShowBandReadout(std::int32_t band, double gainDb);
     void OnPointerOverButton(platform::WindowHandle sender, bool entered);
-    void OnChannelButtonClicked(std::int32_t channel);
+    void OnShiftDown(platform::WindowHandle sender);
+    void OnFocusLost(platform::WindowHandle sender);
     void OnKnobDrag(std::int32_t band, bool pressed);
+    void ShowHeldKnobReadout(std::int32_t band, bool pressed);
+    bool IsChannelButton(platform::WindowHandle window) const;
+    bool IsBandSlider(platform::WindowHandle window) const;
 
     EffectDisplayHost displayHost_;
     EditorLink link_{*this};
+    EditorGroupingPort groupingPort_{*this};
+    ChannelGrouping grouping_{link_.State(), groupingPort_};
 };
 
 }  // namespace velmora

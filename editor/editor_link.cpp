@@ -9,6 +9,18 @@ namespace velmora {
 
 using namespace platform;
 
+namespace {
+// The editor's own requests, after the widgets' notifications and the
+// display's requests.
+constexpr unsigned kPostedFirst = 0x8080;
+}  // namespace
+
+EditorLink::EditorLink(DlgVelmora& editor) : editor_(editor)
+{
+    for (std::atomic<int32_t>& state : shown_.buttonStates)
+        state.store(kNoState, std::memory_order_relaxed);
+}
+
 NativeWindow EditorLink::Window()
 {
     return editor_.window;
@@ -16,29 +28,35 @@ NativeWindow EditorLink::Window()
 
 void EditorLink::ShowBypass(int32_t on)
 {
-    editor_.bypassButton->SetCheck(on);
+    shown_.bypass = on;
+    Show(kBypass);
 }
 
 void EditorLink::ShowLinkBands(int32_t on)
 {
-    editor_.linkButton->SetCheck(on);
+    shown_.linkBands = on;
+    Show(kLinkBands);
 }
 
 void EditorLink::ShowMasterGain(double gainDb)
 {
-    editor_.display->ShowMasterGain(gainDb);
+    shown_.masterGainDb = gainDb;
+    Show(kMasterGain);
 }
 
 void EditorLink::ShowCurrentCurve()
 {
-    editor_.RefreshSliders();
+    TakeCurve(editor_.effect->currentIndex);
+    Show(kCurrentCurve);
 }
 
 bool EditorLink::IsGroupEditing()
 {
-    return editor_.groupMode != 0;
+    return editor_.Grouping().groupMode != 0;
 }
 
+// The buttons and their strips are made before the effect is handed out and
+// never change.
 int EditorLink::ChannelButtonStateCount(int channel)
 {
     return editor_.channelButtons[channel]->frameCount;
@@ -46,51 +64,61 @@ int EditorLink::ChannelButtonStateCount(int channel)
 
 void EditorLink::SetChannelButtonState(int channel, int32_t state)
 {
-    editor_.channelButtons[channel]->SetState(state);
+    shown_.buttonStates[channel].store(state, std::memory_order_relaxed);
+    Show(kButtonStates);
 }
 
 void EditorLink::RefreshChannelButtons()
 {
-    editor_.ShowChannelButtons();
+    Show(kChannelButtons);
 }
 
 void EditorLink::ShowCutSwitches(int32_t highCut, int32_t lowCut)
 {
-    editor_.highCutButton->SetCheck(highCut);
-    editor_.lowCutButton->SetCheck(lowCut);
+    shown_.highCut = highCut;
+    shown_.lowCut = lowCut;
+    Show(kCutSwitches);
 }
 
 void EditorLink::DisplaySwitchesChanged()
 {
-    const int32_t(&on)[kDisplaySwitchCount] = State().displaySwitches;
-    editor_.display->SetSwitches(on[display_switch::kFft], on[display_switch::kFill], on[display_switch::kRe],
-                                 on[display_switch::kSm]);
-    editor_.display->UpdateResponseCurves(editor_.effect->currentIndex);
+    for (int i = 0; i < kDisplaySwitchCount; ++i)
+        shown_.displaySwitches[i] = State().displaySwitches[i];
+    TakeCurve(editor_.effect->currentIndex);
+    Show(kDisplaySwitches);
 }
 
 void EditorLink::RefreshResponse(int channel)
 {
-    editor_.display->UpdateResponseCurves(channel);
+    TakeCurve(channel);
+    Show(kResponse);
 }
 
 void EditorLink::ShowBandBars(bool visible, int channel)
 {
-    editor_.display->ShowBandBars(visible, channel);
+    shown_.bandBars = visible ? 1 : 0;
+    TakeCurve(channel);
+    Show(kBandBars);
 }
 
 void EditorLink::AlgorithmChanged()
 {
-    editor_.display->Post(DisplayRequest::kResponseGridChanged);
+    shown_.algorithm = editor_.effect->algorithm;
+    shown_.firLength = editor_.effect->firLength;
+    TakeCurve(editor_.effect->currentIndex);
+    Show(kResponseGrid);
 }
 
 void EditorLink::FirResolutionChanged()
 {
-    editor_.display->Post(DisplayRequest::kResponseGridChanged);
+    AlgorithmChanged();
 }
 
 void EditorLink::SampleRateChanged(double sampleRate)
 {
-    editor_.display->Post(DisplayRequest::kSampleRateChanged, static_cast<WParam>(sampleRate));
+    shown_.sampleRate = sampleRate;
+    TakeCurve(editor_.effect->currentIndex);
+    Show(kSampleRate);
 }
 
 // The display's own frame request never smooths over time.
@@ -116,15 +144,128 @@ void EditorLink::ShowMessage(bool ownedByEditor, const char* title, const char* 
 
 void EditorLink::PresetListChanged()
 {
-    editor_.FillPresetList();
+    Show(kPresetList);
 }
 
+// From another thread the whole list is filled again.
 void EditorLink::PresetRowRenamed(int32_t slot)
 {
+    if (!OnWindowThread(editor_.window)) {
+        Show(kPresetList);
+        return;
+    }
     if (slot < 0 || slot >= editor_.effect->presetCount)
         return;
     editor_.presetList->SetCellText(slot, editor_.effect->presets[slot].name);
     editor_.presetList->Redraw(true);
+}
+
+// The caller is the thread that writes the curve, so it reads it whole.
+void EditorLink::TakeCurve(int channel)
+{
+    if (channel < 0 || channel >= kChannelCount)
+        return;
+    shown_.channel = channel;
+    const EqCurve& curve = editor_.effect->channels[channel].curve;
+    for (int band = 0; band < kBandCount; ++band)
+        shown_.curveDb[band] = curve[static_cast<std::size_t>(band)];
+}
+
+EqCurve EditorLink::ShownCurve() const
+{
+    EqCurve curve{};
+    for (int band = 0; band < kBandCount; ++band)
+        curve[static_cast<std::size_t>(band)] = shown_.curveDb[band];
+    return curve;
+}
+
+void EditorLink::Show(Request request)
+{
+    if (OnWindowThread(editor_.window)) {
+        Do(request);
+        return;
+    }
+    const unsigned bit = 1u << request;
+    if ((waiting_.fetch_or(bit, std::memory_order_acq_rel) & bit) != 0)
+        return;
+    if (!PostMessageTo(editor_.window, kPostedFirst + request, 0, 0))
+        waiting_.fetch_and(~bit, std::memory_order_acq_rel);
+}
+
+bool EditorLink::HandlePosted(unsigned message)
+{
+    if (message < kPostedFirst || message >= kPostedFirst + kRequestCount)
+        return false;
+    const auto request = static_cast<Request>(message - kPostedFirst);
+    // Cleared first: a call after this point posts again.
+    waiting_.fetch_and(~(1u << request), std::memory_order_acq_rel);
+    Do(request);
+    return true;
+}
+
+void EditorLink::Do(Request request)
+{
+    DisplayVelmora& display = *editor_.display;
+    switch (request) {
+    case kBypass:
+        editor_.bypassButton->SetCheck(shown_.bypass);
+        break;
+    case kLinkBands:
+        editor_.linkButton->SetCheck(shown_.linkBands);
+        break;
+    case kMasterGain:
+        display.ShowMasterGain(shown_.masterGainDb);
+        break;
+    case kCurrentCurve:
+        editor_.RefreshSliders(ShownCurve());
+        break;
+    case kButtonStates:
+        DoButtonStates();
+        break;
+    case kChannelButtons:
+        editor_.Grouping().RefreshChannelButtons();
+        break;
+    case kCutSwitches:
+        editor_.highCutButton->SetCheck(shown_.highCut);
+        editor_.lowCutButton->SetCheck(shown_.lowCut);
+        break;
+    case kDisplaySwitches: {
+        const Relaxed<int32_t>(&on)[kDisplaySwitchCount] = shown_.displaySwitches;
+        display.ShowSwitches(on[display_switch::kFft], on[display_switch::kFill], on[display_switch::kRe],
+                             on[display_switch::kSm]);
+        display.UpdateResponseCurves(shown_.channel, ShownCurve());
+        break;
+    }
+    case kResponse:
+        display.UpdateResponseCurves(shown_.channel, ShownCurve());
+        break;
+    case kBandBars:
+        display.ShowBandBars(shown_.bandBars != 0, shown_.channel, ShownCurve());
+        break;
+    case kResponseGrid:
+        display.RebuildResponseGrid(shown_.algorithm, shown_.firLength);
+        display.UpdateResponseCurves(shown_.channel, ShownCurve());
+        break;
+    case kSampleRate:
+        editor_.rate = shown_.sampleRate;
+        display.SetDisplaySampleRate(shown_.sampleRate);
+        display.UpdateResponseCurves(shown_.channel, ShownCurve());
+        break;
+    case kPresetList:
+        editor_.FillPresetList();
+        break;
+    case kRequestCount:
+        break;
+    }
+}
+
+void EditorLink::DoButtonStates()
+{
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        const int32_t state = shown_.buttonStates[channel].exchange(kNoState, std::memory_order_relaxed);
+        if (state != kNoState)
+            editor_.channelButtons[channel]->SetState(state);
+    }
 }
 
 }  // namespace velmora

@@ -18,18 +18,19 @@ bool FirPathReady(const EqualizerState& state, const ChannelState& channel)
            state.firScratch != nullptr && state.fftSpec != nullptr;
 }
 
-// One overlap-save step over a window of 2·firLength samples, the old half
-// and then firLength new ones; firLength results go to dst.
-void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filtered, const double* window, double* dst)
+// One overlap-save step over a window of 2·firLength samples, the older half
+// and then firLength new ones; firLength results go to dst. Bypassed, the
+// result is the window's middle: the input delayed by firLength/2, as the
+// centred kernel delays it.
+void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filtered, const double* older,
+                   const double* newer, double* dst)
 {
     const int32_t n = state.firLength;
     if (filtered) {
-        FftFwdRealToPack(window, state.firScratch, state.fftSpec, state.fftBuffer);
-        PackMulInPlace(channel.firKernel, state.firScratch, state.firBlock);
-        FftInvPackToRealInPlace(state.firScratch, state.fftSpec, state.fftBuffer);
-        CopyValues(dst, state.firScratch + n, n);
+        FftOverlapSaveStep(older, newer, channel.firKernel, dst, state.firScratch, state.fftSpec, state.fftBuffer);
     } else {
-        CopyValues(dst, window + n / 2, n);
+        CopyValues(dst, older + n / 2, n - n / 2);
+        CopyValues(dst + (n - n / 2), newer, n / 2);
     }
 }
 
@@ -38,32 +39,28 @@ void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filt
 void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double* dst)
 {
     const int32_t n = state.firLength;
-    FirWindowStep(state, channel, filtered, channel.firHistory, dst);
+    FirWindowStep(state, channel, filtered, channel.firHistory, channel.firHistory + n, dst);
     CopyValues(channel.firHistory, channel.firHistory + n, n);
 }
 
-// Within a piece, block b's window is blocks b-1 and b of the input, which
-// lie side by side in inWork: only the first block goes through the history,
-// and only the last is kept in it (in both halves, as after FirStep).
-void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count)
+// Block b's window is blocks b-1 and b of the input, which lie side by side
+// in inWork; the first block's older half is the history. Aligned, only the
+// history's lower half is used: it keeps the last block for the next piece
+// (the upper half stays as the work buffers left it, zero).
+void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst)
 {
     const int32_t n = state.firLength;
     const int32_t whole = count / n;
-    double* history = channel.firHistory;
     for (int32_t b = 0; b < whole; ++b) {
-        if (b == 0)
-            CopyValues(history + n, state.inWork, n);
-        const double* window = b == 0 ? history : state.inWork + (b - 1) * n;
-        FirWindowStep(state, channel, filtered, window, state.outWork + b * n);
+        const double* older = b == 0 ? channel.firHistory : state.inWork + (b - 1) * n;
+        FirWindowStep(state, channel, filtered, older, state.inWork + b * n, dst + b * n);
     }
-    if (whole > 0) {
-        CopyValues(history, state.inWork + (whole - 1) * n, n);
-        CopyValues(history + n, history, n);
-    }
-    VecZero(state.outWork + whole * n, count - whole * n);
+    if (whole > 0)
+        CopyValues(channel.firHistory, state.inWork + (whole - 1) * n, n);
+    VecZero(dst + whole * n, count - whole * n);
 }
 
-void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count)
+void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst)
 {
     const int32_t n = state.firLength;
     int32_t fill = std::clamp(channel.firFill, 0, n - 1);
@@ -71,7 +68,7 @@ void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, i
     while (pos < count) {
         const int32_t m = std::min(n - fill, count - pos);
         CopyValues(channel.firHistory + n + fill, state.inWork + pos, m);
-        CopyValues(state.outWork + pos, channel.firOutput + fill, m);
+        CopyValues(dst + pos, channel.firOutput + fill, m);
         pos += m;
         fill += m;
         if (fill == n) {
@@ -85,17 +82,17 @@ void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, i
 
 }  // namespace
 
-void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n)
+void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double* dst)
 {
     if (!FirPathReady(state, channel)) {
-        VecZero(state.outWork, n);
+        VecZero(dst, n);
         return;
     }
     const bool filtered = state.bypass == 0 && channel.channelBypass == 0;
     if (state.blockAligned == 1)
-        RunAligned(state, channel, filtered, n);
+        RunAligned(state, channel, filtered, n, dst);
     else
-        RunUnaligned(state, channel, filtered, n);
+        RunUnaligned(state, channel, filtered, n, dst);
 }
 
 }  // namespace velmora

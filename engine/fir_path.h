@@ -6,14 +6,14 @@
 
 namespace velmora {
 
-// The FIR equalizer of one channel over n samples of inWork into outWork, by
-// overlap-save with FFT length firBlock. A bypassed channel passes through
+// The FIR equalizer of one channel over n samples of inWork into dst (outWork,
+// or the output pin itself), by overlap-save with FFT length firBlock. A bypassed channel passes through
 // the same blocking delayed by firLength/2, the kernel's own delay.
 //
 // Aligned blocks (blockAligned 1) run one FIR step per whole sub-block of
 // firLength samples, latency firLength/2; a remainder that does not fill a
 // sub-block is not taken in and its outputs are zero. Unaligned blocks are
 // gathered across calls in firOutput, latency firLength + firLength/2.
-void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n);
+void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double* dst);
 
 }  // namespace velmora

@@ -124,12 +124,15 @@ double PinFullScale(SampleKind kind)
     return 1.0;
 }
 
-void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst)
+bool ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst)
 {
+    double minimum = 0.0;
+    double maximum = 0.0;
     switch (kind) {
     case SampleKind::kFloat64:
-        ReadFinite<double>(pin.data, first, count, dst);
-        break;
+        // The copy and the silence test in one pass.
+        VecCopyFiniteMinMax(static_cast<const double*>(pin.data) + first, dst, count, &minimum, &maximum);
+        return minimum == 0.0 && maximum == 0.0;
     case SampleKind::kInt32:
         ReadAs<int32_t>(pin.data, first, count, dst);
         break;
@@ -143,15 +146,19 @@ void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_
         ReadFinite<float>(pin.data, first, count, dst);
         break;
     case SampleKind::kUnknown:
-        break;
+        return false;
     }
+    VecMinMax(dst, count, &minimum, &maximum);
+    return minimum == 0.0 && maximum == 0.0;
 }
 
 void WritePinSamples(const double* src, SampleKind kind, int32_t first, int32_t count, PinBuffer& pin)
 {
     switch (kind) {
     case SampleKind::kFloat64:
-        VecCopy(src, static_cast<double*>(pin.data) + first, count);
+        // The path may have written its result into the pin already.
+        if (src != static_cast<const double*>(pin.data) + first)
+            VecCopy(src, static_cast<double*>(pin.data) + first, count);
         break;
     case SampleKind::kInt32:
         WriteIntegers<int32_t>(src, count, pin.data, first);

@@ -18,8 +18,9 @@ SampleKind SampleKindOf(int32_t format);
 double PinFullScale(SampleKind kind);
 
 // Samples [first, first + count) of the pin's data into dst; a NaN or
-// infinite float sample becomes 0. A pin of unknown kind is not read.
-void ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst);
+// infinite float sample becomes 0. True when what was read is silence, every
+// value exactly zero. A pin of unknown kind is not read (and not silent).
+bool ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst);
 // src into samples [first, first + count) of the pin's data. Integer kinds
 // truncate toward zero and saturate at the pin's range; NaN becomes 0.
 void WritePinSamples(const double* src, SampleKind kind, int32_t first, int32_t count, PinBuffer& pin);

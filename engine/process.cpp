@@ -37,11 +37,7 @@ bool ReadInput(EqualizerState& state, const PinBuffer& in, int32_t first, int32_
         VecZero(state.inWork, count);
         return true;
     }
-    ReadPinSamples(in, kind, first, count, state.inWork);
-    double minimum = 0.0;
-    double maximum = 0.0;
-    VecMinMax(state.inWork, count, &minimum, &maximum);
-    return minimum == 0.0 && maximum == 0.0;
+    return ReadPinSamples(in, kind, first, count, state.inWork);
 }
 
 void RunCutStage(EqualizerState& state, ChannelState& channel, int32_t count)
@@ -85,9 +81,21 @@ void FeedAnalyser(const EqualizerState& state, ChannelState& channel, const doub
     VecMulConst(result, state.fullScaleInv, history + (kAnalyserLength - count), count);
 }
 
-// One piece of a channel's block from the input pin; returns the work
-// buffer that holds the piece's output.
-const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count)
+// A float64 output pin that holds the whole piece takes the FIR path's
+// result itself; otherwise it goes to outWork and is converted from there.
+// The input is in inWork by then, so an in-place pin loses nothing.
+double* FirResultBuffer(EqualizerState& state, const PinBuffer* out, int32_t first, int32_t count)
+{
+    if (out != nullptr && out->data != nullptr && SampleKindOf(out->format) == SampleKind::kFloat64 &&
+        first + count <= out->count)
+        return static_cast<double*>(out->data) + first;
+    return state.outWork;
+}
+
+// One piece of a channel's block from the input pin; returns the buffer that
+// holds the piece's output (a work buffer, or the output pin's own samples).
+const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, const PinBuffer* out,
+                       int32_t first, int32_t count)
 {
     const bool silent = ReadInput(state, in, first, count);
     if (state.mute != 0) {
@@ -104,11 +112,13 @@ const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBu
     }
     channel.drained = 0;
     RunCutStage(state, channel, count);
-    double* result = state.outWork;
-    if (state.algorithm == algorithm::kFir)
-        RunFirPath(state, channel, count);
-    else
+    double* result = nullptr;
+    if (state.algorithm == algorithm::kFir) {
+        result = FirResultBuffer(state, out, first, count);
+        RunFirPath(state, channel, count, result);
+    } else {
         result = RunBiquadPath(state, channel, count);
+    }
     VecMulConstInPlace(state.masterGain, result, count);
     FeedAnalyser(state, channel, result, count);
     // Silence in while the tail played out: once nothing is left, start
@@ -139,7 +149,7 @@ void ProcessChannel(EqualizerState& state, ChannelState& channel, const PinBuffe
     const int32_t pieceLength = PieceLength(state);
     for (int32_t first = 0; first < blockLength; first += pieceLength) {
         const int32_t count = std::min(pieceLength, blockLength - first);
-        WriteOutput(RunPiece(state, channel, *in, first, count), out, first, count);
+        WriteOutput(RunPiece(state, channel, *in, out, first, count), out, first, count);
     }
     // Output samples the input block did not cover get silence, not whatever
     // an earlier channel left in outWork.

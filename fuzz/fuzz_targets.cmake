@@ -24,3 +24,8 @@ velmora_fuzz_target(NAME curve_text_fuzz
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/curve_text_fuzz.cpp
   LIBS velmora_presets
   INSTRUMENT velmora_presets)
+velmora_fuzz_target(NAME grouping_load_fuzz
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/grouping_load_fuzz.cpp ${CMAKE_CURRENT_LIST_DIR}/effect_harness.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/editor/grouping_model.cpp
+  LIBS velmora_editor_logic
+  INSTRUMENT velmora_editor_logic velmora_shell velmora_presets)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/equalizer_state.h"
 
@@ -75,7 +76,7 @@ bool EffectRunner::Begin(const PluginModule& module, const EffectSettings& setti
     channels_ = channels;
     sampleBytes_ = PinSampleBytes(settings.pinFormat);
     host_.Config() = HostConfigFor(settings, sampleRate);
-    effect_ = host_.CreateEffect(module);
+    effect_ = host_.CreateEffect(module, parent_);
     if (effect_ == nullptr) {
         *error = "the plug-in made no effect";
         return false;
@@ -117,11 +118,16 @@ void EffectRunner::ApplySettings()
     int32_t algorithm = settings_.algorithm;
     slots.SetParameter(parameter::kAlgorithm, &algorithm);
     // The resolution is disabled in the property sheet while the biquad runs.
-    if (settings_.algorithm == kAlgorithmFir) {
+    // A host writes only a resolution that changes: the effect rebuilds its
+    // FIR resources and designs every channel on each write.
+    if (settings_.algorithm == kAlgorithmFir &&
+        ReadBackInt(parameter::kFirResolution, 0) != EffectiveFirLength(settings_.firLength)) {
         int32_t firLength = settings_.firLength;
         slots.SetParameter(parameter::kFirResolution, &firLength);
     }
     for (int32_t channel = 1; channel <= kEffectChannels; ++channel) {
+        if (!curvesOfOthers_ && !Owns(static_cast<size_t>(channel - 1)))
+            continue;
         int32_t current = channel;
         slots.SetParameter(parameter::kCurrentChannel, &current);
         CurveDb curve = settings_.curvesDb[static_cast<size_t>(channel - 1)];
@@ -181,17 +187,23 @@ PinBlock EffectRunner::MakePinBlock(int frames) const
     const size_t blocks =
         std::max<size_t>(1, (static_cast<size_t>(std::max(frames, 1)) + blockLength - 1) / blockLength);
     const size_t bytes = blocks * blockLength * sampleBytes_;
+    const auto channels = static_cast<size_t>(channels_);
     PinBlock block;
-    for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
-        block.input[c].assign(bytes, 0);
-        block.output[c].assign(bytes, 0);
+    block.memory = PinMemory(2 * channels * bytes);
+    // As a vector of the size would: the tool cannot run without its pins.
+    if (block.memory.Data() == nullptr)
+        throw std::bad_alloc();
+    block.pinBytes = bytes;
+    for (size_t c = 0; c < channels; ++c) {
+        block.input[c] = block.memory.Data() + c * bytes;
+        block.output[c] = block.memory.Data() + (channels + c) * bytes;
     }
     return block;
 }
 
 size_t EffectRunner::PinFrames(const PinBlock& block, size_t sampleBytes)
 {
-    return sampleBytes == 0 ? 0 : block.input[0].size() / sampleBytes;
+    return sampleBytes == 0 ? 0 : block.pinBytes / sampleBytes;
 }
 
 bool EffectRunner::Owns(size_t channel) const
@@ -213,11 +225,11 @@ void EffectRunner::ToPins(const double* input, int frames, PinBlock& block) cons
     const auto padding = (capacity - count) * sampleBytes_;
     std::array<void*, kEffectChannels> pins{};
     for (size_t c = 0; c < stride; ++c)
-        pins[c] = block.input[c].data();
+        pins[c] = block.input[c];
     InterleavedToPins(input, stride, count, settings_.pinFormat, pins.data());
     if (padding > 0)
         for (size_t c = 0; c < stride; ++c)
-            std::memset(block.input[c].data() + count * sampleBytes_, 0, padding);
+            std::memset(block.input[c] + count * sampleBytes_, 0, padding);
 }
 
 void EffectRunner::RunBlock(PinBlock& block)
@@ -234,8 +246,8 @@ void EffectRunner::RunBlocks(PinBlock& block, int frames)
     for (size_t first = 0; first + blockLength <= capacity && first < wanted; first += blockLength) {
         const size_t offset = first * sampleBytes_;
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
-            inputs_[c].data = Owns(c) ? block.input[c].data() + offset : nullptr;
-            outputs_[c].data = Owns(c) ? block.output[c].data() + offset : nullptr;
+            inputs_[c].data = Owns(c) ? block.input[c] + offset : nullptr;
+            outputs_[c].data = Owns(c) ? block.output[c] + offset : nullptr;
         }
         host_.RunProcess(effect_, inputPointers_.data(), outputPointers_.data());
     }
@@ -247,7 +259,7 @@ void EffectRunner::FromPins(const PinBlock& block, int frames, double* output) c
     const auto count = std::min(static_cast<size_t>(std::max(frames, 0)), PinFrames(block, sampleBytes_));
     std::array<const void*, kEffectChannels> pins{};
     for (size_t c = 0; c < stride; ++c)
-        pins[c] = block.output[c].data();
+        pins[c] = block.output[c];
     PinsToInterleaved(pins.data(), stride, count, settings_.pinFormat, output);
 }
 

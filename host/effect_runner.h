@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/pin_memory.h"
 #include "host/pin_samples.h"
 #include "host/state_chunk.h"
 
@@ -45,10 +46,15 @@ HostConfig HostConfigFor(const EffectSettings& settings, int32_t sampleRate);
 std::vector<uint8_t> BuildChunk(const EffectSettings& settings);
 
 // One block's pin samples in the pins' own representation, for the six
-// input and six output pins; unused pins hold nothing.
+// input and six output pins, pinBytes each; unused pins are null. All of
+// them lie in memory, zeroed when the block is made.
 struct PinBlock {
-    std::array<std::vector<uint8_t>, kEffectChannels> input;
-    std::array<std::vector<uint8_t>, kEffectChannels> output;
+    std::array<uint8_t*, kEffectChannels> input{};
+    std::array<uint8_t*, kEffectChannels> output{};
+    size_t pinBytes = 0;
+    PinMemory memory;
+
+    bool Empty() const { return pinBytes == 0; }
 };
 
 class EffectRunner {
@@ -87,8 +93,15 @@ public:
     // data, as the pins beyond the file's channels do. All channels unless
     // told; the conversions always cover every channel of the file.
     void OwnChannels(int first, int end);
+    // The curves of the channels this instance does not own are left flat,
+    // which spares their designs: for an instance whose setting nobody reads
+    // back. The preparation still gives every channel what it gives.
+    void SkipCurvesOfOtherChannels() { curvesOfOthers_ = false; }
     // Stop and UnLoadEffect.
     void End();
+    // The host's window the next Begin makes the effect with (LoadEffect's
+    // parent); none unless told.
+    void SetParentWindow(NativeWindow parent) { parent_ = parent; }
 
     Host& HostSide() { return host_; }
     // The running effect; null before Begin and after End.
@@ -108,6 +121,7 @@ private:
     static size_t PinFrames(const PinBlock& block, size_t sampleBytes);
 
     const PluginModule* module_ = nullptr;
+    NativeWindow parent_ = nullptr;
     Host host_;
     void* effect_ = nullptr;
     bool running_ = false;
@@ -116,6 +130,7 @@ private:
     int channels_ = 0;
     int ownedFirst_ = 0;
     int ownedEnd_ = kEffectChannels;
+    bool curvesOfOthers_ = true;
     size_t sampleBytes_ = 0;
     int64_t latency_ = 0;
     PinBlock ownBlock_;

@@ -47,7 +47,8 @@ struct PresetStore {
     int32_t& presetCount;
     const char (&presetFolder)[kFolderPathSize];
     ChannelState (&channels)[kChannelCount];
-    const int32_t& currentIndex;  // 0..5
+    // 0..5, as it stood when the store was made for one operation.
+    int32_t currentIndex;
     FileSystem& fileSystem;
     PresetUi& ui;
 };

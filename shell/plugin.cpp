@@ -38,6 +38,7 @@ PlugIn::PlugIn(HostCallback hostCallback, intptr_t hostArgument, NativeWindow pa
     CreateCutFilters(*this, sampleRate);
     CreateBandFilters(*this);
     CreateFirResources(*this, sampleRate, exclusive);
+    editorWindow_ = MakeEditor(*this, parentWindow, static_cast<double>(sampleRate));
 }
 
 void PlugIn::FillListValues()
@@ -64,6 +65,7 @@ PlugIn::~PlugIn()
     FreeBandFilters(*this);
     FreeCutFilters(*this);
     EmptyPresetTable(presets);
+    editorWindow_.reset();
 }
 
 PresetStore PlugIn::Presets()

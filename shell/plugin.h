@@ -9,6 +9,7 @@
 #include "presets/setup_file.h"
 #include "shell/editor_seam.h"
 #include "shell/host_exclusive.h"
+#include "shell/make_editor.h"
 #include "shell/qv_effect.h"
 
 namespace velmora {
@@ -93,18 +94,20 @@ public:
     // The processing fields (masterGain, mute, channels, firLength, ...) are
     // those of EqualizerState.
     int32_t presetCount = 0;
-    int32_t currentChannel = 1;  // 1..6
+    // The fields the editor's window reads while host threads write them
+    // (the current channel, the switches its display follows) are Relaxed.
+    Relaxed<int32_t> currentChannel = 1;  // 1..6
     char presetFolder[kFolderPathSize] = {};
     int32_t listValues[kListValueCount] = {};
     // Never null: the do-nothing seam below unless an editor window is attached.
     NoEditor noEditor;
     EditorSeam* editor = &noEditor;
     int32_t linkBands = 0;
-    int32_t running = 0;
-    int32_t viewBars = 0;
-    int32_t currentIndex = 0;  // always currentChannel - 1
+    Relaxed<int32_t> running = 0;
+    Relaxed<int32_t> viewBars = 0;
+    Relaxed<int32_t> currentIndex = 0;  // always currentChannel - 1
     double masterGainDb = 0.0;
-    int32_t fftFloorDb = -80;
+    Relaxed<int32_t> fftFloorDb = -80;
     PresetSlot presets[kPresetSlotCount];
     HostExclusive exclusive{*this};
 
@@ -138,6 +141,8 @@ private:
 
     ~PlugIn();
     PresetNotices presetNotices_{*this};
+    // The editor window, made last by the construction and torn down last.
+    std::unique_ptr<OwnedEditor> editorWindow_;
     // The host's current pin format (opcode 8, record zeroed first).
     PinFormat AskPinFormat();
     // What a loader stores: a preset index names a used slot or none (-99);

@@ -56,7 +56,7 @@ void PlugIn::SetParameter(int32_t index, void* value, int32_t)
     default: return;
     }
     if (result > redesign::kNone) {
-        DesignChannels(result == redesign::kAllChannels ? kAllChannels : currentIndex);
+        DesignChannels(result == redesign::kAllChannels ? kAllChannels : currentIndex.Load());
         editor->RefreshResponse(currentIndex);
     }
 }
@@ -66,16 +66,18 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
     if (out == nullptr)
         return 0;
     auto put = [out](const void* source, size_t size) { std::memcpy(out, source, size); };
+    // Relaxed fields are read once, then copied.
+    auto putInt32 = [&put](int32_t value) { put(&value, sizeof value); };
     switch (index) {
     case parameter::kBypass: put(&bypass, 4); return 1;
-    case parameter::kMute: {
-        const int32_t muted = mute;
-        put(&muted, 4);
+    case parameter::kMute:
+        putInt32(mute);
         return 1;
-    }
     case parameter::kLinkBands: put(&linkBands, 4); return 1;
     case parameter::kMasterGain: put(&masterGainDb, 8); return 1;
-    case parameter::kCurrentChannel: put(&currentChannel, 4); return 1;
+    case parameter::kCurrentChannel:
+        putInt32(currentChannel);
+        return 1;
     case parameter::kAlgorithm: put(&algorithm, 4); return 1;
     case parameter::kPreset: put(&channels[currentIndex].presetIndex, 4); return 1;
     case parameter::kCurve: put(channels[currentIndex].curve.data(), sizeof(EqCurve)); return 1;
@@ -86,8 +88,12 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
         return 1;
     }
     // The host takes these two from the out value; the result stays 0.
-    case parameter::kViewBars: put(&viewBars, 4); return 0;
-    case parameter::kFftFloor: put(&fftFloorDb, 4); return 0;
+    case parameter::kViewBars:
+        putInt32(viewBars);
+        return 0;
+    case parameter::kFftFloor:
+        putInt32(fftFloorDb);
+        return 0;
     default: return 0;
     }
 }

@@ -82,8 +82,16 @@ void PlugIn::ApplySetup(const SetupRecord& record)
     editor->ShowCutSwitches(highCut, lowCut);
     SetMasterGain(record.masterGainDb);
     SetDisplaySwitches(record.displaySwitches);
-    editor->State().groupA = record.groupA;
-    editor->State().groupB = record.groupB;
+    // A record decoded from a file is already sanitized; one made elsewhere
+    // must not put a button index out of range either.
+    ChannelGroup groupA = record.groupA;
+    ChannelGroup groupB = record.groupB;
+    SanitizeGroups(groupA, groupB);
+    editor->State().groupA = groupA;
+    editor->State().groupB = groupB;
+    // The buttons showed the groups held before; a channel the new groups
+    // take also leaves the editor's pending list.
+    editor->RefreshChannelButtons();
     SetFftFloor(record.fftFloorDb);
 
     DesignChannels(kAllChannels);

@@ -96,6 +96,9 @@ void PlugIn::LoadState()
     SanitizeGroups(groupA, groupB);
     state.groupA = groupA;
     state.groupB = groupB;
+    // The buttons showed the groups held before; a channel the new groups
+    // take also leaves the editor's pending list.
+    editor->RefreshChannelButtons();
 
     int32_t highCutOn = highCut;
     int32_t lowCutOn = lowCut;

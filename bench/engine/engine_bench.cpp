@@ -5,12 +5,15 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <complex>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "dsp/cpu_level.h"
 #include "dsp/vector_ops.h"
 #include "engine/design.h"
 #include "engine/filter_resources.h"
@@ -269,8 +272,37 @@ void RegisterAll()
 }  // namespace
 }  // namespace velmora
 
+namespace {
+
+// --level=NAME runs every primitive at that processor level; false when the
+// level is unknown or this processor lacks it.
+bool TakeLevelOption(int& argc, char** argv)
+{
+    const std::string prefix = "--level=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind(prefix, 0) != 0)
+            continue;
+        bool chosen = false;
+        for (velmora::CpuLevel level : velmora::kCpuLevels)
+            if (argument.substr(prefix.size()) == velmora::CpuLevelName(level))
+                chosen = velmora::SetCpuLevelForTesting(level);
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        return chosen;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (!TakeLevelOption(argc, argv)) {
+        std::fprintf(stderr, "unknown processor level, or this processor lacks it\n");
+        return 2;
+    }
+    benchmark::AddCustomContext("cpu_level", velmora::CpuLevelName(velmora::ActiveCpuLevel()));
     benchmark::Initialize(&argc, argv);
     velmora::RegisterAll();
     benchmark::RunSpecifiedBenchmarks();

@@ -63,19 +63,20 @@ inline int32_t RealSlot(int32_t index)
 }
 
 // First decimation-in-frequency stage (length M, stride 1): reads the samples
-// as interleaved complex values. Vectorised over p, so the four outputs of a
-// butterfly are transposed into place.
+// as interleaved complex values, the first half of them from low and the
+// second from high. Vectorised over p, so the four outputs of a butterfly are
+// transposed into place.
 template <class Ops>
-void DifFirstStage(const FftSpec& spec, const double* src, double* y)
+void DifFirstStage(const FftSpec& spec, const double* low, const double* high, double* y)
 {
     constexpr int32_t w = Ops::kWidth;
     const int32_t m = spec.halfLength / 4;
     for (int32_t p = 0; p < m; p += w) {
         Complex<Ops> a, b, c, d;
-        Ops::LoadDeinterleave(src + 2 * p, a.re, a.im);
-        Ops::LoadDeinterleave(src + 2 * (p + m), b.re, b.im);
-        Ops::LoadDeinterleave(src + 2 * (p + 2 * m), c.re, c.im);
-        Ops::LoadDeinterleave(src + 2 * (p + 3 * m), d.re, d.im);
+        Ops::LoadDeinterleave(low + 2 * p, a.re, a.im);
+        Ops::LoadDeinterleave(low + 2 * (p + m), b.re, b.im);
+        Ops::LoadDeinterleave(high + 2 * p, c.re, c.im);
+        Ops::LoadDeinterleave(high + 2 * (p + m), d.re, d.im);
         Butterfly4<Ops>(a, b, c, d);
         b = Mul<Ops>(b, Ops::Load(spec.stageRe[0] + p), Ops::Load(spec.stageIm[0] + p));
         c = Mul<Ops>(c, Ops::Load(spec.stageRe[1] + p), Ops::Load(spec.stageIm[1] + p));
@@ -162,8 +163,10 @@ void DitStage(const FftSpec& spec, const double* y, double* x, int32_t s, int32_
 
 // Last decimation-in-time stage (length M, stride 1), the transpose of
 // DifFirstStage. The inverse transform runs the forward one on swapped real
-// and imaginary parts, so the swap is undone here while interleaving.
-template <class Ops>
+// and imaginary parts, so the swap is undone here while interleaving. With
+// kSecondHalfOnly only the second half of the samples is written, from dst
+// on.
+template <class Ops, bool kSecondHalfOnly>
 void DitLastStage(const FftSpec& spec, const double* y, double* dst)
 {
     constexpr int32_t w = Ops::kWidth;
@@ -176,10 +179,15 @@ void DitLastStage(const FftSpec& spec, const double* y, double* dst)
         c = Mul<Ops>(c, Ops::Load(spec.stageRe[1] + p), Ops::Load(spec.stageIm[1] + p));
         d = Mul<Ops>(d, Ops::Load(spec.stageRe[2] + p), Ops::Load(spec.stageIm[2] + p));
         Butterfly4<Ops>(a, b, c, d);
-        Ops::StoreInterleave(dst + 2 * p, a.im, a.re);
-        Ops::StoreInterleave(dst + 2 * (p + m), b.im, b.re);
-        Ops::StoreInterleave(dst + 2 * (p + 2 * m), c.im, c.re);
-        Ops::StoreInterleave(dst + 2 * (p + 3 * m), d.im, d.re);
+        if constexpr (kSecondHalfOnly) {
+            Ops::StoreInterleave(dst + 2 * p, c.im, c.re);
+            Ops::StoreInterleave(dst + 2 * (p + m), d.im, d.re);
+        } else {
+            Ops::StoreInterleave(dst + 2 * p, a.im, a.re);
+            Ops::StoreInterleave(dst + 2 * (p + m), b.im, b.re);
+            Ops::StoreInterleave(dst + 2 * (p + 2 * m), c.im, c.re);
+            Ops::StoreInterleave(dst + 2 * (p + 3 * m), d.im, d.re);
+        }
     }
 }
 
@@ -284,11 +292,76 @@ void DitStage8(const FftSpec& spec, const double* y, double* x, int32_t s, int32
     }
 }
 
-// The stages after the first (radix 4, length M, stride 1), in forward
-// order: radix 4, and for an odd power of two a final radix 8 (M = 8: radix
-// 2). More radix-8 stages sweep the buffer fewer times but measured no
-// faster, and above 1024 points their eight streams a power of two apart
-// collide in the cache.
+// W^k for k = 1..7 of lanes p.. of a first or last radix-8 stage, from the
+// table's W, W^2 and W^3.
+template <class Ops>
+inline void Radix8LaneTwiddles(const FftSpec& spec, int32_t p, Complex<Ops>* w)
+{
+    for (int32_t k = 1; k <= 3; ++k)
+        w[k] = {Ops::Load(spec.stageRe[k - 1] + p), Ops::Load(spec.stageIm[k - 1] + p)};
+    const auto times = [](Complex<Ops> a, Complex<Ops> b) { return Mul<Ops>(a, b.re, b.im); };
+    w[4] = times(w[2], w[2]);
+    w[5] = times(w[2], w[3]);
+    w[6] = times(w[3], w[3]);
+    w[7] = times(w[3], w[4]);
+}
+
+// First decimation-in-frequency stage of radix 8 (length M, stride 1), for
+// vectors of 8 lanes, whose later stages need a stride of at least 8: reads
+// the samples as interleaved complex values, the first half from low and the
+// second from high, and transposes the eight outputs of a butterfly into
+// place.
+template <class Ops>
+void DifFirstStage8(const FftSpec& spec, const double* low, const double* high, double* y)
+{
+    constexpr int32_t w = Ops::kWidth;
+    static_assert(w == 8, "the 8 x 8 transpose");
+    const int32_t m = spec.halfLength / 8;
+    for (int32_t p = 0; p < m; p += w) {
+        Complex<Ops> v[8], t[8];
+        for (int32_t j = 0; j < 8; ++j)
+            Ops::LoadDeinterleave((j < 4 ? low : high) + 2 * (p + (j % 4) * m), v[j].re, v[j].im);
+        Transform8<Ops>(v);
+        Radix8LaneTwiddles<Ops>(spec, p, t);
+        for (int32_t k = 1; k < 8; ++k)
+            v[k] = Mul<Ops>(v[k], t[k].re, t[k].im);
+        Ops::StoreTransposed8(y + 16 * p, 2 * w, v[0].re, v[1].re, v[2].re, v[3].re, v[4].re, v[5].re, v[6].re,
+                              v[7].re);
+        Ops::StoreTransposed8(y + 16 * p + w, 2 * w, v[0].im, v[1].im, v[2].im, v[3].im, v[4].im, v[5].im, v[6].im,
+                              v[7].im);
+    }
+}
+
+// The transpose of DifFirstStage8, undoing the inverse's swap of real and
+// imaginary parts while interleaving; with kSecondHalfOnly only the second
+// half of the samples is written, from dst on.
+template <class Ops, bool kSecondHalfOnly>
+void DitLastStage8(const FftSpec& spec, const double* y, double* dst)
+{
+    constexpr int32_t w = Ops::kWidth;
+    const int32_t m = spec.halfLength / 8;
+    for (int32_t p = 0; p < m; p += w) {
+        Complex<Ops> v[8], t[8];
+        Ops::LoadTransposed8(y + 16 * p, 2 * w, v[0].re, v[1].re, v[2].re, v[3].re, v[4].re, v[5].re, v[6].re, v[7].re);
+        Ops::LoadTransposed8(y + 16 * p + w, 2 * w, v[0].im, v[1].im, v[2].im, v[3].im, v[4].im, v[5].im, v[6].im,
+                             v[7].im);
+        Radix8LaneTwiddles<Ops>(spec, p, t);
+        for (int32_t k = 1; k < 8; ++k)
+            v[k] = Mul<Ops>(v[k], t[k].re, t[k].im);
+        Transform8<Ops>(v);
+        for (int32_t j = kSecondHalfOnly ? 4 : 0; j < 8; ++j)
+            Ops::StoreInterleave(dst + 2 * (p + (kSecondHalfOnly ? j - 4 : j) * m), v[j].im, v[j].re);
+    }
+}
+
+// The stages after the first (radix 4, length M, stride 1; radix 8 for
+// vectors of 8 lanes), in forward order. Up to 4 lanes: radix 4, and for an
+// odd power of two a final radix 8 (M = 8: radix 2); more radix-8 stages
+// sweep the buffer fewer times but measured no faster, and above 1024 points
+// their eight streams a power of two apart collide in the cache. With 8 lanes
+// the butterflies, not the sweeps, bound the time: radix 8 wherever it fits
+// (two radix-4 stages for the last four factors of two) measured 1.2 times
+// faster at N = 8192.
 struct Stage {
     int32_t radix;
     int32_t stride;
@@ -296,14 +369,30 @@ struct Stage {
 
 inline constexpr int32_t kMaxStages = 16;
 
+// The first stage is radix 4, or radix 8 for vectors of 8 lanes.
+template <class Ops>
+inline constexpr int32_t kFirstRadix = Ops::kWidth == 8 ? 8 : 4;
+
+template <class Ops>
 inline int32_t LaterStages(const FftSpec& spec, Stage* stages)
 {
-    const int32_t remaining = spec.order - 3;  // log2 of M/4
-    int32_t count = 0, stride = 4;
+    constexpr int32_t firstBits = kFirstRadix<Ops> == 8 ? 3 : 2;
+    const int32_t remaining = spec.order - 1 - firstBits;  // log2 of M / first radix
+    int32_t count = 0, stride = kFirstRadix<Ops>;
     const auto add = [&](int32_t radix) {
         stages[count++] = {radix, stride};
         stride *= radix;
     };
+    if constexpr (Ops::kWidth == 8) {
+        int32_t left = remaining;
+        for (; left >= 3 && left != 4; left -= 3)
+            add(8);
+        for (; left >= 2; left -= 2)
+            add(4);
+        if (left == 1)
+            add(2);
+        return count;
+    }
     for (int32_t i = 0; i < (remaining % 2 == 0 ? remaining / 2 : (remaining - 3) / 2); ++i)
         add(4);
     if (remaining == 1)
@@ -325,14 +414,18 @@ void RunStage(const FftSpec& spec, bool forward, Stage stage, const double* from
         forward ? DifStage8<Ops>(spec, from, to, stage.stride, m) : DitStage8<Ops>(spec, from, to, stage.stride, m);
 }
 
-// Forward complex transform of the interleaved samples in src; the result is
-// left in work. dst is the other ping-pong buffer; src may equal dst.
+// Forward complex transform of the interleaved samples, the first half in low
+// and the second in high; the result is left in work. dst is the other
+// ping-pong buffer; low may equal dst.
 template <class Ops>
-void ComplexForward(const FftSpec& spec, const double* src, double* dst, double* work)
+void ComplexForward(const FftSpec& spec, const double* low, const double* high, double* dst, double* work)
 {
     Stage stages[kMaxStages];
-    const int32_t count = LaterStages(spec, stages);
-    DifFirstStage<Ops>(spec, src, work);
+    const int32_t count = LaterStages<Ops>(spec, stages);
+    if constexpr (kFirstRadix<Ops> == 8)
+        DifFirstStage8<Ops>(spec, low, high, work);
+    else
+        DifFirstStage<Ops>(spec, low, high, work);
     double* current = work;
     for (int32_t i = 0; i < count; ++i) {
         // The last stage (m = 1) works in place, so the result always ends in
@@ -344,25 +437,28 @@ void ComplexForward(const FftSpec& spec, const double* src, double* dst, double*
 }
 
 // Inverse complex transform of the swapped values in work, written
-// interleaved to dst (which also serves as the other ping-pong buffer).
-template <class Ops>
-void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* dst)
+// interleaved to dst; pong is the other ping-pong buffer (it may be dst).
+template <class Ops, bool kSecondHalfOnly>
+void ComplexInverseToInterleaved(const FftSpec& spec, double* work, double* pong, double* dst)
 {
     Stage stages[kMaxStages];
-    const int32_t count = LaterStages(spec, stages);
+    const int32_t count = LaterStages<Ops>(spec, stages);
     double* current = work;
     // The stages run backwards; the first of them (m = 1) works in place or
     // not so that the last one reads from work.
     for (int32_t i = count - 1; i >= 0; --i) {
         double* next;
         if (i == count - 1)
-            next = (count - 1) % 2 == 0 ? work : dst;
+            next = (count - 1) % 2 == 0 ? work : pong;
         else
-            next = current == work ? dst : work;
+            next = current == work ? pong : work;
         RunStage<Ops>(spec, false, stages[i], current, next);
         current = next;
     }
-    DitLastStage<Ops>(spec, current, dst);
+    if constexpr (kFirstRadix<Ops> == 8)
+        DitLastStage8<Ops, kSecondHalfOnly>(spec, current, dst);
+    else
+        DitLastStage<Ops, kSecondHalfOnly>(spec, current, dst);
 }
 
 // Splits the complex spectrum Z (in z) into the real spectrum:
@@ -462,11 +558,105 @@ void PackedToSplit(const FftSpec& spec, const double* src, double* z)
     }
 }
 
-// Transforms of N >= 8 (M >= 4 kWidth for the vector levels).
+// One bin of the real spectrum as a complex value.
+struct Bin {
+    double re;
+    double im;
+};
+
+// SplitToPacked, the product with the packed kernel and PackedToSplit for the
+// mirror points k and M-k, the arithmetic of those three passes on scalars.
+// Writes the joined values of both points into z; for k = M-k they are one.
+template <class Ops>
+inline void SplitMulJoinPoint(const FftSpec& spec, const double* kernel, int32_t k, double* z)
+{
+    constexpr int32_t w = Ops::kWidth;
+    const int32_t mirror = spec.halfLength - k;
+    const double h = 0.5 * spec.fwdScale, scale = spec.invScale;
+    const double zkr = z[RealSlot<Ops>(k)], zki = z[RealSlot<Ops>(k) + w];
+    const double zmr = z[RealSlot<Ops>(mirror)], zmi = z[RealSlot<Ops>(mirror) + w];
+    const double er = h * (zkr + zmr), ei = h * (zki - zmi);
+    const double orr = h * (zki + zmi), oi = h * (zmr - zkr);
+    const double wr = spec.splitRe[k], wi = spec.splitIm[k];
+    const double wor = wr * orr - wi * oi, woi = wr * oi + wi * orr;
+    const Bin spectrumK{er + wor, ei + woi};
+    const Bin spectrumM = mirror == k ? spectrumK : Bin{er - wor, woi - ei};
+    const auto times = [&](int32_t bin, Bin x) {
+        const double kr = kernel[2 * bin - 1], ki = kernel[2 * bin];
+        return Bin{kr * x.re - ki * x.im, ki * x.re + kr * x.im};
+    };
+    const Bin xk = times(k, spectrumK), xm = times(mirror, spectrumM);
+    const double ar = xk.re + xm.re, ai = xk.im - xm.im, dr = xk.re - xm.re, di = xk.im + xm.im;
+    const double br = dr * wr + di * wi, bi = di * wr - dr * wi;
+    z[RealSlot<Ops>(mirror)] = scale * (br - ai);
+    z[RealSlot<Ops>(mirror) + w] = scale * (ar + bi);
+    z[RealSlot<Ops>(k)] = scale * (ai + br);
+    z[RealSlot<Ops>(k) + w] = scale * (ar - bi);
+}
+
+// SplitToPacked, PackMul with kernel and PackedToSplit in one pass over the
+// complex spectrum z, in place. A group of points k reads the block before it
+// is written (see PackedToSplit's carry) and its mirror block is read and
+// written whole, so no group reads what another has written.
+template <class Ops>
+void SplitMulJoin(const FftSpec& spec, const double* kernel, double* z)
+{
+    using V = typename Ops::V;
+    constexpr int32_t w = Ops::kWidth;
+    const int32_t halfLength = spec.halfLength, quarter = halfLength / 2;
+    const double h = 0.5 * spec.fwdScale, scale = spec.invScale;
+    const double first = spec.fwdScale * (z[0] + z[w]) * kernel[0];
+    const double last = spec.fwdScale * (z[0] - z[w]) * kernel[spec.length - 1];
+    const V hv = Ops::Set1(h), sv = Ops::Set1(scale);
+    V carrySwappedRe = Ops::Set1(scale * (first - last)), carrySwappedIm = Ops::Set1(scale * (first + last));
+    int32_t k = 1;
+    for (; k + w <= quarter; k += w) {
+        const int32_t mirror = halfLength - k - w + 1;
+        const Complex<Ops> low = LoadBlock<Ops>(z, k - 1), high = LoadBlock<Ops>(z, k - 1 + w);
+        const V zkr = Ops::ShiftDown(low.re, high.re), zki = Ops::ShiftDown(low.im, high.im);
+        const Complex<Ops> zm = LoadBlock<Ops>(z, mirror);
+        const V zmr = Ops::Reverse(zm.re), zmi = Ops::Reverse(zm.im);
+        const V er = Ops::Mul(hv, Ops::Add(zkr, zmr)), ei = Ops::Mul(hv, Ops::Sub(zki, zmi));
+        const V orr = Ops::Mul(hv, Ops::Add(zki, zmi)), oi = Ops::Mul(hv, Ops::Sub(zmr, zkr));
+        const V wr = Ops::Load(spec.splitRe + k), wi = Ops::Load(spec.splitIm + k);
+        const V wor = Ops::MulSub(wr, orr, Ops::Mul(wi, oi)), woi = Ops::MulAdd(wr, oi, Ops::Mul(wi, orr));
+        // The spectrum at k + lane and, lane for lane, at M - k - lane.
+        const V skr = Ops::Add(er, wor), ski = Ops::Add(ei, woi);
+        const V smr = Ops::Sub(er, wor), smi = Ops::Sub(woi, ei);
+        V kkr, kki, kmr, kmi;
+        Ops::LoadDeinterleave(kernel + 2 * k - 1, kkr, kki);
+        Ops::LoadDeinterleaveReversed(kernel + 2 * mirror - 1, kmr, kmi);
+        const V xkr = Ops::MulSub(kkr, skr, Ops::Mul(kki, ski)), xki = Ops::MulAdd(kki, skr, Ops::Mul(kkr, ski));
+        const V xmr = Ops::MulSub(kmr, smr, Ops::Mul(kmi, smi)), xmi = Ops::MulAdd(kmi, smr, Ops::Mul(kmr, smi));
+        const V ar = Ops::Add(xkr, xmr), ai = Ops::Sub(xki, xmi);
+        const V dr = Ops::Sub(xkr, xmr), di = Ops::Add(xki, xmi);
+        const V br = Ops::MulAdd(dr, wr, Ops::Mul(di, wi)), bi = Ops::MulSub(di, wr, Ops::Mul(dr, wi));
+        const V swappedRe = Ops::Mul(sv, Ops::Add(ai, br)), swappedIm = Ops::Mul(sv, Ops::Sub(ar, bi));
+        StoreBlock<Ops>(z, k - 1, {Ops::ShiftUp(carrySwappedRe, swappedRe), Ops::ShiftUp(carrySwappedIm, swappedIm)});
+        carrySwappedRe = swappedRe;
+        carrySwappedIm = swappedIm;
+        StoreBlock<Ops>(z, mirror,
+                        {Ops::Reverse(Ops::Mul(sv, Ops::Sub(br, ai))), Ops::Reverse(Ops::Mul(sv, Ops::Add(ar, bi)))});
+    }
+    // The carry's last lane is point k - 1 (point 0 when the loop did not run).
+    double pendingRe[w], pendingIm[w];
+    Ops::Store(pendingRe, carrySwappedRe);
+    Ops::Store(pendingIm, carrySwappedIm);
+    z[RealSlot<Ops>(k - 1)] = pendingRe[w - 1];
+    z[RealSlot<Ops>(k - 1) + w] = pendingIm[w - 1];
+    for (; k <= quarter; ++k)
+        SplitMulJoinPoint<Ops>(spec, kernel, k, z);
+}
+
+// Transforms of N >= 8; the vector levels need M >= 4 kWidth, 8 kWidth with
+// a first stage of radix 8.
+template <class Ops>
+inline constexpr int32_t kFftMinHalfLength = Ops::kWidth == 1 ? 4 : (Ops::kWidth == 8 ? 64 : 16);
+
 template <class Ops>
 void FftForward(const FftSpec& spec, const double* src, double* dst, double* work)
 {
-    ComplexForward<Ops>(spec, src, dst, work);
+    ComplexForward<Ops>(spec, src, src + spec.halfLength, dst, work);
     SplitToPacked<Ops>(spec, work, dst);
 }
 
@@ -474,7 +664,20 @@ template <class Ops>
 void FftInverse(const FftSpec& spec, const double* src, double* dst, double* work)
 {
     PackedToSplit<Ops>(spec, src, work);
-    ComplexInverseToInterleaved<Ops>(spec, work, dst);
+    ComplexInverseToInterleaved<Ops, false>(spec, work, dst, dst);
+}
+
+// One overlap-save step: forward transform of the window (older, then newer),
+// product with the packed kernel, inverse, second half to dst. The spectrum
+// never goes to memory in the packed layout: each pair of mirror points is
+// split, multiplied and joined again in registers, in work.
+template <class Ops>
+void FftOverlapSave(const FftSpec& spec, const double* older, const double* newer, const double* kernel, double* dst,
+                    double* spectrum, double* work)
+{
+    ComplexForward<Ops>(spec, older, newer, spectrum, work);
+    SplitMulJoin<Ops>(spec, kernel, work);
+    ComplexInverseToInterleaved<Ops, true>(spec, work, spectrum, dst);
 }
 
 template <class Ops>

@@ -99,6 +99,51 @@ void MinMax(const double* src, int32_t length, double* minimum, double* maximum)
     *maximum = high;
 }
 
+// v - v is 0 for every finite v and NaN otherwise: a NaN or infinite
+// element becomes 0.
+template <class Ops>
+inline typename Ops::V FiniteOrZero(typename Ops::V v)
+{
+    return Ops::Select(Ops::InRange(Ops::Sub(v, v), 0.0, 0.0), v, Ops::Set1(0.0));
+}
+
+inline double FiniteOrZero(double v)
+{
+    return v - v == 0.0 ? v : 0.0;
+}
+
+// The copy and the extremes of what it wrote, in one pass.
+template <class Ops>
+void FiniteCopyMinMax(const double* src, double* dst, int32_t length, double* minimum, double* maximum)
+{
+    constexpr int32_t w = Ops::kWidth;
+    double low = 0.0, high = 0.0;
+    int32_t i = 0;
+    if (length >= w) {
+        auto lowV = FiniteOrZero<Ops>(Ops::Load(src)), highV = lowV;
+        Ops::Store(dst, lowV);
+        for (i = w; i + w <= length; i += w) {
+            const auto v = FiniteOrZero<Ops>(Ops::Load(src + i));
+            Ops::Store(dst + i, v);
+            lowV = Ops::Min(lowV, v);
+            highV = Ops::Max(highV, v);
+        }
+        low = Ops::HorizontalMin(lowV);
+        high = Ops::HorizontalMax(highV);
+    } else {
+        low = high = dst[0] = FiniteOrZero(src[0]);
+        i = 1;
+    }
+    for (; i < length; ++i) {
+        const double v = FiniteOrZero(src[i]);
+        dst[i] = v;
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    *minimum = low;
+    *maximum = high;
+}
+
 // Min(a, b) is a < b ? a : b and Max(a, b) is a > b ? a : b, so a NaN in
 // the second operand survives both.
 template <class Ops>

@@ -41,6 +41,11 @@ public:
     // source that can decode straight into them overrides this; by default
     // the frames go through Read and are dealt out.
     virtual int64_t ReadPlanar(double* const* channels, int64_t frames);
+    // The same with every NaN or infinity given as 0 and counted into
+    // *nonFinite. A source that decodes floating-point samples itself does
+    // both in its decoding pass; by default each piece read goes through one
+    // more pass while it is still in the cache.
+    virtual int64_t ReadPlanarFinite(double* const* channels, int64_t frames, int64_t* nonFinite);
     // Empty while every read succeeded; otherwise why the frames stopped
     // early: a read error, or a file that ends before its header says.
     const std::string& ReadError() const { return readError_; }

@@ -49,24 +49,41 @@ double PeakMagnitude(const double* samples, size_t count)
     return peak;
 }
 
-}  // namespace
-
-void ClipCounter::Count(const double* samples, size_t count, SampleFormat stored)
+// The same rounding as QuantizeSample: beyond scale - 1 or below -scale
+// saturates.
+int64_t ClippedAmong(const double* samples, size_t count, double scale)
 {
-    const double blockPeak = PeakMagnitude(samples, count);
-    peak_ = blockPeak > peak_ ? blockPeak : peak_;
-    const double scale = IntegerScale(stored);
-    // Most blocks stay a sample's rounding below full scale.
-    if (scale == 0.0 || blockPeak * scale < scale - 1.5)
-        return;
-    // The same rounding as QuantizeSample: beyond scale - 1 or below -scale
-    // saturates.
     int64_t clipped = 0;
     for (size_t i = 0; i < count; ++i) {
         const double rounded = std::nearbyint(samples[i] * scale);
         clipped += (rounded > scale - 1.0 || rounded < -scale) ? 1 : 0;
     }
-    clipped_ += clipped;
+    return clipped;
+}
+
+}  // namespace
+
+bool ClipCounter::TakePeak(double blockPeak, SampleFormat stored)
+{
+    peak_ = blockPeak > peak_ ? blockPeak : peak_;
+    const double scale = IntegerScale(stored);
+    // Most blocks stay a sample's rounding below full scale.
+    return scale != 0.0 && blockPeak * scale >= scale - 1.5;
+}
+
+void ClipCounter::Count(const double* samples, size_t count, SampleFormat stored)
+{
+    if (TakePeak(PeakMagnitude(samples, count), stored))
+        clipped_ += ClippedAmong(samples, count, IntegerScale(stored));
+}
+
+void ClipCounter::CountEncoded(const double* const* channels, size_t channelCount, size_t frames, SampleFormat stored,
+                               double peak)
+{
+    if (!TakePeak(peak, stored))
+        return;
+    for (size_t c = 0; c < channelCount; ++c)
+        clipped_ += ClippedAmong(channels[c], frames, IntegerScale(stored));
 }
 
 }  // namespace velmora::host::audio

@@ -20,17 +20,10 @@ bool AllFinite(const double* samples, size_t count)
 
 }  // namespace
 
-FiniteSource::FiniteSource(std::unique_ptr<AudioSource> inner) : inner_(std::move(inner))
-{
-    info_ = inner_->Info();
-    // Integer samples are always finite.
-    mayHoldNonFinite_ = info_.format == SampleFormat::kFloat32 || info_.format == SampleFormat::kFloat64;
-}
-
-void FiniteSource::MakeFinite(double* samples, size_t count)
+int64_t ReplaceNonFinite(double* samples, size_t count)
 {
     if (AllFinite(samples, count))
-        return;
+        return 0;
     int64_t replaced = 0;
     for (size_t i = 0; i < count; ++i) {
         if (!std::isfinite(samples[i])) {
@@ -38,7 +31,14 @@ void FiniteSource::MakeFinite(double* samples, size_t count)
             ++replaced;
         }
     }
-    nonFinite_ += replaced;
+    return replaced;
+}
+
+FiniteSource::FiniteSource(std::unique_ptr<AudioSource> inner) : inner_(std::move(inner))
+{
+    info_ = inner_->Info();
+    // Integer samples are always finite.
+    mayHoldNonFinite_ = info_.format == SampleFormat::kFloat32 || info_.format == SampleFormat::kFloat64;
 }
 
 int64_t FiniteSource::Read(double* out, int64_t frames)
@@ -46,30 +46,22 @@ int64_t FiniteSource::Read(double* out, int64_t frames)
     const int64_t got = inner_->Read(out, frames);
     readError_ = inner_->ReadError();
     if (mayHoldNonFinite_ && got > 0)
-        MakeFinite(out, static_cast<size_t>(got) * static_cast<size_t>(info_.channels));
+        nonFinite_ += ReplaceNonFinite(out, static_cast<size_t>(got) * static_cast<size_t>(info_.channels));
     return got;
 }
 
-// A piece at a time, so that each piece is checked while it is still in the
-// cache the decoding left it in.
 int64_t FiniteSource::ReadPlanar(double* const* channels, int64_t frames)
 {
-    constexpr int64_t kPieceFrames = 4096;
-    double* piece[kMaxFileChannels];
-    int64_t done = 0;
-    while (done < frames) {
-        for (int c = 0; c < info_.channels; ++c)
-            piece[c] = channels[c] + done;
-        const int64_t got = inner_->ReadPlanar(piece, std::min(frames - done, kPieceFrames));
+    if (!mayHoldNonFinite_) {
+        const int64_t got = inner_->ReadPlanar(channels, frames);
         readError_ = inner_->ReadError();
-        if (got <= 0)
-            break;
-        if (mayHoldNonFinite_)
-            for (int c = 0; c < info_.channels; ++c)
-                MakeFinite(piece[c], static_cast<size_t>(got));
-        done += got;
+        return got;
     }
-    return done;
+    int64_t replaced = 0;
+    const int64_t got = inner_->ReadPlanarFinite(channels, frames, &replaced);
+    readError_ = inner_->ReadError();
+    nonFinite_ += replaced;
+    return got;
 }
 
 }  // namespace velmora::host::audio

@@ -10,6 +10,9 @@
 
 namespace velmora::host::audio {
 
+// Gives the NaNs and infinities among count samples as 0; returns how many.
+int64_t ReplaceNonFinite(double* samples, size_t count);
+
 class FiniteSource final : public AudioSource {
 public:
     explicit FiniteSource(std::unique_ptr<AudioSource> inner);
@@ -19,9 +22,6 @@ public:
     int64_t NonFiniteSamples() const { return nonFinite_; }
 
 private:
-    // Replaces and counts what is not finite among count samples.
-    void MakeFinite(double* samples, size_t count);
-
     std::unique_ptr<AudioSource> inner_;
     bool mayHoldNonFinite_;
     int64_t nonFinite_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/audio/audio_file.h"
+#include "host/audio/finite_source.h"
 
 namespace velmora::host::audio {
 
@@ -24,6 +25,25 @@ int64_t AudioSource::ReadPlanar(double* const* channels, int64_t frames)
         for (size_t f = 0; f < static_cast<size_t>(got); ++f)
             for (size_t c = 0; c < width; ++c)
                 channels[c][static_cast<size_t>(done) + f] = planarScratch_[f * width + c];
+        done += got;
+    }
+    return done;
+}
+
+// A piece at a time, so that each piece is checked while it is still in the
+// cache the reading left it in.
+int64_t AudioSource::ReadPlanarFinite(double* const* channels, int64_t frames, int64_t* nonFinite)
+{
+    double* piece[kMaxFileChannels];
+    int64_t done = 0;
+    while (done < frames) {
+        for (int c = 0; c < info_.channels; ++c)
+            piece[c] = channels[c] + done;
+        const int64_t got = ReadPlanar(piece, std::min(frames - done, kPlanarPieceFrames));
+        if (got <= 0)
+            break;
+        for (int c = 0; c < info_.channels; ++c)
+            *nonFinite += ReplaceNonFinite(piece[c], static_cast<size_t>(got));
         done += got;
     }
     return done;

@@ -3,27 +3,11 @@
 #include <cstring>
 
 #include "host/audio/quantize.h"
+#include "host/audio/sample_bytes.h"
 
 namespace velmora::host::audio {
 
 namespace {
-
-int32_t SignedFromBytes(const uint8_t* at, int bytes)
-{
-    uint32_t word = 0;
-    for (int i = 0; i < bytes; ++i)
-        word |= static_cast<uint32_t>(at[i]) << (8 * i);
-    // Sign-extend from the top byte read.
-    const int unused = 32 - 8 * bytes;
-    return static_cast<int32_t>(word << unused) >> unused;
-}
-
-void BytesFromSigned(int32_t value, int bytes, uint8_t* at)
-{
-    const auto word = static_cast<uint32_t>(value);
-    for (int i = 0; i < bytes; ++i)
-        at[i] = static_cast<uint8_t>(word >> (8 * i));
-}
 
 // Floats go through a small local array with one memcpy a run: the
 // conversion loop then touches no byte pointer that could alias the doubles,
@@ -135,65 +119,6 @@ void EncodeSamples(const double* samples, size_t count, SampleFormat format, uin
         break;
     case SampleFormat::kFloat32: EncodeFloats(samples, count, bytes); break;
     case SampleFormat::kFloat64: std::memcpy(bytes, samples, count * sizeof(double)); break;
-    }
-}
-
-void DecodeChannel(const uint8_t* bytes, SampleFormat format, size_t count, size_t stride, double* out)
-{
-    const size_t step = stride * static_cast<size_t>(BytesPerSample(format));
-    switch (format) {
-    case SampleFormat::kPcm16:
-        for (size_t i = 0; i < count; ++i)
-            out[i] = SignedFromBytes(bytes + step * i, 2) / kScale16;
-        break;
-    case SampleFormat::kPcm24:
-        for (size_t i = 0; i < count; ++i)
-            out[i] = SignedFromBytes(bytes + step * i, 3) / kScale24;
-        break;
-    case SampleFormat::kPcm32:
-        for (size_t i = 0; i < count; ++i)
-            out[i] = SignedFromBytes(bytes + step * i, 4) / kScale32;
-        break;
-    case SampleFormat::kFloat32:
-        for (size_t i = 0; i < count; ++i) {
-            float value;
-            std::memcpy(&value, bytes + step * i, sizeof value);
-            out[i] = value;
-        }
-        break;
-    case SampleFormat::kFloat64:
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(out + i, bytes + step * i, sizeof(double));
-        break;
-    }
-}
-
-void EncodeChannel(const double* samples, size_t count, SampleFormat format, size_t stride, uint8_t* bytes)
-{
-    const size_t step = stride * static_cast<size_t>(BytesPerSample(format));
-    switch (format) {
-    case SampleFormat::kPcm16:
-        for (size_t i = 0; i < count; ++i)
-            BytesFromSigned(QuantizeSample(samples[i], kScale16), 2, bytes + step * i);
-        break;
-    case SampleFormat::kPcm24:
-        for (size_t i = 0; i < count; ++i)
-            BytesFromSigned(QuantizeSample(samples[i], kScale24), 3, bytes + step * i);
-        break;
-    case SampleFormat::kPcm32:
-        for (size_t i = 0; i < count; ++i)
-            BytesFromSigned(QuantizeSample(samples[i], kScale32), 4, bytes + step * i);
-        break;
-    case SampleFormat::kFloat32:
-        for (size_t i = 0; i < count; ++i) {
-            const auto value = static_cast<float>(samples[i]);
-            std::memcpy(bytes + step * i, &value, sizeof value);
-        }
-        break;
-    case SampleFormat::kFloat64:
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(bytes + step * i, samples + i, sizeof(double));
-        break;
     }
 }
 

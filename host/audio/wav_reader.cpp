@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/audio/file_handle.h"
+#include "host/audio/frame_codec.h"
 #include "host/audio/sample_codec.h"
 #include "host/audio/wav_format.h"
 
@@ -111,16 +112,16 @@ public:
         });
     }
 
-    // Straight from the file's bytes into each channel's array.
+    // Straight from the file's bytes into each channel's array, all channels
+    // in one pass.
     int64_t ReadPlanar(double* const* channels, int64_t frames) override
     {
-        const auto width = static_cast<size_t>(info_.channels);
-        const auto sampleBytes = static_cast<size_t>(BytesPerSample(info_.format));
-        return ReadPieces(frames, [&](size_t got, int64_t done) {
-            for (size_t c = 0; c < width; ++c)
-                DecodeChannel(bytes_.data() + c * sampleBytes, info_.format, got, width,
-                              channels[c] + static_cast<size_t>(done));
-        });
+        return DecodePlanar(channels, frames, NonFinite::kKeep, nullptr);
+    }
+
+    int64_t ReadPlanarFinite(double* const* channels, int64_t frames, int64_t* nonFinite) override
+    {
+        return DecodePlanar(channels, frames, NonFinite::kReplace, nonFinite);
     }
 
 private:
@@ -146,6 +147,21 @@ private:
                 break;
             }
         }
+        return done;
+    }
+
+    int64_t DecodePlanar(double* const* channels, int64_t frames, NonFinite policy, int64_t* nonFinite)
+    {
+        const auto width = static_cast<size_t>(info_.channels);
+        double* piece[kMaxFileChannels];
+        int64_t found = 0;
+        const int64_t done = ReadPieces(frames, [&](size_t got, int64_t before) {
+            for (size_t c = 0; c < width; ++c)
+                piece[c] = channels[c] + before;
+            found += DecodeFrames(bytes_.data(), info_.format, got, width, piece, policy);
+        });
+        if (nonFinite != nullptr)
+            *nonFinite += found;
         return done;
     }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/audio/file_handle.h"
+#include "host/audio/frame_codec.h"
 #include "host/audio/sample_codec.h"
 #include "host/audio/wav_format.h"
 
@@ -105,19 +106,19 @@ public:
         });
     }
 
-    // Straight from each channel's array into the file's bytes.
+    // Straight from each channel's array into the file's bytes, all channels
+    // in one pass that also finds their peak.
     bool WritePlanar(const double* const* channels, int channelCount, int64_t frames) override
     {
         if (channelCount != info_.channels)
             return false;
         const auto width = static_cast<size_t>(info_.channels);
-        const auto sampleBytes = static_cast<size_t>(BytesPerSample(info_.format));
+        const double* piece[kMaxFileChannels];
         return WritePieces(frames, [&](size_t now, int64_t done) {
-            for (size_t c = 0; c < width; ++c) {
-                const double* samples = channels[c] + static_cast<size_t>(done);
-                clips_.Count(samples, now, info_.format);
-                EncodeChannel(samples, now, info_.format, width, bytes_.data() + c * sampleBytes);
-            }
+            for (size_t c = 0; c < width; ++c)
+                piece[c] = channels[c] + done;
+            const double peak = EncodeFramesPeak(piece, width, now, info_.format, bytes_.data());
+            clips_.CountEncoded(piece, width, now, info_.format, peak);
         });
     }
 
@@ -167,6 +168,20 @@ private:
     int64_t dataBytes_ = 0;
 };
 
+// An empty file that already stands there (the temporary a safe output
+// made) is written as it is: truncating it, even to the length it has, makes
+// ext4 write the whole file back when it is closed, on the writer's time,
+// which a file written from nothing leaves to the kernel's flusher.
+std::FILE* OpenForWriting(const std::string& path)
+{
+    if (std::FILE* existing = std::fopen(path.c_str(), "r+b")) {
+        if (FileLength(existing) == 0)
+            return existing;
+        std::fclose(existing);
+    }
+    return std::fopen(path.c_str(), "wb");
+}
+
 }  // namespace
 
 std::unique_ptr<AudioSink> CreateWavSink(const std::string& path, const AudioFileInfo& info, std::string* error,
@@ -180,7 +195,7 @@ std::unique_ptr<AudioSink> CreateWavSink(const std::string& path, const AudioFil
     bool extensible = options.header == WavWriteOptions::Header::kExtensible;
     if (options.header == WavWriteOptions::Header::kAutomatic)
         extensible = info.channels > 2 || BytesPerSample(info.format) > 2;
-    FileHandle file(std::fopen(path.c_str(), "wb"));
+    FileHandle file(OpenForWriting(path));
     if (!file) {
         if (error != nullptr)
             *error = "cannot create the file";

@@ -11,6 +11,7 @@
 
 #include "dsp/primitives.h"
 #include "host/audio/audio_file.h"
+#include "host/cli/analyser_ticks.h"
 #include "host/cli/commands.h"
 #include "host/cli/display_panel.h"
 #include "host/cli/effect_session.h"
@@ -20,10 +21,6 @@ namespace velmora::host::cli {
 
 namespace {
 
-constexpr double kTickSeconds = 0.120;
-// Frames older than this many ticks before the moment weigh less than
-// 0.65^80 ≈ 1e-15 of their level in the smoothed curve: they are not drawn.
-constexpr int64_t kSettlingTicks = 80;
 constexpr double kLongestFileSeconds = 1e7;
 
 // The last kAnalyserLength output samples of one channel, oldest first.
@@ -80,7 +77,7 @@ StepFailure RunFile(audio::AudioSource& source, EffectRunner& runner, const Anal
                     int32_t blockLength, ReplicaEqualizer& replica, DisplayPanel& panel)
 {
     const audio::AudioFileInfo& info = source.Info();
-    const auto tickFrames = static_cast<int64_t>(std::llround(kTickSeconds * info.sampleRate));
+    const auto tickFrames = static_cast<int64_t>(std::llround(kAnalyserTickSeconds * info.sampleRate));
     const int64_t lastFrame = request.atSeconds
                                   ? std::min(info.frames, static_cast<int64_t>(*request.atSeconds * info.sampleRate))
                                   : info.frames;
@@ -99,7 +96,7 @@ StepFailure RunFile(audio::AudioSource& source, EffectRunner& runner, const Anal
         history.Append(output.data(), got, info.channels, request.channel);
         done += got;
         if (done == nextTick || done == lastFrame) {
-            if (done + kSettlingTicks * tickFrames >= lastFrame) {
+            if (done + kAnalyserSettlingTicks * tickFrames >= lastFrame) {
                 history.CopyTo(analyserHistory);
                 panel.Display().AnalyserFrame(true);
             }

@@ -12,8 +12,10 @@ int ChunkFrames(int blockLength)
     return block * ((kChunkFramesMin + block - 1) / block);
 }
 
-int DefaultJobs(int channels)
+int DefaultJobs(int channels, const EffectSettings& reported)
 {
+    if (reported.bypass || reported.mute)
+        return 1;
     // An instance costs its own designs and passes over the pins it does not
     // own; two channels an instance keep up with the file threads at little
     // more CPU than one instance.
@@ -22,6 +24,36 @@ int DefaultJobs(int channels)
     return std::min(wanted, cores);
 }
 
+namespace {
+
+// Channels of group job when channels are shared out among count groups in
+// order, the first groups taking one more where they do not divide evenly.
+int GroupSize(int channels, int count, int job)
+{
+    return channels / count + (job < channels % count ? 1 : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<EffectRunner> ChannelJobs::StartRunner(const PluginModule& module, const EffectSettings& settings,
+                                                       int32_t sampleRate, int channels, std::string* error,
+                                                       const EffectRunner::Preparation& prepare, int first, int end,
+                                                       bool lead)
+{
+    auto runner = std::make_unique<EffectRunner>();
+    runner->OwnChannels(first, end);
+    // Only the lead's setting is saved and reported.
+    if (!lead)
+        runner->SkipCurvesOfOtherChannels();
+    if (!runner->Begin(module, settings, sampleRate, channels, error, prepare))
+        return nullptr;
+    return runner;
+}
+
+// The lead comes first and owns every channel until the count is known: the
+// default count depends on the setting it reports. The others then come up
+// side by side, each on a thread of its own, since each costs its own
+// construction and designs.
 bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
                         int jobs, std::string* error, const EffectRunner::Preparation& prepare)
 {
@@ -29,18 +61,35 @@ bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settin
     runners_.clear();
     pinFormat_ = settings.pinFormat;
     channels_ = channels;
-    const int count = std::clamp(jobs, 1, std::max(channels, 1));
-    int first = 0;
-    for (int job = 0; job < count; ++job) {
-        const int size = channels / count + (job < channels % count ? 1 : 0);
-        auto runner = std::make_unique<EffectRunner>();
-        runner->OwnChannels(first, first + size);
-        if (!runner->Begin(module, settings, sampleRate, channels, error, prepare)) {
+    auto lead = StartRunner(module, settings, sampleRate, channels, error, prepare, 0, channels, true);
+    if (!lead)
+        return false;
+    const int wanted = jobs > 0 ? jobs : DefaultJobs(channels, lead->Reported());
+    const int count = std::clamp(wanted, 1, std::max(channels, 1));
+    int first = GroupSize(channels, count, 0);
+    lead->OwnChannels(0, first);
+    runners_.push_back(std::move(lead));
+
+    std::vector<std::unique_ptr<EffectRunner>> others(static_cast<size_t>(count - 1));
+    std::vector<std::string> errors(others.size());
+    std::vector<std::thread> starters;
+    for (size_t other = 0; other < others.size(); ++other) {
+        const int size = GroupSize(channels, count, static_cast<int>(other) + 1);
+        starters.emplace_back([&, other, first, size] {
+            others[other] = StartRunner(module, settings, sampleRate, channels, &errors[other], prepare, first,
+                                        first + size, false);
+        });
+        first += size;
+    }
+    for (std::thread& starter : starters)
+        starter.join();
+    for (size_t other = 0; other < others.size(); ++other) {
+        if (!others[other]) {
+            *error = errors[other];
             End();
             return false;
         }
-        runners_.push_back(std::move(runner));
-        first += size;
+        runners_.push_back(std::move(others[other]));
     }
     team_ = std::make_unique<JobTeam>(count);
     return true;
@@ -51,7 +100,7 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
 {
     auto slotPins = [this, &pins, chunkFrames](int slot) -> PinBlock& {
         PinBlock& block = pins[static_cast<size_t>(slot)];
-        if (block.input[0].empty())
+        if (block.Empty())
             block = Lead().MakePinBlock(chunkFrames);
         return block;
     };
@@ -74,9 +123,9 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
         PinBlock& block = slotPins(slot);
         std::array<double*, kEffectChannels> channels{};
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
-            channels[c] = reinterpret_cast<double*>(block.input[c].data());
+            channels[c] = reinterpret_cast<double*>(block.input[c]);
         const int64_t got = source.ReadPlanar(channels.data(), frames);
-        const size_t capacity = block.input[0].size() / sizeof(double);
+        const size_t capacity = block.pinBytes / sizeof(double);
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
             std::fill(channels[c] + std::max<int64_t>(got, 0), channels[c] + capacity, 0.0);
         return got;
@@ -85,7 +134,7 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
         PinBlock& block = pins[static_cast<size_t>(slot)];
         std::array<const double*, kEffectChannels> channels{};
         for (size_t c = 0; c < static_cast<size_t>(channels_); ++c)
-            channels[c] = reinterpret_cast<const double*>(block.output[c].data());
+            channels[c] = reinterpret_cast<const double*>(block.output[c]);
         return sink.WritePlanar(channels.data(), channels_, frames);
     };
     return stages;

@@ -3,9 +3,10 @@
 // Channel-parallel processing: the channels of a file are independent, so
 // `process` may run one effect instance per group of channels, each on its
 // own thread. Every instance gets the whole setting (the same preparation,
-// presets, setup file and saved chunk) and sees only its own channels on
-// their usual pins; the others carry no data. The output is the one
-// instance's, bit for bit.
+// presets, setup file and saved chunk; only the first also the curves of
+// channels it does not run) and sees only its own channels on their usual
+// pins; the others carry no data. The output is the one instance's, bit for
+// bit.
 //
 // The host's file loop hands chunks of many host blocks to the stages (see
 // ChunkFrames), so that a wake-up costs a chunk, not a block.
@@ -21,18 +22,21 @@
 namespace velmora::host::cli {
 
 // Frames a pipeline slot holds: whole host blocks, at least kChunkFramesMin.
-inline constexpr int kChunkFramesMin = 32768;
+inline constexpr int kChunkFramesMin = 16384;
 int ChunkFrames(int blockLength);
 
-// The instances that help for this many channels on this machine: one per
-// kChannelsPerDefaultJob channels while there are cores for them.
+// The instances that help for this many channels on this machine and this
+// setting as the effect reports it: one per kChannelsPerDefaultJob channels
+// while there are cores for them; one while the effect is bypassed or muted,
+// since an instance then costs more than the little work it would share.
 inline constexpr int kChannelsPerDefaultJob = 2;
-int DefaultJobs(int channels);
+int DefaultJobs(int channels, const EffectSettings& reported);
 
 class ChannelJobs {
 public:
-    // jobs is clamped to 1..channels; the channels are shared out in order,
-    // the first groups taking one more where they do not divide evenly.
+    // jobs is clamped to 1..channels, 0 asks for DefaultJobs; the channels
+    // are shared out in order, the first groups taking one more where they do
+    // not divide evenly.
     bool Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels, int jobs,
                std::string* error, const EffectRunner::Preparation& prepare = {});
     // The first instance: the one whose setting, latency and saved chunk the
@@ -49,6 +53,12 @@ public:
     void End();
 
 private:
+    // A running instance for channels [first, end); null with a reason.
+    static std::unique_ptr<EffectRunner> StartRunner(const PluginModule& module, const EffectSettings& settings,
+                                                     int32_t sampleRate, int channels, std::string* error,
+                                                     const EffectRunner::Preparation& prepare, int first, int end,
+                                                     bool lead);
+
     std::vector<std::unique_ptr<EffectRunner>> runners_;
     PinSampleFormat pinFormat_ = PinSampleFormat::kFloat64;
     int channels_ = 0;

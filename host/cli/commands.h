@@ -56,6 +56,10 @@ int RunResponse(Arguments& arguments);
 int RunAnalyse(Arguments& arguments);
 int RunValidate(Arguments& arguments);
 int RunFit(Arguments& arguments);
+int RunEditor(Arguments& arguments);
+// The editor in a window of the host's own, with a file playing through the
+// effect; Windows only.
+int RunGui(Arguments& arguments);
 
 // Prints "velmora-host: TEXT" to stderr and gives the exit code for a usage error.
 int UsageError(const std::string& text);

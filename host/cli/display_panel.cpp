@@ -2,6 +2,7 @@
 
 #include "engine/design.h"
 #include "engine/filter_resources.h"
+#include "host/cli/tool_module.h"
 #include "host/state_chunk.h"
 #include "widgets/module.h"
 #include "widgets/platform/picture_file.h"
@@ -12,12 +13,6 @@ namespace {
 
 constexpr std::uint32_t kPanelStyle = platform::ws::Popup | platform::ws::Visible | platform::ws::ClipChildren;
 constexpr platform::Rect kPanelRect{0, 0, 490, 160};
-
-// The tool carries the toolkit's resources itself.
-platform::ModuleHandle ToolModule()
-{
-    return platform::ModuleOfAddress(reinterpret_cast<const void*>(&ToolModule));
-}
 
 }  // namespace
 

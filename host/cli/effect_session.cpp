@@ -1,6 +1,7 @@
 #include "host/cli/effect_session.h"
 
 #include "host/cli/commands.h"
+#include "host/cli/linked_effect.h"
 #include "host/cli/run_outputs.h"
 #include "host/files/input_file.h"
 #include "host/state_chunk.h"
@@ -22,11 +23,29 @@ StepFailure EffectSession::Open(const ProcessOptions& options)
     return std::nullopt;
 }
 
+StepFailure EffectSession::OpenLinked(const ProcessOptions& options)
+{
+    if (const StepFailure failure = Open(options))
+        return failure;
+    std::string error;
+    if (presetList_.Folder().empty() && !presetList_.Load(module_, &error))
+        return RunFailure(error);
+    UseLinkedEffect(&linked_);
+    useLinked_ = true;
+    return std::nullopt;
+}
+
 StepFailure EffectSession::Begin(const ProcessOptions& options, int32_t sampleRate, int channels)
 {
     std::string error;
-    if (!runner.Begin(module_, options.settings, sampleRate, channels, &error,
-                      Prepare(options, stateBytes_, presetSlots_)))
+    EffectRunner::Preparation prepare = Prepare(options, stateBytes_, presetSlots_);
+    if (useLinked_) {
+        prepare = [folder = presetList_.Folder(), prepare](Host& host, const EffectSlots& effect, std::string* why) {
+            UsePresetFolder(LinkedPlugIn(effect), folder);
+            return prepare(host, effect, why);
+        };
+    }
+    if (!runner.Begin(useLinked_ ? linked_ : module_, options.settings, sampleRate, channels, &error, prepare))
         return RunFailure(error);
     return std::nullopt;
 }

@@ -24,6 +24,9 @@ class EffectSession {
 public:
     // The plug-in, the preset slots and the saved chunk's bytes the options name.
     StepFailure Open(const ProcessOptions& options);
+    // Open, with the effect made from the sources linked into the tool
+    // instead of the loaded library, listing the library's preset folder.
+    StepFailure OpenLinked(const ProcessOptions& options);
     // The effect made, given the options' setting and brought to running
     // state at the rate with `channels` pins in use.
     StepFailure Begin(const ProcessOptions& options, int32_t sampleRate, int channels);
@@ -34,6 +37,8 @@ public:
 
 private:
     PluginModule module_;
+    PluginModule linked_;
+    bool useLinked_ = false;
     PresetList presetList_;
     PresetSlots presetSlots_{};
     std::vector<uint8_t> stateBytes_;

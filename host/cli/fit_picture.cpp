@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "display/graph/qv_graph.h"
+#include "host/cli/tool_module.h"
 #include "widgets/module.h"
 #include "widgets/platform/picture_file.h"
 
@@ -39,12 +40,6 @@ constexpr CurveStyle kStyles[QVGraph::kSlots] = {
 
 const double kGridHz[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 const char* const kGridHzText[] = {"20", "50", "100", "200", "500", "1k", "2k", "5k", "10k", "20k"};
-
-// The tool carries the toolkit's resources itself.
-ModuleHandle ToolModule()
-{
-    return ModuleOfAddress(reinterpret_cast<const void*>(&ToolModule));
-}
 
 std::int32_t PlotX(double hz)
 {

@@ -23,7 +23,8 @@ constexpr char kProcessOptions[] =
     "  --mute, --bypass            silence or bypass the equalizer\n"
     "  --high-cut, --low-cut       the 20 kHz low-pass and the 10 Hz high-pass\n"
     "  --block N                   block length the host runs (default 16384, a multiple of every FIR length)\n"
-    "  --jobs N                    effect instances side by side on groups of channels (default: one per two)\n"
+    "  --jobs N                    effect instances side by side on groups of channels (default: one per two;\n"
+    "                              one while bypassed or muted)\n"
     "  --pin-format F              int8|int16|int32|float32|float64 toward the plug-in (default float64)\n"
     "  --output-format F           pcm16|pcm24|pcm32|float32|float64 (default: the input's)\n"
     "  --preset NAME               the preset NAME for every channel (see presets)\n"
@@ -79,6 +80,22 @@ const std::vector<CommandEntry> kCommands = {
      "  --png FILE                  the panel with the analyser\n"
      "  --at SECONDS                the moment shown (default: the end of the file)\n"
      "  --channel N                 the channel analysed (default 1)\n"
+     "  and the setting options of process (see help process)\n"},
+    {"editor", RunEditor,
+     "editor --png FILE [--channel N] [--analyse IN] [--open curve|save] [--rate HZ] [setting options]",
+     "draw the plug-in's whole editor for the setting into a picture",
+     "  --png FILE                  the editor's face (its client area, 513 x 340) as a PNG\n"
+     "  --channel N                 the current channel shown (default: the setting's)\n"
+     "  --analyse IN                run IN through the effect, the analyser on, and show it as it stands\n"
+     "                              after the file's last whole block\n"
+     "  --open curve|save           the preset list or the save menu open\n"
+     "  --rate HZ                   the sample rate without --analyse (default 44100)\n"
+     "  and the setting options of process (see help process)\n"},
+    {"gui", RunGui, "gui [IN OUT] [setting options] [--quit-after SECONDS]",
+     "open the plug-in's editor in a window as a host does (Windows build); play IN through it into OUT",
+     "  IN OUT                      played through the effect at real-time pace while the window is open;\n"
+     "                              OUT is written when the window is closed (what has played by then)\n"
+     "  --quit-after SECONDS        close the window by itself after that time (for scripts and tests)\n"
      "  and the setting options of process (see help process)\n"},
     {"validate", RunValidate, "validate [--level 1..5] [--seed N] [--group G]",
      "check the plug-in's contract as a strict host does (table of checks)",
@@ -141,10 +158,13 @@ std::string OverviewText()
 {
     std::string text = "usage: velmora-host COMMAND [options]\n       velmora-host help COMMAND | COMMAND --help\n"
                        "       velmora-host --version\ncommands:\n";
+    // A synopsis longer than the column pushes its summary along; none is cut.
+    constexpr size_t kSynopsisColumn = 44;
     for (const CommandEntry& command : kCommands) {
-        char line[160];
-        std::snprintf(line, sizeof line, "  %-44s %s\n", command.synopsis, command.summary);
-        text += line;
+        std::string synopsis = command.synopsis;
+        if (synopsis.size() < kSynopsisColumn)
+            synopsis.resize(kSynopsisColumn, ' ');
+        text += "  " + synopsis + " " + command.summary + "\n";
     }
     return text;
 }

@@ -133,8 +133,7 @@ StepFailure OpenInputs(const ProcessOptions& options, RunInputs* inputs)
 StepFailure PrepareEffect(const ProcessOptions& options, RunInputs& inputs, ChannelJobs& jobs)
 {
     std::string error;
-    const int jobCount = options.jobs > 0 ? options.jobs : DefaultJobs(inputs.info.channels);
-    if (!jobs.Begin(inputs.module, options.settings, inputs.info.sampleRate, inputs.info.channels, jobCount, &error,
+    if (!jobs.Begin(inputs.module, options.settings, inputs.info.sampleRate, inputs.info.channels, options.jobs, &error,
                     Prepare(options, inputs.stateBytes, inputs.presetSlots)))
         return RunFailure(error);
     return std::nullopt;

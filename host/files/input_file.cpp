@@ -1,5 +1,6 @@
 #include "host/files/input_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -8,6 +9,8 @@
 namespace velmora::host::files {
 
 namespace {
+
+constexpr size_t kFirstReadBytes = 64 * 1024;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -43,10 +46,16 @@ bool ReadInputFile(const std::string& path, int64_t maxBytes, std::vector<uint8_
         *error = "cannot open " + path;
         return false;
     }
+    // The buffer grows with what the file holds, not to the bound: a bound of
+    // megabytes would otherwise be zeroed for a file of a few hundred bytes.
     // One byte more than the bound shows a file that grew since the check.
     const size_t capacity = static_cast<size_t>(maxBytes) + 1;
-    bytes->assign(capacity, 0);
-    const size_t got = std::fread(bytes->data(), 1, capacity, file.get());
+    bytes->clear();
+    size_t got = 0;
+    while (got < capacity && std::feof(file.get()) == 0 && std::ferror(file.get()) == 0) {
+        bytes->resize(std::min(capacity, std::max(got * 2, kFirstReadBytes)));
+        got += std::fread(bytes->data() + got, 1, bytes->size() - got, file.get());
+    }
     if (std::ferror(file.get()) != 0) {
         *error = "cannot read " + path;
         return false;

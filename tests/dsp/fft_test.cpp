@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -303,6 +304,71 @@ TEST_P(FftLevelTest, CircularConvolution)
     EXPECT_LT(RelativeRmsError(y.data(), expected.data(), n), 1e-14);
 }
 
+// The overlap-save step gives the second half of forward, product and
+// inverse on the whole window, for every order (the tiny transforms and the
+// vector levels' smallest lengths among them), with and without a scratch
+// buffer, and reads its inputs only. 1e-15 relative RMS: the same transforms
+// rounded the same way, except where a level's fused multiply-adds take
+// other bins than the separate passes do (about one rounding there).
+TEST_P(FftLevelTest, OverlapSaveStepIsTheSecondHalfOfTheWholeSequence)
+{
+    for (int order = 1; order <= 16; ++order) {
+        const size_t n = size_t{1} << order, half = n / 2;
+        const auto window = RandomSignal(n, 61 + static_cast<uint32_t>(order));
+        const auto kernel = RandomSignal(n, 81 + static_cast<uint32_t>(order));
+        Plan plan(order, kFftDivInvByN);
+        std::vector<double> expected(n);
+        FftFwdRealToPack(window.data(), expected.data(), plan.spec, plan.Scratch());
+        PackMulInPlace(kernel.data(), expected.data(), static_cast<int32_t>(n));
+        FftInvPackToRealInPlace(expected.data(), plan.spec, plan.Scratch());
+        const std::vector<double> older(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(half));
+        const std::vector<double> newer(window.begin() + static_cast<std::ptrdiff_t>(half), window.end());
+        for (const bool withBuffer : {true, false}) {
+            std::vector<double> spectrum(n, 7.0), dst(n - half + 1, -3.0);
+            ASSERT_EQ(FftOverlapSaveStep(older.data(), newer.data(), kernel.data(), dst.data(), spectrum.data(),
+                                         plan.spec, withBuffer ? plan.Scratch() : nullptr),
+                      kStsNoErr);
+            EXPECT_LT(RelativeRmsError(dst.data(), expected.data() + half, n - half), 1e-15)
+                << "order " << order << (withBuffer ? "" : ", no buffer");
+            EXPECT_EQ(dst.back(), -3.0) << "order " << order << ": nothing beyond the second half";
+            EXPECT_TRUE(std::equal(older.begin(), older.end(), window.begin()));
+            EXPECT_TRUE(std::equal(newer.begin(), newer.end(), window.begin() + static_cast<std::ptrdiff_t>(half)));
+            EXPECT_EQ(kernel, RandomSignal(n, 81 + static_cast<uint32_t>(order)));
+        }
+    }
+}
+
+// A kernel of n/2 taps run step after step over a signal gives the direct
+// linear convolution: the way the audio path runs its FIR. 1e-14 relative
+// RMS: two transforms' rounding against a long double sum.
+TEST_P(FftLevelTest, OverlapSaveStepsConvolveAStream)
+{
+    const int order = 9;
+    const size_t n = size_t{1} << order, half = n / 2, steps = 5;
+    const auto taps = RandomSignal(half, 91);
+    const auto x = RandomSignal(half * steps, 92);
+    Plan plan(order, kFftDivInvByN);
+    std::vector<double> kernel(n, 0.0);
+    std::copy(taps.begin(), taps.end(), kernel.begin());
+    FftFwdRealToPackInPlace(kernel.data(), plan.spec, plan.Scratch());
+    std::vector<double> previous(half, 0.0), spectrum(n), y(half * steps);
+    for (size_t step = 0; step < steps; ++step) {
+        const double* newer = x.data() + step * half;
+        ASSERT_EQ(FftOverlapSaveStep(previous.data(), newer, kernel.data(), y.data() + step * half, spectrum.data(),
+                                     plan.spec, plan.Scratch()),
+                  kStsNoErr);
+        previous.assign(newer, newer + half);
+    }
+    std::vector<double> expected(y.size());
+    for (size_t i = 0; i < y.size(); ++i) {
+        long double sum = 0;
+        for (size_t j = 0; j < half && j <= i; ++j)
+            sum += static_cast<long double>(taps[j]) * x[i - j];
+        expected[i] = static_cast<double>(sum);
+    }
+    EXPECT_LT(RelativeRmsError(y.data(), expected.data(), y.size()), 1e-14);
+}
+
 TEST(FftStatus, PlanCreationErrors)
 {
     FftSpec* spec = reinterpret_cast<FftSpec*>(uintptr_t{16});
@@ -347,7 +413,17 @@ TEST(FftStatus, TransformErrorsComputeNothing)
     EXPECT_EQ(FftFwdRealToPackInPlace(nullptr, plan.spec, plan.Scratch()), kStsNullPtrErr);
     EXPECT_EQ(FftInvPackToRealInPlace(y.data(), nullptr, plan.Scratch()), kStsNullPtrErr);
     EXPECT_EQ(FftFree(nullptr), kStsNullPtrErr);
+    std::vector<double> spectrum(32, -7.0);
+    double* const h = x.data() + 16;
+    EXPECT_EQ(FftOverlapSaveStep(nullptr, h, x.data(), y.data(), spectrum.data(), plan.spec, nullptr), kStsNullPtrErr);
+    EXPECT_EQ(FftOverlapSaveStep(x.data(), nullptr, x.data(), y.data(), spectrum.data(), plan.spec, nullptr),
+              kStsNullPtrErr);
+    EXPECT_EQ(FftOverlapSaveStep(x.data(), h, nullptr, y.data(), spectrum.data(), plan.spec, nullptr), kStsNullPtrErr);
+    EXPECT_EQ(FftOverlapSaveStep(x.data(), h, x.data(), nullptr, spectrum.data(), plan.spec, nullptr), kStsNullPtrErr);
+    EXPECT_EQ(FftOverlapSaveStep(x.data(), h, x.data(), y.data(), nullptr, plan.spec, nullptr), kStsNullPtrErr);
+    EXPECT_EQ(FftOverlapSaveStep(x.data(), h, x.data(), y.data(), spectrum.data(), nullptr, nullptr), kStsNullPtrErr);
     EXPECT_EQ(y, untouched);
+    EXPECT_EQ(spectrum, untouched);
 
     // Memory that is not a plan is refused.
     alignas(16) uint8_t notAPlan[512] = {};
@@ -356,6 +432,8 @@ TEST(FftStatus, TransformErrorsComputeNothing)
     EXPECT_EQ(FftGetBufSize(bogus, &size), kStsContextMatchErr);
     EXPECT_EQ(FftFwdRealToPack(x.data(), y.data(), bogus, nullptr), kStsContextMatchErr);
     EXPECT_EQ(FftInvPackToRealInPlace(y.data(), bogus, nullptr), kStsContextMatchErr);
+    EXPECT_EQ(FftOverlapSaveStep(x.data(), h, x.data(), y.data(), spectrum.data(), bogus, nullptr),
+              kStsContextMatchErr);
     EXPECT_EQ(y, untouched);
 
     EXPECT_EQ(PackMulInPlace(nullptr, y.data(), 4), kStsNullPtrErr);

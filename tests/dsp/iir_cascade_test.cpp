@@ -42,16 +42,18 @@ VELMORA_ALL_LEVELS(CascadeLevelTest);
 
 // The fused cascade equals one IirFilterInPlace per state, to the bit, in the
 // output and in every delay line, for short and long blocks, block after block;
-// the counts cover one to four vectors of lanes per pass on every level.
+// the counts cover one to four vectors of lanes per pass on every level, and a
+// part-filled second pass after a full one of 32 sections (8 lanes).
 TEST_P(CascadeLevelTest, BitIdenticalToSeparateCalls)
 {
     const auto bands = BandTaps(14);
-    for (int32_t count : {1, 2, 3, 5, 8, 9, 12, 16, 17, 29, 30}) {
+    for (int32_t count : {1, 2, 3, 5, 8, 9, 12, 16, 17, 29, 30, 33, 45}) {
         std::vector<Owned> fused, separate;
         std::vector<IirState*> handles;
         for (int32_t j = 0; j < count; ++j) {
-            fused.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
-            separate.push_back(MakeIir(bands[static_cast<size_t>(j)].data(), 2));
+            const Taps& t = bands[static_cast<size_t>(j) % bands.size()];
+            fused.push_back(MakeIir(t.data(), 2));
+            separate.push_back(MakeIir(t.data(), 2));
             handles.push_back(fused.back().state);
         }
         uint32_t seed = 100;

@@ -44,10 +44,8 @@ inline std::string LevelName(const ::testing::TestParamInfo<CpuLevel>& info)
     return name;
 }
 
-#define VELMORA_ALL_LEVELS(suite)                                                                               \
-    INSTANTIATE_TEST_SUITE_P(Levels, suite,                                                                     \
-                             ::testing::Values(CpuLevel::kPortable, CpuLevel::kSse2, CpuLevel::kAvx2Fma),       \
-                             ::velmora::testing::LevelName)
+#define VELMORA_ALL_LEVELS(suite)                                                                                      \
+    INSTANTIATE_TEST_SUITE_P(Levels, suite, ::testing::ValuesIn(kCpuLevels), ::velmora::testing::LevelName)
 
 inline std::vector<double> RandomSignal(size_t length, uint32_t seed, double amplitude = 1.0)
 {

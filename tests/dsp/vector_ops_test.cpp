@@ -101,6 +101,7 @@ TEST(VecStatus, NullPointersAndLengths)
         EXPECT_EQ(VecLnInPlace(b, length), kStsSizeErr);
         EXPECT_EQ(VecSum(a, length, &out), kStsSizeErr);
         EXPECT_EQ(VecMinMax(a, length, &out, &out2), kStsSizeErr);
+        EXPECT_EQ(VecCopyFiniteMinMax(a, b, length, &out, &out2), kStsSizeErr);
         EXPECT_EQ(VecClampInPlace(b, length, 1), kStsSizeErr);
         EXPECT_EQ(VecZero(b, length), kStsSizeErr);
         EXPECT_EQ(VecSetInt32(1, ints, length), kStsSizeErr);
@@ -122,6 +123,10 @@ TEST(VecStatus, NullPointersAndLengths)
     EXPECT_EQ(VecMinMax(nullptr, 4, &out, &out2), kStsNullPtrErr);
     EXPECT_EQ(VecMinMax(a, 4, nullptr, &out2), kStsNullPtrErr);
     EXPECT_EQ(VecMinMax(a, 4, &out, nullptr), kStsNullPtrErr);
+    EXPECT_EQ(VecCopyFiniteMinMax(nullptr, b, 4, &out, &out2), kStsNullPtrErr);
+    EXPECT_EQ(VecCopyFiniteMinMax(a, nullptr, 4, &out, &out2), kStsNullPtrErr);
+    EXPECT_EQ(VecCopyFiniteMinMax(a, b, 4, nullptr, &out2), kStsNullPtrErr);
+    EXPECT_EQ(VecCopyFiniteMinMax(a, b, 4, &out, nullptr), kStsNullPtrErr);
     EXPECT_EQ(VecClampInPlace(nullptr, 4, 1), kStsNullPtrErr);
     EXPECT_EQ(VecZero(nullptr, 4), kStsNullPtrErr);
     EXPECT_EQ(VecSetInt32(1, nullptr, 4), kStsNullPtrErr);
@@ -199,6 +204,43 @@ TEST_P(VecLevelTest, ElementWiseOperations)
         EXPECT_EQ(low, expectedLow) << length;
         EXPECT_EQ(high, expectedHigh) << length;
     }
+}
+
+// The finite copy on every level: NaN and infinite elements become 0, every
+// other element keeps its bits (signed zeros, denormals), and the extremes
+// are those of what was written, whichever lane or tail they fall in. Exact:
+// only copies and comparisons.
+TEST_P(VecLevelTest, FiniteCopyReplacesNonFiniteAndFindsTheExtremes)
+{
+    const double tiny = 4.9e-324;
+    for (int32_t length = 1; length <= 41; ++length) {
+        for (size_t special = 0; special < static_cast<size_t>(length); special += 5) {
+            const size_t n = static_cast<size_t>(length);
+            auto src = RandomSignal(n, 7 + static_cast<uint32_t>(length), 0.25);
+            const double specials[] = {kNaN, kInf, -kInf, -0.0, tiny, 3.0, -3.0};
+            for (size_t k = special, s = 0; k < n; k += 7, ++s)
+                src[k] = specials[(s + special) % 7];
+            std::vector<double> dst(n + 1, 9.0);
+            double low = 1.0, high = -1.0;
+            ASSERT_EQ(VecCopyFiniteMinMax(src.data(), dst.data(), length, &low, &high), kStsNoErr);
+            double expectedLow = kInf, expectedHigh = -kInf;
+            for (size_t i = 0; i < n; ++i) {
+                const double expected = std::isfinite(src[i]) ? src[i] : 0.0;
+                ASSERT_EQ(std::signbit(dst[i]), std::signbit(expected)) << length << " at " << i;
+                ASSERT_EQ(dst[i], expected) << length << " at " << i;
+                expectedLow = std::fmin(expectedLow, expected);
+                expectedHigh = std::fmax(expectedHigh, expected);
+            }
+            EXPECT_EQ(dst[n], 9.0) << "nothing beyond the length";
+            EXPECT_EQ(low, expectedLow) << length;
+            EXPECT_EQ(high, expectedHigh) << length;
+        }
+    }
+    const std::vector<double> silence = {0.0, -0.0, kNaN, kInf, 0.0, 0.0, -kInf, 0.0, 0.0};
+    std::vector<double> dst(silence.size());
+    double low = 1.0, high = 1.0;
+    VecCopyFiniteMinMax(silence.data(), dst.data(), static_cast<int32_t>(silence.size()), &low, &high);
+    EXPECT_TRUE(low == 0.0 && high == 0.0) << "non-finite samples alone are silence";
 }
 
 TEST_P(VecLevelTest, ClampKeepsNaN)

@@ -4,6 +4,7 @@
 
 #include "display/display_velmora.h"
 #include "editor/layout.h"
+#include "engine/design.h"
 #include "tests/editor/editor_fixture.h"
 #include "widgets/messages.h"
 
@@ -67,6 +68,144 @@ TEST_F(EditorTest, HeldKnobEnlargesItsReadout)
         EXPECT_EQ(PlaceInEditor(readout.window).top, before.top) << band;
         EXPECT_STREQ(readout.text, "0.0") << band;
     }
+}
+
+constexpr int kShift = 16;
+
+std::vector<std::int32_t> Members(const ChannelGroup& group)
+{
+    return std::vector<std::int32_t>(group.members, group.members + group.count);
+}
+
+// The usual gesture with the user's own input: SHIFT pressed while the
+// editor has the focus, a click on channel 3, SHIFT released there.
+TEST_F(EditorTest, ShiftAndAClickFormGroupAAndShareTheCurve)
+{
+    double curve[kBandCount] = {};
+    curve[4] = 9.0;
+    effect->SetCurve(curve, 0);
+    effect->DesignChannels(kAllChannels);
+    ASSERT_EQ(FocusWindow(), editor->window);
+    ClearRequests();
+
+    headless::PressKey(kShift);
+    EXPECT_EQ(editor->Grouping().groupMode, 1);
+    EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kCurrent, 0, 0, 0, 0, 0}))
+        << "the current channel is pending";
+    Click(editor->channelButtons[2]->window, 10, 10);
+    EXPECT_EQ(Members(effect->editor->State().groupA), (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kGroupA, 0, state::kGroupA, 0, 0, 0}));
+    EXPECT_EQ(effect->channels[2].curve, effect->channels[0].curve);
+    EXPECT_EQ(effect->channels[2].dirty, 0) << "designed";
+    EXPECT_TRUE(Notified().empty()) << "the host hears nothing of it";
+    EXPECT_EQ(effect->currentIndex, 0);
+
+    headless::ReleaseKey(kShift);
+    headless::Pump();
+    EXPECT_EQ(editor->Grouping().groupMode, 0);
+    EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kCurrent, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Members(effect->editor->State().groupA), (std::vector<std::int32_t>{0, 2})) << "the group stays";
+
+    // A band moved on channel 1 moves it on channel 3, and both are designed.
+    editor->bandSliders[7]->SetValue(-5.0f);
+    SendMessageTo(editor->window, WN_VALUECHANGED, 7, 0);
+    EXPECT_EQ(effect->channels[2].curve, effect->channels[0].curve);
+    EXPECT_NEAR(effect->channels[2].curve[7], -5.0, 1e-6) << "the slider's float value";
+    EXPECT_EQ(effect->channels[2].dirty, 0);
+}
+
+// Grouping ends when the focus leaves the channel buttons: here from a
+// channel button to the bypass switch, and from the editor to a slider.
+TEST_F(EditorTest, FocusLeavingTheChannelButtonsEndsGrouping)
+{
+    headless::PressKey(kShift);
+    Click(editor->channelButtons[1]->window, 10, 10);
+    ASSERT_EQ(Members(effect->editor->State().groupA), (std::vector<std::int32_t>{0, 1}));
+    ASSERT_EQ(FocusWindow(), editor->channelButtons[1]->window);
+    Click(editor->bypassButton->window, 5, 5);
+    EXPECT_EQ(editor->Grouping().groupMode, 0);
+    EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kCurrent, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(effect->bypass, 1) << "the switch did its own job";
+    headless::ReleaseKey(kShift);
+
+    GiveFocus(editor->window);
+    headless::PressKey(kShift);
+    ASSERT_EQ(editor->Grouping().groupMode, 1);
+    Click(editor->bandSliders[10]->window, 7, 140);
+    EXPECT_EQ(editor->Grouping().groupMode, 0);
+    EXPECT_EQ(editor->Grouping().pendingCount, 0);
+    headless::ReleaseKey(kShift);
+}
+
+// SHIFT held on slider 5 marks the knobs pressed (5, 9, 12); after SHIFT is
+// released a drag on knob 9 moves all three by the same step, the one at
+// +17 dB stopping at +18, and a press on an unmarked knob clears them.
+TEST_F(EditorTest, ShiftOnASliderMarksBandsThatMoveTogether)
+{
+    double curve[kBandCount] = {};
+    curve[12] = 17.0;
+    effect->SetCurve(curve, 0);
+    editor->RefreshSliders();
+    const auto knobCentre = [&](int band) {
+        const SliderPngFx& slider = *editor->bandSliders[band];
+        return At(slider.window, (slider.track.left + slider.track.right) / 2 + 1, slider.knobY);
+    };
+    const auto pressKnob = [&](int band) {
+        headless::PressMouse(headless::Button::Left, knobCentre(band));
+        headless::ReleaseMouse(headless::Button::Left, knobCentre(band));
+        headless::Pump();
+    };
+
+    GiveFocus(editor->bandSliders[5]->window);
+    headless::PressKey(kShift);
+    headless::Pump();
+    EXPECT_EQ(editor->Grouping().bandSelectMode, 1);
+    EXPECT_EQ(editor->Grouping().groupMode, 0) << "a slider's SHIFT starts no grouping";
+    for (const int band : {5, 9, 12})
+        pressKnob(band);
+    headless::ReleaseKey(kShift);
+    headless::Pump();
+    EXPECT_EQ(editor->Grouping().bandSelectMode, 0);
+    const BandSelection& selection = effect->editor->State().selection;
+    ASSERT_EQ(selection.count, 3);
+    EXPECT_EQ(std::vector<std::int32_t>(selection.bands, selection.bands + 4),
+              (std::vector<std::int32_t>{5, 9, 12, -1}));
+    for (int band = 0; band < kBandCount; ++band)
+        EXPECT_EQ(editor->bandSliders[band]->knobFrame, band == 5 || band == 9 || band == 12 ? 1 : 0) << band;
+
+    // Ten pixels up: 10 x 36 / 118 dB, within a float's rounding of the
+    // slider's value (1e-5 dB).
+    const Point from = knobCentre(9);
+    headless::PressMouse(headless::Button::Left, from);
+    headless::MoveMouse({from.x, from.y - 10});
+    headless::ReleaseMouse(headless::Button::Left, {from.x, from.y - 10});
+    headless::Pump();
+    const EqCurve& moved = effect->channels[0].curve;
+    const double stepDb = 10 * 36.0 / 118.0;
+    EXPECT_NEAR(moved[5], stepDb, 1e-5);
+    EXPECT_NEAR(moved[9], stepDb, 1e-5);
+    EXPECT_EQ(moved[12], 18.0);
+    EXPECT_EQ(moved[6], 0.0) << "unmarked bands stay";
+    EXPECT_NEAR(editor->bandSliders[5]->value, stepDb, 1e-5) << "the other sliders follow";
+    EXPECT_EQ(editor->bandSliders[12]->value, 18.0f);
+    EXPECT_EQ(selection.count, 3) << "pressing a marked knob keeps the selection";
+
+    pressKnob(20);
+    EXPECT_EQ(selection.count, 0);
+    for (int band = 0; band < kBandCount; ++band)
+        EXPECT_EQ(editor->bandSliders[band]->knobFrame, 0) << band;
+}
+
+// While selecting, a second press unmarks a band; the others move up.
+TEST_F(EditorTest, SecondPressWhileSelectingUnmarksTheBand)
+{
+    SendMessageTo(editor->window, WN_SHIFTDOWN, 0, reinterpret_cast<LParam>(editor->bandSliders[3]->window));
+    for (const int band : {3, 8, 3, 11})
+        SendMessageTo(editor->window, WN_DRAG, static_cast<WParam>(band), 1);
+    const BandSelection& selection = effect->editor->State().selection;
+    EXPECT_EQ(std::vector<std::int32_t>(selection.bands, selection.bands + 3), (std::vector<std::int32_t>{8, 11, -1}));
+    EXPECT_EQ(editor->bandSliders[3]->knobFrame, 0);
+    EXPECT_EQ(editor->display->ValueLine(8)->fontSize, 6) << "no enlarged read-out while selecting";
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST_F(EditorTest, HintLineShowsOverAChannelButton)
     EXPECT_STREQ(editor->display->HintLine()->text, "");
     EXPECT_TRUE(IsWindowShown(editor->display->ValueLine(0)->window));
 
-    editor->groupMode = 1;
+    SendMessageTo(editor->window, WN_SHIFTDOWN, 0, reinterpret_cast<LParam>(editor->channelButtons[1]->window));
+    ASSERT_EQ(editor->Grouping().groupMode, 1);
     headless::MoveMouse(At(editor->channelButtons[2]->window, 10, 10));
     headless::Pump();
     EXPECT_FALSE(IsWindowShown(editor->display->HintLine()->window));

@@ -7,9 +7,11 @@
 
 #include "display/display_velmora.h"
 #include "editor/dlg_velmora.h"
+#include "editor/editor_gestures.h"
 #include "editor/layout.h"
 #include "presets/preset_store.h"
 #include "shell/plugin.h"
+#include "tests/editor/picture_agreement.h"
 #include "tests/support/temp_folder.h"
 #include "widgets/messages.h"
 
@@ -60,22 +62,6 @@ struct Scene {
     std::unique_ptr<DlgVelmora> editor;
 };
 
-// The client area of a captured window: the frames of the two screens differ.
-gallery::Picture ClientArea(WindowHandle window, const gallery::Picture& shot)
-{
-    const Rect outer = WindowRectOf(window);
-    const Point origin = ClientToScreenPoint(window, {0, 0});
-    const Rect client = ClientRectOf(window);
-    gallery::Picture cut{WidthOf(client), HeightOf(client), {}};
-    const std::int32_t dx = origin.x - outer.left;
-    const std::int32_t dy = origin.y - outer.top;
-    for (std::int32_t y = 0; y < cut.height; ++y) {
-        for (std::int32_t x = 0; x < cut.width; ++x)
-            cut.pixels.push_back(shot.At(x + dx, y + dy));
-    }
-    return cut;
-}
-
 gallery::Page Shoot(const gallery::Capture& capture, const char* name, Scene& scene)
 {
     DispatchPending();
@@ -112,8 +98,7 @@ void StrongCurve(Scene& scene)
 void PresetListWithMenu(Scene& scene)
 {
     DlgVelmora& editor = *scene.editor;
-    editor.curveButton->SetCheck(1);
-    scene.Send(WN_CLICKED, 1, editor.curveButton->window);
+    OpenPresetList(editor);
     SendMessageTo(editor.presetList->window, wm::MouseMove, 0, MakeLParam(20, 14 * 5 + 7));
     scene.Send(WN_ITEMMENU, 5, editor.presetList->window);
     SendMessageTo(editor.presetMenu->window, wm::MouseMove, 0, MakeLParam(20, 7));
@@ -121,11 +106,67 @@ void PresetListWithMenu(Scene& scene)
 
 void SaveMenu(Scene& scene)
 {
-    scene.Send(WN_CLICKED, 1, scene.editor->saveButton->window);
+    OpenSaveMenu(*scene.editor);
     SendMessageTo(scene.editor->saveMenu->window, wm::MouseMove, 0, MakeLParam(20, 14 + 7));
 }
 
+std::vector<std::int32_t> ButtonStates(const DlgVelmora& editor)
+{
+    std::vector<std::int32_t> states;
+    for (const MultiStateWnd* button : editor.channelButtons)
+        states.push_back(button->state);
+    return states;
+}
+
+void SendKey(unsigned message, WParam key)
+{
+    SendMessageTo(FocusWindow(), message, key, 0);
+    DispatchPending();
+}
+
+// A press and release at a point of the window, as the mouse sends them.
+void ClickAt(WindowHandle window, std::int32_t x, std::int32_t y)
+{
+    SendMessageTo(window, wm::LButtonDown, mk::LButton | mk::Shift, MakeLParam(x, y));
+    SendMessageTo(window, wm::LButtonUp, mk::Shift, MakeLParam(x, y));
+    DispatchPending();
+}
+
+// Channel 1 current with a curve of its own; SHIFT held on the editor and a
+// click on channel 3: both buttons cyan, channel 3 with channel 1's curve.
+void GroupA(Scene& scene)
+{
+    PlugIn& effect = *scene.effect;
+    double curve[kBandCount];
+    for (int band = 0; band < kBandCount; ++band)
+        curve[band] = 9.0 * std::cos(band * 0.25);
+    effect.SetCurve(curve, 0);
+    effect.DesignChannels(effect.currentIndex);
+    scene.editor->RefreshSliders();
+    scene.editor->display->UpdateResponseCurves(effect.currentIndex);
+    GiveFocus(scene.editor->window);
+    SendKey(wm::KeyDown, static_cast<WParam>(vk::Shift));
+    ClickAt(scene.editor->channelButtons[2]->window, 11, 10);
+}
+
 }  // namespace
+
+GroupGesture PlayGroupGesture(const gallery::Capture& capture)
+{
+    Scene scene;
+    GroupA(scene);
+    GroupGesture played;
+    played.whileHeld = Shoot(capture, "editor_group_a", scene);
+    const ChannelGroup& groupA = scene.effect->editor->State().groupA;
+    played.groupA.assign(groupA.members, groupA.members + groupA.count);
+    played.buttonsWhileHeld = ButtonStates(*scene.editor);
+    played.curveCopied =
+        scene.effect->channels[2].curve == scene.effect->channels[0].curve && scene.effect->channels[2].dirty == 0;
+    SendKey(wm::KeyUp, static_cast<WParam>(vk::Shift));
+    played.buttonsAfter = ButtonStates(*scene.editor);
+    played.grouping = scene.editor->Grouping().groupMode != 0;
+    return played;
+}
 
 std::vector<gallery::Page> RenderEditorScenes(const gallery::Capture& capture)
 {
@@ -136,7 +177,8 @@ std::vector<gallery::Page> RenderEditorScenes(const gallery::Capture& capture)
     const Setting settings[] = {{"editor_default", nullptr},
                                 {"editor_strong", &StrongCurve},
                                 {"editor_presets", &PresetListWithMenu},
-                                {"editor_save_menu", &SaveMenu}};
+                                {"editor_save_menu", &SaveMenu},
+                                {"editor_group_a", &GroupA}};
     std::vector<gallery::Page> pages;
     for (const Setting& setting : settings) {
         Scene scene;

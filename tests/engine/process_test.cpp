@@ -569,6 +569,62 @@ INSTANTIATE_TEST_SUITE_P(Modes, LongBlocks,
                                            PieceCase{"FirAligned", algorithm::kFir, 512, 2048}),
                          [](const ::testing::TestParamInfo<PieceCase>& p) { return std::string(p.param.name); });
 
+// The FIR path writes its result straight into a float64 output pin that
+// holds the whole piece, and through outWork otherwise: every arrangement of
+// the output pin gives the same samples, bit for bit, block after block, with
+// the master gain and the analyser fed from wherever the result lies.
+TEST(FirOutputPins, EveryArrangementGivesTheSameSamples)
+{
+    enum class Layout { kSeparate, kInPlace, kShorter, kLonger, kFloat32Beside };
+    for (const int32_t block : {512, 300}) {
+        SCOPED_TRACE(block);
+        const auto run = [&](Layout layout, std::vector<double>& analyser) {
+            TestEqualizer eq({.firLength = 256, .blockLength = 512});
+            eq.SetCurve(0, Presence());
+            eq.state().masterGain = 0.5;
+            std::vector<double> written;
+            for (uint32_t b = 0; b < 3; ++b) {
+                std::vector<double> in = Noise(static_cast<size_t>(block), 20 + b);
+                std::vector<double> out(static_cast<size_t>(block) + 5, -1.0);
+                std::vector<float> other(static_cast<size_t>(block), -1.0f);
+                PinSet inputs, outputs;
+                inputs.pins[0] = {in.data(), format::kFloat64, 0, block};
+                const int32_t outCount = layout == Layout::kShorter  ? block - 37
+                                         : layout == Layout::kLonger ? block + 5
+                                                                     : block;
+                outputs.pins[0] = {layout == Layout::kInPlace ? in.data() : out.data(), format::kFloat64, 0, outCount};
+                if (layout == Layout::kFloat32Beside) {
+                    inputs.pins[1] = inputs.pins[0];
+                    outputs.pins[1] = {other.data(), format::kFloat32, 0, block};
+                }
+                ProcessBlock(eq.state(), eq.sampleRate, inputs.pointers, outputs.pointers);
+                const std::vector<double>& result = layout == Layout::kInPlace ? in : out;
+                written.insert(written.end(), result.begin(), result.begin() + outCount);
+                if (layout != Layout::kInPlace) {
+                    EXPECT_TRUE(std::all_of(out.begin() + outCount, out.end(), [](double v) { return v == -1.0; }))
+                        << "nothing written beyond the output pin's count";
+                }
+            }
+            analyser.assign(std::begin(eq.channel(0).analyserHistory), std::end(eq.channel(0).analyserHistory));
+            return written;
+        };
+        std::vector<double> referenceAnalyser, analyser;
+        const std::vector<double> reference = run(Layout::kSeparate, referenceAnalyser);
+        EXPECT_FALSE(AllZero(reference));
+        for (const Layout layout : {Layout::kInPlace, Layout::kShorter, Layout::kLonger, Layout::kFloat32Beside}) {
+            const std::vector<double> samples = run(layout, analyser);
+            const size_t perBlock = samples.size() / 3, shared = std::min<size_t>(perBlock, static_cast<size_t>(block));
+            for (size_t b = 0; b < 3; ++b)
+                for (size_t i = 0; i < perBlock; ++i) {
+                    const double expected = i < shared ? reference[b * static_cast<size_t>(block) + i] : 0.0;
+                    ASSERT_EQ(samples[b * perBlock + i], expected)
+                        << "layout " << static_cast<int>(layout) << " block " << b << " sample " << i;
+                }
+            EXPECT_EQ(analyser, referenceAnalyser) << "layout " << static_cast<int>(layout);
+        }
+    }
+}
+
 TEST(AlignedRemainder, SamplesBeyondTheWholeSubBlocksAreSilentAndNotTakenIn)
 {
     TestEqualizer eq({.firLength = 256, .blockLength = 512});

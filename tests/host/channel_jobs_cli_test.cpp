@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -38,7 +39,7 @@ class ChannelJobs : public ::testing::TestWithParam<JobsCase> {
 protected:
     void SetUp() override
     {
-        // Longer than one chunk of the pipeline (32768 frames), so that a
+        // Longer than one chunk of the pipeline (16384 frames), so that a
         // hand-over between chunks is crossed.
         input = folder.Path("in.wav");
         ASSERT_EQ(RunCommand(RunGenerate,
@@ -113,6 +114,44 @@ INSTANTIATE_TEST_SUITE_P(
         JobsCase{"BiquadSavedChunk", {"--state-in", "CHUNK", "--algorithm", "biquad"}},
         JobsCase{"FirSavedChunkInt16Pins", {"--state-in", "CHUNK", "--algorithm", "fir", "--pin-format", "int16"}}),
     [](const ::testing::TestParamInfo<JobsCase>& param) { return std::string(param.param.name); });
+
+// Without --jobs, a run whose effect copies or silences its input (bypass or
+// mute, given as an option or by a setup file) takes one instance; one that
+// equalizes takes one per two channels while there are cores. --jobs holds.
+TEST(DefaultJobs, OneInstanceWhileTheEffectOnlyCopiesOrSilences)
+{
+    velmora::testing::TempFolder folder;
+    const std::string input = folder.Path("in.wav");
+    ASSERT_EQ(
+        RunCommand(RunGenerate, {input, "--seconds", "0.2", "--channels", "6", "--format", "float32"}, false).exitCode,
+        0);
+    ASSERT_EQ(RunCommand(RunProcess, {input, folder.Path("made.wav"), "--bypass", "--save-setup",
+                                      folder.Path("bypass.dat"), "--quiet"})
+                  .exitCode,
+              0);
+    const int equalizing = std::min(3, std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+    struct Case {
+        std::vector<std::string> options;
+        int jobs;
+    };
+    // The trailing comments keep one case a line.
+    const std::vector<Case> cases = {
+        {{}, equalizing},                             //
+        {{"--algorithm", "biquad"}, equalizing},      //
+        {{"--bypass"}, 1},                            //
+        {{"--mute"}, 1},                              //
+        {{"--setup", folder.Path("bypass.dat")}, 1},  //
+        {{"--bypass", "--jobs", "3"}, 3},             //
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {input, folder.Path("out.wav")};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        const CommandResult run = RunCommand(RunProcess, words);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_NE(run.output.find("jobs " + std::to_string(c.jobs) + ";"), std::string::npos)
+            << words.back() << ": " << run.output;
+    }
+}
 
 TEST(JobTeam, RunsEveryJobOnceARoundEachOnItsOwnThread)
 {

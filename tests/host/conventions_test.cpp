@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/cli/commands.h"
+#include "host/cli/help_texts.h"
 #include "host/cli/lag_search.h"
 #include "host/cli/progress.h"
 #include "host/cli/suggestion.h"
@@ -12,6 +13,21 @@ struct SuggestionCase {
     const char* typed;
     const char* expected;  // empty: no suggestion
 };
+
+// Every command has a line of its own in the overview, with its synopsis
+// and its whole summary, however long.
+TEST(Overview, ListsEveryCommandOnALineOfItsOwn)
+{
+    const std::string overview = OverviewText();
+    for (const CommandEntry& command : Commands()) {
+        const size_t start = overview.find(std::string("\n  ") + command.synopsis);
+        ASSERT_NE(start, std::string::npos) << command.name;
+        const size_t end = overview.find('\n', start + 1);
+        const std::string line = overview.substr(start + 1, end - start - 1);
+        const std::string summary = command.summary;
+        EXPECT_EQ(line.substr(line.size() - summary.size()), summary) << command.name;
+    }
+}
 
 TEST(ClosestName, NamesTheOptionASlipOfTheKeyboardMeant)
 {

@@ -10,6 +10,7 @@
 #include "host/audio/audio_file.h"
 #include "host/cli/commands.h"
 #include "tests/host/host_command.h"
+#include "tests/host/picture_checks.h"
 #include "tests/support/plugin_path.h"
 #include "tests/support/temp_folder.h"
 #include "tests/widgets/gallery/gallery.h"
@@ -59,19 +60,7 @@ protected:
     std::string SineFile(double hz, double seconds)
     {
         const std::string path = folder.Path("sine.wav");
-        audio::AudioFileInfo info;
-        info.channels = 1;
-        info.sampleRate = 44100;
-        info.format = audio::SampleFormat::kFloat32;
-        std::string error;
-        auto sink = audio::CreateAudioSink(path, info, &error);
-        EXPECT_TRUE(sink) << error;
-        const auto frames = static_cast<size_t>(seconds * 44100.0);
-        std::vector<double> samples(frames);
-        for (size_t n = 0; n < frames; ++n)
-            samples[n] = 0.5 * std::sin(2.0 * 3.141592653589793 * hz * static_cast<double>(n) / 44100.0);
-        EXPECT_TRUE(sink->Write(samples.data(), static_cast<int64_t>(frames)));
-        EXPECT_TRUE(sink->Finish());
+        velmora::testing::WriteSineFile(path, hz, seconds);
         return path;
     }
 
@@ -145,28 +134,6 @@ TEST_F(DisplayCommands, ResponsePictureIsThePanel)
     EXPECT_EQ(picture.height, 160);
 }
 
-// The analyser's curve is the topmost ink of its pen colour in each column
-// of the plot: its peak column gives the frequency.
-double AnalyserPeakHz(const gallery::Picture& picture)
-{
-    const double xMin = std::log10(22.0);
-    const double xMax = std::log10(22000.0);
-    int bestColumn = -1;
-    int bestRow = 1 << 30;
-    for (int x = 21; x < 463; ++x) {
-        for (int y = 20; y < 138; ++y) {
-            const std::uint32_t p = picture.At(x, y);
-            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
-                      b = static_cast<int>(p & 0xFF);
-            if (g > 180 && r < 160 && b < 160 && y < bestRow) {
-                bestRow = y;
-                bestColumn = x;
-            }
-        }
-    }
-    return std::pow(10.0, xMin + (bestColumn - 20) * (xMax - xMin) / 444.0);
-}
-
 TEST_F(DisplayCommands, AnalysePictureShowsTheSineAtItsFrequency)
 {
     const std::string input = SineFile(1000.0, 1.0);
@@ -180,7 +147,7 @@ TEST_F(DisplayCommands, AnalysePictureShowsTheSineAtItsFrequency)
         gallery::Picture picture;
         ASSERT_TRUE(gallery::ReadPngFile(png, &picture));
         // A pixel column is 0.68 % of a decade: within 5 % of 1 kHz.
-        EXPECT_NEAR(AnalyserPeakHz(picture), 1000.0, 50.0) << "at " << at;
+        EXPECT_NEAR(velmora::testing::AnalyserPeakHz(picture), 1000.0, 50.0) << "at " << at;
     }
 }
 

@@ -205,22 +205,33 @@ TEST(InputFile, OnlyPlainFilesWithinTheBoundAreRead)
 {
     TempFolder folder;
     WriteBytes(folder.Path("small.bin"), kNewBytes);
+    // Longer than the reader's first piece, and not a multiple of it.
+    std::vector<uint8_t> large(200001);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    WriteBytes(folder.Path("large.bin"), large);
+    const auto largeSize = static_cast<int64_t>(large.size());
     std::filesystem::create_directory(folder.Path("sub"));
     struct Case {
         std::string path;
         int64_t maxBytes;
         const char* phrase;  // nullptr: read
+        const std::vector<uint8_t>* content;
     };
     std::vector<Case> cases = {
-        {folder.Path("small.bin"), static_cast<int64_t>(kNewBytes.size()), nullptr},
-        {folder.Path("small.bin"), static_cast<int64_t>(kNewBytes.size()) - 1, "more than"},
-        {folder.Path("sub"), 100, "is a folder"},
-        {folder.Path("missing.bin"), 100, "no such file"},
+        {folder.Path("small.bin"), static_cast<int64_t>(kNewBytes.size()), nullptr, &kNewBytes},
+        {folder.Path("small.bin"), 16 << 20, nullptr, &kNewBytes},
+        {folder.Path("small.bin"), static_cast<int64_t>(kNewBytes.size()) - 1, "more than", nullptr},
+        {folder.Path("large.bin"), largeSize, nullptr, &large},
+        {folder.Path("large.bin"), 1 << 20, nullptr, &large},
+        {folder.Path("large.bin"), largeSize - 1, "more than", nullptr},
+        {folder.Path("sub"), 100, "is a folder", nullptr},
+        {folder.Path("missing.bin"), 100, "no such file", nullptr},
     };
 #ifndef _WIN32
     ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0600), 0);
-    cases.push_back({folder.Path("pipe"), 100, "pipe or a device"});
-    cases.push_back({"/dev/zero", 100, "pipe or a device"});
+    cases.push_back({folder.Path("pipe"), 100, "pipe or a device", nullptr});
+    cases.push_back({"/dev/zero", 100, "pipe or a device", nullptr});
 #endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -229,7 +240,7 @@ TEST(InputFile, OnlyPlainFilesWithinTheBoundAreRead)
         const bool read = ReadInputFile(c.path, c.maxBytes, &bytes, &error);
         EXPECT_EQ(read, c.phrase == nullptr) << error;
         if (c.phrase == nullptr)
-            EXPECT_EQ(bytes, kNewBytes);
+            EXPECT_TRUE(bytes == *c.content) << bytes.size() << " bytes read";
         else
             EXPECT_NE(error.find(c.phrase), std::string::npos) << error;
     }

@@ -105,7 +105,8 @@ TEST_F(StateChunk, RoundTripRestoresEverythingAndDesigns)
     EXPECT_EQ(editor.State().displaySwitches[3], 1);
     for (const ChannelState& channel : effect->channels)
         EXPECT_EQ(channel.dirty, 0) << "filters match the restored curves before the next block";
-    EXPECT_EQ(editor.calls, (std::vector<std::string>{"buttons", "cuts 0 1", "switches"}));
+    // The buttons are shown before the groups are read and again after.
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"buttons", "buttons", "cuts 0 1", "switches"}));
 
     // Saved again, the chunk is byte for byte what was loaded.
     chunk.clear();

@@ -5,11 +5,12 @@
 // focus and capture rules, painting through invalid areas), so that widget
 // logic written against them behaves the same over the real window manager
 // and over the headless backend. All calls belong to the thread that runs the
-// windows; none of them is safe from another thread.
+// windows, except PostMessageTo and OnWindowThread, which any thread may make.
 
 #include "widgets/platform/canvas.h"
 #include "widgets/platform/codes.h"
 #include "widgets/platform/dialogs.h"
+#include "widgets/platform/object_counts.h"
 #include "widgets/platform/surface.h"
 #include "widgets/platform/types.h"
 
@@ -115,8 +116,11 @@ int ReadWindowText(WindowHandle window, char* buffer, int capacity);
 
 // Messages
 
-// Queued: handled when the message loop reaches it, in posting order.
+// Queued: handled when the message loop reaches it, in posting order. From
+// another thread than the window's, the message waits for that thread's loop.
 bool PostMessageTo(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
+// Whether the calling thread is the one that runs the window.
+bool OnWindowThread(WindowHandle window);
 // Synchronous: runs the window procedure before it returns.
 LResult SendMessageTo(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
 // The window system's own handling of a message (DefWindowProc).

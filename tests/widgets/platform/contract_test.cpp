@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "tests/widgets/platform/recorder.h"
@@ -160,6 +161,33 @@ TEST_F(WindowLayer, DestructionGoesDownThenFinishesFromTheLeaves)
     EXPECT_EQ(finished, (std::vector<WindowHandle>{g, c, p}));
     EXPECT_FALSE(IsLiveWindow(p));
     EXPECT_FALSE(IsLiveWindow(g));
+}
+
+// A window destroyed with its parent or owner, and a timer with its window,
+// are no longer counted; a timer set again is one timer.
+TEST_F(WindowLayer, CountsFollowWindowsAndTimersGoneWithTheirParent)
+{
+    const ObjectCounts before = LiveObjects();
+    WindowHandle p = Make(Rec(), ws::Popup, {0, 0, 100, 100});
+    WindowHandle c = Make(Rec(), ws::Child, {0, 0, 50, 50}, p);
+    WindowHandle g = Make(Rec(), ws::Child, {0, 0, 10, 10}, c);
+    WindowHandle owned = Make(Rec(), ws::Popup, {0, 0, 10, 10}, p);
+    ASSERT_TRUE(StartTimer(c, 3, 1000));
+    ASSERT_TRUE(StartTimer(c, 3, 500));
+    ASSERT_TRUE(StartTimer(g, 4, 1000));
+    ASSERT_TRUE(StartTimer(owned, 5, 1000));
+    EXPECT_EQ(LiveObjects().windows, before.windows + 4);
+    EXPECT_EQ(LiveObjects().timers, before.timers + 3);
+    ASSERT_TRUE(StopTimer(g, 4));
+    EXPECT_FALSE(StopTimer(g, 4));
+    EXPECT_EQ(LiveObjects().timers, before.timers + 2);
+
+    ASSERT_TRUE(DeleteWindow(p));
+    EXPECT_FALSE(IsLiveWindow(owned));
+    EXPECT_EQ(LiveObjects().windows, before.windows);
+    EXPECT_EQ(LiveObjects().timers, before.timers);
+    EXPECT_FALSE(DeleteWindow(g)) << "gone with its parent";
+    EXPECT_EQ(LiveObjects().windows, before.windows);
 }
 
 TEST_F(WindowLayer, SentMessagesRunAtOnceAndPostedOnesInOrderLater)
@@ -591,6 +619,107 @@ TEST_F(Canvas, PolygonFillFollowsThePrependedTransform)
     EXPECT_EQ(PixelAt(surface, 15, 10), MakeColorRef(0, 255, 0));
     EXPECT_EQ(PixelAt(surface, 15, 17), MakeColorRef(255, 255, 255));
     EXPECT_EQ(PixelAt(surface, 25, 10), MakeColorRef(255, 255, 255));
+}
+
+// Each kind of object counts one while it lives and none once freed; one
+// that the platform refuses to make or free changes no count.
+TEST_F(Canvas, EveryObjectIsCountedFromItsMakingToItsFreeing)
+{
+    using Free = std::function<void()>;
+    WindowHandle window = Make(Rec(), ws::Popup, {0, 0, 10, 10});
+    struct Case {
+        const char* name;
+        int ObjectCounts::*count;
+        std::function<Free()> make;
+        int made = 1;
+    };
+    const Case cases[] = {
+        {"memory surface", &ObjectCounts::surfaces,
+         [] {
+             SurfaceHandle s = NewMemorySurface(nullptr);
+             return Free([s] { DeleteSurface(s); });
+         }},
+        {"window surface", &ObjectCounts::surfaces,
+         [window] {
+             SurfaceHandle s = WindowSurface(window);
+             return Free([window, s] { ReleaseWindowSurface(window, s); });
+         }},
+        {"bitmap", &ObjectCounts::bitmaps,
+         [] {
+             BitmapHandle b = NewCompatibleBitmap(nullptr, 4, 4);
+             return Free([b] { Delete(b); });
+         }},
+        {"brush", &ObjectCounts::brushes,
+         [] {
+             BrushHandle b = NewSolidBrush(0);
+             return Free([b] { Delete(b); });
+         }},
+        {"pen", &ObjectCounts::pens,
+         [] {
+             PenHandle p = NewPen(ps::Solid, 1, 0);
+             return Free([p] { Delete(p); });
+         }},
+        {"font", &ObjectCounts::fonts,
+         [] {
+             FontSpec spec;
+             spec.height = 12;
+             spec.face = "Arial";
+             FontHandle f = NewFont(spec);
+             return Free([f] { Delete(f); });
+         }},
+        {"canvas", &ObjectCounts::canvases,
+         [this] {
+             CanvasHandle c = NewCanvas(surface);
+             return Free([c] { DeleteCanvas(c); });
+         }},
+        {"canvas pen", &ObjectCounts::canvasPens,
+         [] {
+             CanvasPenHandle p = NewCanvasPen(0xFF000000, 1.0F);
+             return Free([p] { DeleteCanvasPen(p); });
+         }},
+        {"canvas brush", &ObjectCounts::canvasBrushes,
+         [] {
+             CanvasBrushHandle b = NewCanvasBrush(0xFF000000);
+             return Free([b] { DeleteCanvasBrush(b); });
+         }},
+        {"picture", &ObjectCounts::pictures,
+         [] {
+             PictureHandle p = DecodePicture(kTwoPixelPng, sizeof kTwoPixelPng);
+             return Free([p] { DeletePicture(p); });
+         }},
+        {"canvas system", &ObjectCounts::canvasSystems,
+         [] {
+             std::uintptr_t t = StartCanvasSystem();
+             return Free([t] { StopCanvasSystem(t); });
+         }},
+        {"undecodable picture", &ObjectCounts::pictures,
+         [] {
+             const unsigned char noPicture[] = {1, 2, 3, 4};
+             EXPECT_EQ(DecodePicture(noPicture, sizeof noPicture), nullptr);
+             return Free([] {});
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        const int before = LiveObjects().*c.count;
+        const Free free = c.make();
+        EXPECT_EQ(LiveObjects().*c.count, before + c.made) << c.name;
+        free();
+        EXPECT_EQ(LiveObjects().*c.count, before) << c.name;
+    }
+}
+
+// Text makes and frees its own font and brush within the call.
+TEST_F(Canvas, TextLeavesNoCanvasObjectBehind)
+{
+    const ObjectCounts before = LiveObjects();
+    CanvasHandle canvas = NewCanvas(surface);
+    DrawCanvasText(canvas, "-12.0", "Arial", 8.0F, 0xFF000000, {0, 0, 80, 20}, text_align::Far);
+    DeleteCanvas(canvas);
+    const ObjectCounts after = LiveObjects();
+    EXPECT_EQ(after.canvasTextObjects, before.canvasTextObjects);
+    EXPECT_EQ(after.canvasBrushes, before.canvasBrushes);
+    EXPECT_EQ(after.canvases, before.canvases);
 }
 
 TEST_F(Canvas, TextInArialLeavesInkWhereItsAlignmentPutsIt)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -48,18 +49,40 @@ BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std:
     return Add(Sys().bitmaps, std::move(bitmap));
 }
 
+namespace {
+
+// Each bitmap resource is decoded once: every band slider loads the editor's
+// face.
+cairo_surface_t* DecodedBitmap(int bitmapId)
+{
+    auto& decoded = Sys().decodedBitmaps;
+    auto it = decoded.find(bitmapId);
+    if (it == decoded.end()) {
+        const auto bytes = ResourceData(bitmapId, "BITMAP");
+        CairoSurface pixels = bytes ? DecodeBmp(bytes->data(), bytes->size()) : nullptr;
+        if (!pixels)
+            return nullptr;
+        it = decoded.emplace(bitmapId, std::move(pixels)).first;
+    }
+    return it->second.get();
+}
+
+}  // namespace
+
 BitmapHandle LoadBitmapResource(ModuleHandle, int bitmapId)
 {
-    const auto bytes = ResourceData(bitmapId, "BITMAP");
-    if (!bytes)
-        return nullptr;
-    CairoSurface pixels = DecodeBmp(bytes->data(), bytes->size());
-    if (!pixels)
+    cairo_surface_t* decoded = DecodedBitmap(bitmapId);
+    if (decoded == nullptr)
         return nullptr;
     auto bitmap = std::make_unique<Bitmap>();
-    bitmap->width = cairo_image_surface_get_width(pixels.get());
-    bitmap->height = cairo_image_surface_get_height(pixels.get());
-    bitmap->pixels = std::move(pixels);
+    bitmap->width = cairo_image_surface_get_width(decoded);
+    bitmap->height = cairo_image_surface_get_height(decoded);
+    bitmap->pixels = NewRgbSurface(bitmap->width, bitmap->height);
+    cairo_surface_flush(bitmap->pixels.get());
+    const auto bytes =
+        static_cast<std::size_t>(cairo_image_surface_get_stride(decoded)) * static_cast<std::size_t>(bitmap->height);
+    std::memcpy(cairo_image_surface_get_data(bitmap->pixels.get()), cairo_image_surface_get_data(decoded), bytes);
+    cairo_surface_mark_dirty(bitmap->pixels.get());
     return Add(Sys().bitmaps, std::move(bitmap));
 }
 

@@ -4,8 +4,11 @@
 // destroyed window leaves behind.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,38 @@
 namespace velmora::platform::headless {
 
 namespace {
+
+std::atomic<std::thread::id> screenThread{};
+
+bool OnScreenThread()
+{
+    return screenThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+// Posted from other threads: the screen's state is its own thread's alone,
+// so these wait here until that thread's loop takes them in.
+struct CrossThreadPosts {
+    std::mutex mutex;
+    std::deque<QueuedMessage> messages;
+    std::atomic<bool> waiting{false};
+};
+
+CrossThreadPosts& Inbox()
+{
+    static CrossThreadPosts inbox;
+    return inbox;
+}
+
+void TakeCrossThreadPosts(System& sys)
+{
+    CrossThreadPosts& inbox = Inbox();
+    if (!inbox.waiting.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(inbox.mutex);
+    sys.posted.insert(sys.posted.end(), inbox.messages.begin(), inbox.messages.end());
+    inbox.messages.clear();
+    inbox.waiting.store(false, std::memory_order_release);
+}
 
 Window* NextToPaint(const std::vector<Window*>& windows)
 {
@@ -62,9 +97,19 @@ void DropWindowState(Window& window)
     window.hasUpdate = false;
 }
 
+void NoteScreenThread()
+{
+    screenThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
 void Reset()
 {
     Sys() = System();
+    NoteScreenThread();
+    CrossThreadPosts& inbox = Inbox();
+    std::lock_guard<std::mutex> lock(inbox.mutex);
+    inbox.messages.clear();
+    inbox.waiting.store(false, std::memory_order_release);
 }
 
 int Pump()
@@ -72,6 +117,7 @@ int Pump()
     System& sys = Sys();
     int count = 0;
     for (;;) {
+        TakeCrossThreadPosts(sys);
         if (!sys.posted.empty()) {
             const QueuedMessage message = sys.posted.front();
             sys.posted.pop_front();
@@ -102,6 +148,46 @@ void SetMessageSpy(std::function<void(const MessageRecord&)> spy)
     Sys().spy = std::move(spy);
 }
 
+}  // namespace velmora::platform::headless
+
+namespace velmora::platform {
+
+using namespace headless;
+
+bool PostMessageTo(WindowHandle handle, unsigned message, WParam wparam, LParam lparam)
+{
+    if (!OnScreenThread()) {
+        // Whether the window lives is the screen thread's to know: the loop
+        // drops the message when it does not.
+        CrossThreadPosts& inbox = Inbox();
+        std::lock_guard<std::mutex> lock(inbox.mutex);
+        inbox.messages.push_back({handle, message, wparam, lparam});
+        inbox.waiting.store(true, std::memory_order_release);
+        return handle != nullptr;
+    }
+    Window* window = Live(handle);
+    if (window == nullptr)
+        return false;
+    Sys().posted.push_back({window, message, wparam, lparam});
+    return true;
+}
+
+bool OnWindowThread(WindowHandle)
+{
+    return OnScreenThread();
+}
+
+LResult SendMessageTo(WindowHandle handle, unsigned message, WParam wparam, LParam lparam)
+{
+    Window* window = Live(handle);
+    return window != nullptr ? Deliver(*window, message, wparam, lparam, true) : 0;
+}
+
+int DispatchPending()
+{
+    return Pump();
+}
+
 ObjectCounts LiveObjects()
 {
     const System& sys = Sys();
@@ -120,33 +206,8 @@ ObjectCounts LiveObjects()
     counts.canvasBrushes = static_cast<int>(sys.canvasBrushes.size());
     counts.pictures = static_cast<int>(sys.pictures.size());
     counts.timers = static_cast<int>(sys.timers.size());
+    counts.canvasSystems = sys.canvasStarts;
     return counts;
-}
-
-}  // namespace velmora::platform::headless
-
-namespace velmora::platform {
-
-using namespace headless;
-
-bool PostMessageTo(WindowHandle handle, unsigned message, WParam wparam, LParam lparam)
-{
-    Window* window = Live(handle);
-    if (window == nullptr)
-        return false;
-    Sys().posted.push_back({window, message, wparam, lparam});
-    return true;
-}
-
-LResult SendMessageTo(WindowHandle handle, unsigned message, WParam wparam, LParam lparam)
-{
-    Window* window = Live(handle);
-    return window != nullptr ? Deliver(*window, message, wparam, lparam, true) : 0;
-}
-
-int DispatchPending()
-{
-    return Pump();
 }
 
 }  // namespace velmora::platform

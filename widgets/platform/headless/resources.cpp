@@ -46,6 +46,7 @@ cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int leng
 void RegisterResource(int resourceId, const char* type, std::vector<std::uint8_t> bytes)
 {
     Sys().resources[{resourceId, type != nullptr ? type : ""}] = std::move(bytes);
+    Sys().decodedBitmaps.erase(resourceId);
 }
 
 std::optional<std::vector<std::uint8_t>> ResourceData(int resourceId, const char* type)

@@ -175,7 +175,8 @@ struct Tracking {
 
 struct System {
     std::vector<std::unique_ptr<WindowClass>> classes;
-    std::vector<std::unique_ptr<Window>> windows;  // dead ones included
+    std::vector<std::unique_ptr<Window>> windows;      // live ones, and dead ones until DeleteWindow ends
+    std::vector<std::unique_ptr<Window>> deadWindows;  // kept allocated until Reset
     std::vector<Window*> topLevels;                // topmost first
     std::vector<std::unique_ptr<Surface>> surfaces;
     std::vector<std::unique_ptr<Bitmap>> bitmaps;
@@ -202,6 +203,7 @@ struct System {
     int canvasStarts = 0;
     bool systemClasses = false;
     std::map<std::pair<int, std::string>, std::vector<std::uint8_t>> resources;
+    std::map<int, CairoSurface> decodedBitmaps;  // by resource id, until Reset or RegisterResource
     std::function<void(const MessageRecord&)> spy;
     std::vector<MessageBoxRecord> messageBoxes;
     std::deque<int> messageBoxAnswers;
@@ -217,6 +219,10 @@ struct System {
 };
 
 System& Sys();
+// The thread that runs the headless screen: the one that last reset it or
+// made a window. Messages posted from any other thread wait until it runs
+// its loop.
+void NoteScreenThread();
 
 constexpr std::int32_t kScreenWidth = 1280;
 constexpr std::int32_t kScreenHeight = 1024;

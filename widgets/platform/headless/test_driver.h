@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "widgets/platform/object_counts.h"
 #include "widgets/platform/types.h"
 
 namespace velmora::platform::headless {
@@ -108,22 +109,10 @@ bool WritePng(const Image& image, const std::string& path);
 // The font family that a face name resolves to ("Arial" -> "Liberation Sans").
 std::string ResolvedFontFamily(const char* face);
 
-// Objects alive now, for tests that look for leaks.
-struct ObjectCounts {
-    int windows = 0;
-    int classes = 0;
-    int surfaces = 0;
-    int bitmaps = 0;
-    int brushes = 0;
-    int pens = 0;
-    int fonts = 0;
-    int canvases = 0;
-    int canvasPens = 0;
-    int canvasBrushes = 0;
-    int pictures = 0;
-    int timers = 0;
-};
-ObjectCounts LiveObjects();
+// The counts of the window layer (object_counts.h), under their older names.
+using platform::LiveObjects;
+using platform::ObjectCounts;
+
 bool CanvasSystemRunning();
 
 }  // namespace velmora::platform::headless

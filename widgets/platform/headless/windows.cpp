@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <strings.h>
 
 #include "widgets/platform/headless/state.h"
@@ -253,6 +255,7 @@ WindowHandle NewWindow(const WindowSpec& spec)
     const bool child = (spec.style & ws::Child) != 0;
     if (windowClass == nullptr || (child && parent == nullptr))
         return nullptr;
+    NoteScreenThread();
 
     auto created = std::make_unique<Window>();
     Window& window = *Add(Sys().windows, std::move(created));
@@ -298,11 +301,10 @@ WindowHandle NewWindow(const WindowSpec& spec)
     return window.alive ? &window : nullptr;
 }
 
-bool DeleteWindow(WindowHandle handle)
+namespace {
+
+void DestroyLiveWindow(Window* window)
 {
-    Window* window = Live(handle);
-    if (window == nullptr)
-        return false;
     const std::vector<std::unique_ptr<Window>>& all = Sys().windows;
     std::vector<Window*> owned;
     for (const auto& w : all) {
@@ -320,12 +322,34 @@ bool DeleteWindow(WindowHandle handle)
     if (Sys().capture != nullptr && IsInside(Sys().capture, window))
         DropCapture();
     if (!window->alive)
-        return true;
+        return;
     SendDestroy(*window);
     if (!window->alive)
-        return true;
+        return;
     SendNcDestroy(*window);
     Unlink(*window);
+}
+
+// Dead windows stay allocated until Reset, so that a stale handle is
+// recognised, but out of the list of live ones, which every lookup walks.
+void BuryDeadWindows()
+{
+    System& sys = Sys();
+    const auto dead = std::stable_partition(sys.windows.begin(), sys.windows.end(),
+                                            [](const std::unique_ptr<Window>& w) { return w->alive; });
+    std::move(dead, sys.windows.end(), std::back_inserter(sys.deadWindows));
+    sys.windows.erase(dead, sys.windows.end());
+}
+
+}  // namespace
+
+bool DeleteWindow(WindowHandle handle)
+{
+    Window* window = Live(handle);
+    if (window == nullptr)
+        return false;
+    DestroyLiveWindow(window);
+    BuryDeadWindows();
     return true;
 }
 

@@ -6,10 +6,15 @@
 
 #include "widgets/platform/canvas.h"
 #include "widgets/platform/win32/gdiplus_flat.h"
+#include "widgets/platform/win32/object_counts.h"
 
 namespace velmora::platform {
 
 namespace gp = win32::gp;
+using win32::Freed;
+using win32::Kind;
+using win32::Made;
+using win32::MadeIf;
 
 namespace {
 
@@ -30,21 +35,30 @@ std::uintptr_t StartCanvasSystem()
 {
     const Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+    if (!MadeIf(Kind::CanvasSystems, Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok))
         return 0;
     return token;
 }
 
-void StopCanvasSystem(std::uintptr_t token) { Gdiplus::GdiplusShutdown(token); }
+void StopCanvasSystem(std::uintptr_t token)
+{
+    if (token == 0)
+        return;
+    Gdiplus::GdiplusShutdown(token);
+    Freed(Kind::CanvasSystems, true);
+}
 
 CanvasHandle NewCanvas(SurfaceHandle surface)
 {
     Gdiplus::GpGraphics* canvas = nullptr;
     gp::GdipCreateFromHDC(surface, &canvas);
-    return canvas;
+    return Made(Kind::Canvases, canvas);
 }
 
-void DeleteCanvas(CanvasHandle canvas) { gp::GdipDeleteGraphics(canvas); }
+void DeleteCanvas(CanvasHandle canvas)
+{
+    Freed(Kind::Canvases, gp::GdipDeleteGraphics(canvas) == Gdiplus::Ok);
+}
 
 void SetAntiAlias(CanvasHandle canvas, bool antiAlias)
 {
@@ -72,22 +86,28 @@ CanvasPenHandle NewCanvasPen(Argb color, float width)
 {
     Gdiplus::GpPen* pen = nullptr;
     gp::GdipCreatePen1(color, width, Gdiplus::UnitWorld, &pen);
-    return pen;
+    return Made(Kind::CanvasPens, pen);
 }
 
 void SetPenColour(CanvasPenHandle pen, Argb color) { gp::GdipSetPenColor(pen, color); }
 void SetPenWidth(CanvasPenHandle pen, float width) { gp::GdipSetPenWidth(pen, width); }
-void DeleteCanvasPen(CanvasPenHandle pen) { gp::GdipDeletePen(pen); }
+void DeleteCanvasPen(CanvasPenHandle pen)
+{
+    Freed(Kind::CanvasPens, gp::GdipDeletePen(pen) == Gdiplus::Ok);
+}
 
 CanvasBrushHandle NewCanvasBrush(Argb color)
 {
     Gdiplus::GpSolidFill* brush = nullptr;
     gp::GdipCreateSolidFill(color, &brush);
-    return brush;
+    return Made(Kind::CanvasBrushes, brush);
 }
 
 void SetBrushColour(CanvasBrushHandle brush, Argb color) { gp::GdipSetSolidFillColor(brush, color); }
-void DeleteCanvasBrush(CanvasBrushHandle brush) { gp::GdipDeleteBrush(brush); }
+void DeleteCanvasBrush(CanvasBrushHandle brush)
+{
+    Freed(Kind::CanvasBrushes, gp::GdipDeleteBrush(brush) == Gdiplus::Ok);
+}
 
 void FillPolygon(CanvasHandle canvas, CanvasBrushHandle brush, const PointF* points, int count)
 {
@@ -123,9 +143,10 @@ PictureHandle DecodePicture(const void* bytes, std::size_t size)
     Gdiplus::GpBitmap* picture = nullptr;
     const Gdiplus::GpStatus status = gp::GdipCreateBitmapFromStream(stream, &picture);
     stream->Release();
+    Made(Kind::Pictures, picture);
     if (status != Gdiplus::Ok) {
         if (picture != nullptr)
-            gp::GdipDisposeImage(picture);
+            DeletePicture(picture);
         return nullptr;
     }
     return picture;
@@ -156,7 +177,10 @@ bool PictureSize(PictureHandle picture, std::int32_t* width, std::int32_t* heigh
     return true;
 }
 
-void DeletePicture(PictureHandle picture) { gp::GdipDisposeImage(picture); }
+void DeletePicture(PictureHandle picture)
+{
+    Freed(Kind::Pictures, gp::GdipDisposeImage(picture) == Gdiplus::Ok);
+}
 
 void DrawPicture(CanvasHandle canvas, PictureHandle picture, std::int32_t x, std::int32_t y, std::int32_t sourceX,
                  std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight)
@@ -174,10 +198,12 @@ void DrawCanvasText(CanvasHandle canvas, const char* text, const char* family, f
     Gdiplus::GpFont* font = nullptr;
     Gdiplus::GpSolidFill* brush = nullptr;
     Gdiplus::GpStringFormat* format = nullptr;
-    if (gp::GdipCreateFontFamilyFromName(familyName.c_str(), nullptr, &fontFamily) == Gdiplus::Ok &&
-        gp::GdipCreateFont(fontFamily, sizePx, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel, &font) == Gdiplus::Ok &&
-        gp::GdipCreateSolidFill(color, &brush) == Gdiplus::Ok &&
-        gp::GdipCreateStringFormat(0, LANG_NEUTRAL, &format) == Gdiplus::Ok) {
+    if (MadeIf(Kind::CanvasTextObjects,
+               gp::GdipCreateFontFamilyFromName(familyName.c_str(), nullptr, &fontFamily) == Gdiplus::Ok) &&
+        MadeIf(Kind::CanvasTextObjects, gp::GdipCreateFont(fontFamily, sizePx, Gdiplus::FontStyleRegular,
+                                                           Gdiplus::UnitPixel, &font) == Gdiplus::Ok) &&
+        MadeIf(Kind::CanvasBrushes, gp::GdipCreateSolidFill(color, &brush) == Gdiplus::Ok) &&
+        MadeIf(Kind::CanvasTextObjects, gp::GdipCreateStringFormat(0, LANG_NEUTRAL, &format) == Gdiplus::Ok)) {
         gp::GdipSetStringFormatAlign(format, static_cast<Gdiplus::StringAlignment>(alignment));
         gp::GdipSetTextRenderingHint(canvas, Gdiplus::TextRenderingHintClearTypeGridFit);
         const Gdiplus::RectF area(layout.x, layout.y, layout.width, layout.height);
@@ -193,13 +219,13 @@ void DrawCanvasText(CanvasHandle canvas, const char* text, const char* family, f
         gp::GdipRestoreGraphics(canvas, saved);
     }
     if (format != nullptr)
-        gp::GdipDeleteStringFormat(format);
+        Freed(Kind::CanvasTextObjects, gp::GdipDeleteStringFormat(format) == Gdiplus::Ok);
     if (brush != nullptr)
-        gp::GdipDeleteBrush(brush);
+        DeleteCanvasBrush(brush);
     if (font != nullptr)
-        gp::GdipDeleteFont(font);
+        Freed(Kind::CanvasTextObjects, gp::GdipDeleteFont(font) == Gdiplus::Ok);
     if (fontFamily != nullptr)
-        gp::GdipDeleteFontFamily(fontFamily);
+        Freed(Kind::CanvasTextObjects, gp::GdipDeleteFontFamily(fontFamily) == Gdiplus::Ok);
 }
 
 }  // namespace velmora::platform

@@ -1,14 +1,20 @@
 // Messages, the message loop, focus, capture, mouse tracking, timers, keys
 // and cursors.
 
-#include "widgets/platform/window.h"
 #include "widgets/platform/win32/native.h"
+#include "widgets/platform/win32/object_counts.h"
+#include "widgets/platform/window.h"
 
 namespace velmora::platform {
 
 bool PostMessageTo(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
     return PostMessageA(window, message, wparam, lparam) != 0;
+}
+
+bool OnWindowThread(WindowHandle window)
+{
+    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
 }
 
 LResult SendMessageTo(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
@@ -59,12 +65,25 @@ bool TrackMouse(WindowHandle window, unsigned flags, unsigned hoverMs)
     return TrackMouseEvent(&request) != 0;
 }
 
+// Setting an id again replaces its timer; stopping it first tells whether it
+// ran, so that a restarted timer is counted once.
 bool StartTimer(WindowHandle window, std::uintptr_t id, unsigned periodMs)
 {
-    return SetTimer(window, id, periodMs, nullptr) != 0;
+    if (KillTimer(window, id) != 0)
+        win32::TimerStopped(window);
+    if (SetTimer(window, id, periodMs, nullptr) == 0)
+        return false;
+    win32::TimerStarted(window);
+    return true;
 }
 
-bool StopTimer(WindowHandle window, std::uintptr_t id) { return KillTimer(window, id) != 0; }
+bool StopTimer(WindowHandle window, std::uintptr_t id)
+{
+    if (KillTimer(window, id) == 0)
+        return false;
+    win32::TimerStopped(window);
+    return true;
+}
 
 std::int16_t KeyState(int virtualKey) { return GetKeyState(virtualKey); }
 

@@ -1,8 +1,9 @@
 // Painting through the invalid area, the "EDIT" control and the standard
 // scroll bars.
 
-#include "widgets/platform/window.h"
 #include "widgets/platform/win32/native.h"
+#include "widgets/platform/win32/object_counts.h"
+#include "widgets/platform/window.h"
 
 namespace velmora::platform {
 
@@ -18,16 +19,23 @@ bool UpdateNow(WindowHandle window) { return UpdateWindow(window) != 0; }
 
 SurfaceHandle BeginPainting(WindowHandle window, PaintRecord* record)
 {
-    return BeginPaint(window, reinterpret_cast<PAINTSTRUCT*>(record));
+    return win32::Made(win32::Kind::Surfaces, BeginPaint(window, reinterpret_cast<PAINTSTRUCT*>(record)));
 }
 
 void EndPainting(WindowHandle window, const PaintRecord& record)
 {
-    EndPaint(window, reinterpret_cast<const PAINTSTRUCT*>(&record));
+    if (record.surface != nullptr)
+        win32::Freed(win32::Kind::Surfaces, EndPaint(window, reinterpret_cast<const PAINTSTRUCT*>(&record)) != 0);
 }
 
-SurfaceHandle WindowSurface(WindowHandle window) { return GetDC(window); }
-void ReleaseWindowSurface(WindowHandle window, SurfaceHandle surface) { ReleaseDC(window, surface); }
+SurfaceHandle WindowSurface(WindowHandle window)
+{
+    return win32::Made(win32::Kind::Surfaces, GetDC(window));
+}
+void ReleaseWindowSurface(WindowHandle window, SurfaceHandle surface)
+{
+    win32::Freed(win32::Kind::Surfaces, ReleaseDC(window, surface) != 0);
+}
 
 void SelectAllText(WindowHandle edit) { SendMessageA(edit, EM_SETSEL, 0, -1); }
 

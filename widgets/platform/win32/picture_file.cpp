@@ -5,10 +5,15 @@
 
 #include <string>
 
+#include "widgets/platform/canvas.h"
+#include "widgets/platform/surface.h"
 #include "widgets/platform/win32/gdiplus_flat.h"
+#include "widgets/platform/win32/object_counts.h"
 #include "widgets/platform/window.h"
 
 namespace velmora::platform {
+
+using win32::Kind;
 
 namespace {
 
@@ -29,10 +34,34 @@ std::wstring WidePath(const char* path)
 bool EncodePng(HBITMAP bitmap, const std::wstring& path)
 {
     Gdiplus::GpBitmap* image = nullptr;
-    if (win32::gp::GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &image) != Gdiplus::Ok)
+    if (!win32::MadeIf(Kind::Pictures, win32::gp::GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &image) == Gdiplus::Ok))
         return false;
     const bool saved = win32::gp::GdipSaveImageToFile(image, path.c_str(), &kPngEncoder, nullptr) == Gdiplus::Ok;
-    win32::gp::GdipDisposeImage(image);
+    DeletePicture(image);
+    return saved;
+}
+
+// The screen's pixels of a rectangle given in screen coordinates, once
+// everything waiting has painted.
+bool SaveScreenRect(WindowHandle window, RECT place, const char* path)
+{
+    DispatchPending();
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    if (width <= 0 || height <= 0)
+        return false;
+    HDC screen = WindowSurface(nullptr);
+    HDC memory = NewMemorySurface(screen);
+    HBITMAP bitmap = win32::Made(Kind::Bitmaps, CreateCompatibleBitmap(screen, width, height));
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteSurface(memory);
+    ReleaseWindowSurface(nullptr, screen);
+    const bool saved = EncodePng(bitmap, WidePath(path));
+    Delete(bitmap);
     return saved;
 }
 
@@ -42,24 +71,20 @@ bool SaveWindowPicture(WindowHandle window, const char* path)
 {
     if (window == nullptr || path == nullptr || !IsWindow(window))
         return false;
-    DispatchPending();
-    UpdateWindow(window);
-    GdiFlush();
     RECT place{};
     GetWindowRect(window, &place);
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    const bool saved = EncodePng(bitmap, WidePath(path));
-    DeleteObject(bitmap);
-    return saved;
+    return SaveScreenRect(window, place, path);
+}
+
+bool SaveClientAreaPicture(WindowHandle window, const char* path)
+{
+    if (window == nullptr || path == nullptr || !IsWindow(window))
+        return false;
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return SaveScreenRect(window, {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom}, path);
 }
 
 }  // namespace velmora::platform

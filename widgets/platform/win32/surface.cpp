@@ -2,11 +2,22 @@
 
 #include "widgets/platform/surface.h"
 #include "widgets/platform/win32/native.h"
+#include "widgets/platform/win32/object_counts.h"
 
 namespace velmora::platform {
 
-SurfaceHandle NewMemorySurface(SurfaceHandle compatibleWith) { return CreateCompatibleDC(compatibleWith); }
-void DeleteSurface(SurfaceHandle surface) { DeleteDC(surface); }
+using win32::Freed;
+using win32::Kind;
+using win32::Made;
+
+SurfaceHandle NewMemorySurface(SurfaceHandle compatibleWith)
+{
+    return Made(Kind::Surfaces, CreateCompatibleDC(compatibleWith));
+}
+void DeleteSurface(SurfaceHandle surface)
+{
+    Freed(Kind::Surfaces, DeleteDC(surface) != 0);
+}
 
 namespace {
 
@@ -38,25 +49,26 @@ BitmapHandle NewColourBitmap(SurfaceHandle reference, std::int32_t width, std::i
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    return CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    return Made(Kind::Bitmaps, CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
 }
 
 }  // namespace
 
 BitmapHandle NewCompatibleBitmap(SurfaceHandle surface, std::int32_t width, std::int32_t height)
 {
-    HDC screen = surface == nullptr ? GetDC(nullptr) : nullptr;
+    HDC screen = surface == nullptr ? Made(Kind::Surfaces, GetDC(nullptr)) : nullptr;
     HDC reference = surface != nullptr ? surface : screen;
-    BitmapHandle bitmap = BitsPerPixelOf(reference) < 16 ? CreateCompatibleBitmap(reference, width, height)
-                                                         : NewColourBitmap(reference, width, height);
+    BitmapHandle bitmap = BitsPerPixelOf(reference) < 16
+                              ? Made(Kind::Bitmaps, CreateCompatibleBitmap(reference, width, height))
+                              : NewColourBitmap(reference, width, height);
     if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
+        Freed(Kind::Surfaces, ReleaseDC(nullptr, screen) != 0);
     return bitmap;
 }
 
 BitmapHandle LoadBitmapResource(ModuleHandle module, int bitmapId)
 {
-    return LoadBitmapA(module, win32::ResourceName(bitmapId));
+    return Made(Kind::Bitmaps, LoadBitmapA(module, win32::ResourceName(bitmapId)));
 }
 
 bool BitmapSize(BitmapHandle bitmap, std::int32_t* width, std::int32_t* height)
@@ -69,14 +81,20 @@ bool BitmapSize(BitmapHandle bitmap, std::int32_t* width, std::int32_t* height)
     return true;
 }
 
-BrushHandle NewSolidBrush(ColorRef color) { return CreateSolidBrush(color); }
-PenHandle NewPen(int style, std::int32_t width, ColorRef color) { return CreatePen(style, width, color); }
+BrushHandle NewSolidBrush(ColorRef color)
+{
+    return Made(Kind::Brushes, CreateSolidBrush(color));
+}
+PenHandle NewPen(int style, std::int32_t width, ColorRef color)
+{
+    return Made(Kind::Pens, CreatePen(style, width, color));
+}
 
 FontHandle NewFont(const FontSpec& spec)
 {
-    return CreateFontA(spec.height, spec.width, spec.escapement, spec.orientation, spec.weight, spec.italic,
-                       spec.underline, spec.strikeOut, spec.charSet, spec.outPrecision, spec.clipPrecision,
-                       spec.quality, spec.pitchAndFamily, spec.face);
+    return Made(Kind::Fonts, CreateFontA(spec.height, spec.width, spec.escapement, spec.orientation, spec.weight,
+                                         spec.italic, spec.underline, spec.strikeOut, spec.charSet, spec.outPrecision,
+                                         spec.clipPrecision, spec.quality, spec.pitchAndFamily, spec.face));
 }
 
 BitmapHandle Select(SurfaceHandle surface, BitmapHandle bitmap)
@@ -93,10 +111,24 @@ FontHandle Select(SurfaceHandle surface, FontHandle font)
     return static_cast<FontHandle>(SelectObject(surface, font));
 }
 
-void Delete(BitmapHandle bitmap) { DeleteObject(bitmap); }
-void Delete(BrushHandle brush) { DeleteObject(brush); }
-void Delete(PenHandle pen) { DeleteObject(pen); }
-void Delete(FontHandle font) { DeleteObject(font); }
+// GDI refuses to delete an object that a surface holds (Wine deletes it once
+// it is deselected): counted as freed only when GDI accepts.
+void Delete(BitmapHandle bitmap)
+{
+    Freed(Kind::Bitmaps, DeleteObject(bitmap) != 0);
+}
+void Delete(BrushHandle brush)
+{
+    Freed(Kind::Brushes, DeleteObject(brush) != 0);
+}
+void Delete(PenHandle pen)
+{
+    Freed(Kind::Pens, DeleteObject(pen) != 0);
+}
+void Delete(FontHandle font)
+{
+    Freed(Kind::Fonts, DeleteObject(font) != 0);
+}
 
 ColorRef PixelAt(SurfaceHandle surface, std::int32_t x, std::int32_t y) { return GetPixel(surface, x, y); }
 

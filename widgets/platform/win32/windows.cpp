@@ -1,11 +1,13 @@
 // Window classes and windows: the window manager's own calls, one each.
 
-#include "widgets/platform/window.h"
 #include "widgets/platform/win32/native.h"
+#include "widgets/platform/win32/object_counts.h"
+#include "widgets/platform/window.h"
 
 namespace velmora::platform {
 
 using win32::FromNative;
+using win32::Kind;
 using win32::ToNative;
 
 ModuleHandle ModuleOfAddress(const void* address)
@@ -27,7 +29,7 @@ bool AddWindowClass(const WindowClassSpec& spec)
     windowClass.hCursor = spec.cursor;
     windowClass.hbrBackground = spec.background;
     windowClass.lpszClassName = spec.name;
-    return RegisterClassExA(&windowClass) != 0;
+    return win32::MadeIf(Kind::Classes, RegisterClassExA(&windowClass) != 0);
 }
 
 bool FindWindowClass(ModuleHandle module, const char* name, WindowClassSpec* spec)
@@ -45,16 +47,25 @@ bool FindWindowClass(ModuleHandle module, const char* name, WindowClassSpec* spe
 
 bool RemoveWindowClass(ModuleHandle module, const char* name)
 {
-    return UnregisterClassA(name, module) != 0;
+    return win32::Freed(Kind::Classes, UnregisterClassA(name, module) != 0);
 }
 
 WindowHandle NewWindow(const WindowSpec& spec)
 {
-    return CreateWindowExA(spec.exStyle, spec.className, spec.title, spec.style, spec.x, spec.y, spec.width,
-                           spec.height, spec.parent, nullptr, spec.module, spec.creationParam);
+    HWND window = CreateWindowExA(spec.exStyle, spec.className, spec.title, spec.style, spec.x, spec.y, spec.width,
+                                  spec.height, spec.parent, nullptr, spec.module, spec.creationParam);
+    if (window != nullptr)
+        win32::MarkWindow(window);
+    return win32::Made(Kind::Windows, window);
 }
 
-bool DeleteWindow(WindowHandle window) { return DestroyWindow(window) != 0; }
+// Another thread's window cannot be destroyed here, so it stays counted.
+bool DeleteWindow(WindowHandle window)
+{
+    if (IsWindow(window) && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+        win32::ForgetWindowTree(window);
+    return DestroyWindow(window) != 0;
+}
 bool IsLiveWindow(WindowHandle window) { return IsWindow(window) != 0; }
 bool ShowWindowAs(WindowHandle window, int showCommand) { return ShowWindow(window, showCommand) != 0; }
 bool EnableWindowInput(WindowHandle window, bool enable) { return EnableWindow(window, enable) != 0; }

@@ -1,0 +1,92 @@
+#pragma once
+
+// The channel grouping and the band selection over a real effect, with no
+// window: the model is the effect's editor seam (so the effect's routines and
+// loaders reach it as they reach the editor), six button states and thirty
+// knob frames stand in for the widgets, and the editor's curve commands are
+// done as the editor's handlers do them. Used by the property test and the
+// loader fuzz target.
+
+#include <utility>
+#include <vector>
+
+#include "editor/band_selection.h"
+#include "editor/grouping.h"
+#include "shell/plugin.h"
+
+namespace velmora::testing {
+
+class GroupingModel final : public EditorSeam, public ChannelButtonsPort, public KnobMarksPort {
+public:
+    explicit GroupingModel(PlugIn& effect);
+    ~GroupingModel();
+    GroupingModel(const GroupingModel&) = delete;
+    GroupingModel& operator=(const GroupingModel&) = delete;
+
+    // The editor's commands that change curves, with their designs.
+    void MoveBand(int32_t band, double gainDb);
+    void ChoosePreset(int32_t slot);
+    void Flatten();
+    void DragKnob(int32_t band, bool pressed);
+
+    // Empty when every invariant holds, else what broke.
+    std::vector<std::string> BrokenInvariants() const;
+    // The members of a group share one curve.
+    bool SharesOneCurve(const ChannelGroup& group) const;
+
+    ChannelGrouping grouping{State(), *this};
+    int32_t buttons[kChannelCount] = {};
+    int32_t knobFrames[kBandCount] = {};
+    std::vector<std::pair<int32_t, int32_t>> copies;
+    std::vector<int32_t> selected;
+    int repaints = 0;
+
+    // ChannelButtonsPort
+    int32_t CurrentChannel() const override { return effect_.currentIndex; }
+    int32_t ChannelBypass(int32_t channel) const override { return effect_.channels[channel].channelBypass; }
+    void SetChannelBypass(int32_t channel, int32_t on) override { effect_.channels[channel].channelBypass = on; }
+    int32_t ButtonState(int32_t channel) const override { return buttons[channel]; }
+    void ShowButtonState(int32_t channel, int32_t state) override;
+    void CopyChannelCurve(int32_t from, int32_t to) override;
+    void SelectChannel(int32_t channel) override;
+    void RepaintGraph() override { ++repaints; }
+
+    // KnobMarksPort
+    int32_t KnobFrame(int32_t band) const override { return knobFrames[band]; }
+    int32_t KnobFrameCount(int32_t) const override { return kKnobFrames; }
+    void ShowKnobFrame(int32_t band, int32_t frame) override { knobFrames[band] = frame; }
+
+    // EditorSeam: the button calls reach the model, the rest shows nothing.
+    NativeWindow Window() override { return nullptr; }
+    void ShowBypass(int32_t) override {}
+    void ShowLinkBands(int32_t) override {}
+    void ShowMasterGain(double) override {}
+    void ShowCurrentCurve() override {}
+    bool IsGroupEditing() override { return grouping.groupMode != 0; }
+    int ChannelButtonStateCount(int) override { return kButtonFrames; }
+    void SetChannelButtonState(int channel, int32_t state) override { ShowButtonState(channel, state); }
+    void RefreshChannelButtons() override { grouping.RefreshChannelButtons(); }
+    void ShowCutSwitches(int32_t, int32_t) override {}
+    void DisplaySwitchesChanged() override {}
+    void RefreshResponse(int) override {}
+    void ShowBandBars(bool, int) override {}
+    void AlgorithmChanged() override {}
+    void FirResolutionChanged() override {}
+    void SampleRateChanged(double) override {}
+    void AnalyserFrame(bool) override {}
+    void StartAnalyser() override {}
+    void StopAnalyser() override {}
+    void ShowMessage(bool, const char*, const char*) override {}
+    void PresetListChanged() override {}
+    void PresetRowRenamed(int32_t) override {}
+
+    static constexpr int32_t kButtonFrames = 6;
+    static constexpr int32_t kKnobFrames = 2;
+
+private:
+    void Design(int32_t result);
+
+    PlugIn& effect_;
+};
+
+}  // namespace velmora::testing

@@ -1,0 +1,186 @@
+// The host writes parameters, changes the stream and reloads its saved chunk
+// on a thread of its own while the editor's window belongs to the test's
+// thread. What reaches the editor from the host's thread is posted to its
+// window and shown there: no message is delivered on the host's thread, the
+// host's calls never wait for the window, and once the window's loop has run
+// the editor shows the host's last setting. ThreadSanitizer (preset
+// native-tsan) flags any access the posting leaves unordered.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "display/display_velmora.h"
+#include "editor/dlg_velmora.h"
+#include "host/host.h"
+#include "shell/plugin.h"
+#include "tests/widgets/headless_widget_test.h"
+#include "widgets/window_class.h"
+
+namespace velmora::testing {
+namespace {
+
+using namespace platform;
+
+QVEffect* LoadInProcess(HostCallback callback, intptr_t hostArg, NativeWindow parentWindow)
+{
+    return new PlugIn(callback, hostArg, parentWindow);
+}
+
+int32_t UnloadInProcess(QVEffect* effect)
+{
+    effect->DeletingDestructor(1);
+    return 1;
+}
+
+constexpr int kRounds = 24;
+constexpr double kLastGainDb = 4.5;
+constexpr int32_t kLastChannel = 3;
+constexpr int32_t kLastRate = 48000;
+
+double LastCurveDb(int band)
+{
+    return 0.5 * band - 7.0;
+}
+
+class HostThreadEditorTest : public HeadlessWidgetTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessWidgetTest::SetUp();
+        module.loadEffect = &LoadInProcess;
+        module.unloadEffect = &UnloadInProcess;
+        windowThread_ = std::this_thread::get_id();
+        headless::SetMessageSpy([this](const headless::MessageRecord&) {
+            if (std::this_thread::get_id() != windowThread_)
+                foreignDeliveries.fetch_add(1);
+        });
+        effect = static_cast<PlugIn*>(host.CreateEffect(module, parent->window));
+        ASSERT_NE(effect, nullptr);
+        editor = static_cast<DlgVelmora*>(BoundObject<BaseWnd>(static_cast<WindowHandle>(effect->GetEditorWindow())));
+        ASSERT_NE(editor, nullptr);
+        ShowWindowAs(editor->window, sw::Show);
+        headless::Pump();
+    }
+
+    void TearDown() override
+    {
+        if (effect != nullptr)
+            host.DestroyEffect(module, effect);
+        headless::Pump();
+        headless::SetMessageSpy(nullptr);
+        HeadlessWidgetTest::TearDown();
+    }
+
+    void SetInt(int32_t index, int32_t value) { effect->SetParameter(index, &value, 0); }
+
+    // Every routine that reaches the editor, as a property sheet and a
+    // project would call them, ending on a known setting.
+    void HostWrites()
+    {
+        for (int round = 0; round < kRounds; ++round) {
+            SetInt(parameter::kBypass, round % 2);
+            SetInt(parameter::kLinkBands, 1 - round % 2);
+            double gainDb = -6.0 + 0.5 * round;
+            effect->SetParameter(parameter::kMasterGain, &gainDb, 0);
+            SetInt(parameter::kCurrentChannel, 1 + round % kChannelCount);
+            double curve[kBandCount];
+            for (int band = 0; band < kBandCount; ++band)
+                curve[band] = (band + round) % 13 - 6.0;
+            effect->SetParameter(parameter::kCurve, curve, 0);
+            SetInt(parameter::kViewBars, round % 2);
+            SetInt(parameter::kFftFloor, -80 - round);
+            if (round % 6 == 0)
+                SetInt(parameter::kPreset, round % 4);
+            if (round % 8 == 0)
+                SetInt(parameter::kAlgorithm, 1 - effect->algorithm);
+            if (round % 4 == 0)
+                SaveAndLoadState();
+            effect->SetSampleRate(round % 2 == 0 ? 44100 : 32000, kSelectSampleRate);
+        }
+        SetInt(parameter::kBypass, 1);
+        SetInt(parameter::kLinkBands, 0);
+        double gainDb = kLastGainDb;
+        effect->SetParameter(parameter::kMasterGain, &gainDb, 0);
+        SetInt(parameter::kCurrentChannel, kLastChannel);
+        double curve[kBandCount];
+        for (int band = 0; band < kBandCount; ++band)
+            curve[band] = LastCurveDb(band);
+        effect->SetParameter(parameter::kCurve, curve, 0);
+        // Linked bands would have shifted the whole curve with each band.
+        SetInt(parameter::kLinkBands, 1);
+        SetInt(parameter::kViewBars, 1);
+        effect->SetSampleRate(kLastRate, kSelectSampleRate);
+    }
+
+    void SaveAndLoadState()
+    {
+        host.Chunk().Clear();
+        effect->SaveState();
+        host.Chunk().Rewind();
+        effect->LoadState();
+    }
+
+    void ExpectTheLastSetting()
+    {
+        EXPECT_EQ(editor->bypassButton->state, 1);
+        EXPECT_EQ(editor->linkButton->state, 1);
+        EXPECT_STREQ(editor->display->GainLine()->text, "4.5");
+        for (int k = 0; k < kChannelCount; ++k)
+            EXPECT_EQ(editor->channelButtons[k]->state,
+                      k == kLastChannel - 1 ? channel_button::kCurrent : channel_button::kNormal)
+                << "channel " << k + 1;
+        for (int band = 0; band < kBandCount; ++band) {
+            EXPECT_EQ(editor->bandSliders[band]->value, static_cast<float>(LastCurveDb(band))) << band;
+            char shown[16];
+            std::snprintf(shown, sizeof shown, "%.1f", LastCurveDb(band));
+            EXPECT_STREQ(editor->display->ValueLine(band)->text, shown) << band;
+        }
+        EXPECT_EQ(editor->display->Curve(1)->visible, 1) << "the band bars";
+        EXPECT_EQ(editor->rate, static_cast<double>(kLastRate));
+        EXPECT_EQ(foreignDeliveries.load(), 0) << "messages delivered on the host's thread";
+    }
+
+    host::PluginModule module;
+    host::Host host;
+    PlugIn* effect = nullptr;
+    DlgVelmora* editor = nullptr;
+    std::atomic<int> foreignDeliveries{0};
+
+private:
+    std::thread::id windowThread_;
+};
+
+// The window's thread runs no loop until the host's thread is done: a call
+// that waited for the window would never return.
+TEST_F(HostThreadEditorTest, HostCallsNeverWaitForTheWindow)
+{
+    std::thread hostThread([this] { HostWrites(); });
+    hostThread.join();
+    EXPECT_EQ(foreignDeliveries.load(), 0);
+    headless::Pump();
+    ExpectTheLastSetting();
+}
+
+TEST_F(HostThreadEditorTest, HostCallsWhileTheWindowRunsItsLoop)
+{
+    std::atomic<bool> done{false};
+    std::thread hostThread([this, &done] {
+        HostWrites();
+        done.store(true);
+    });
+    int handled = 0;
+    while (!done.load()) {
+        handled += headless::Pump();
+        std::this_thread::yield();
+    }
+    hostThread.join();
+    headless::Pump();
+    EXPECT_GT(handled, 0) << "the window handled nothing while the host wrote";
+    ExpectTheLastSetting();
+}
+
+}  // namespace
+}  // namespace velmora::testing
