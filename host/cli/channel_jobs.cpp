@@ -35,25 +35,25 @@ int GroupSize(int channels, int count, int job)
 
 }  // namespace
 
-bool ChannelJobs::AddRunner(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate,
-                            int channels, std::string* error, const EffectRunner::Preparation& prepare, int first,
-                            int end)
+std::unique_ptr<EffectRunner> ChannelJobs::StartRunner(const PluginModule& module, const EffectSettings& settings,
+                                                       int32_t sampleRate, int channels, std::string* error,
+                                                       const EffectRunner::Preparation& prepare, int first, int end,
+                                                       bool lead)
 {
     auto runner = std::make_unique<EffectRunner>();
     runner->OwnChannels(first, end);
     // Only the lead's setting is saved and reported.
-    if (!runners_.empty())
+    if (!lead)
         runner->SkipCurvesOfOtherChannels();
-    if (!runner->Begin(module, settings, sampleRate, channels, error, prepare)) {
-        End();
-        return false;
-    }
-    runners_.push_back(std::move(runner));
-    return true;
+    if (!runner->Begin(module, settings, sampleRate, channels, error, prepare))
+        return nullptr;
+    return runner;
 }
 
 // The lead comes first and owns every channel until the count is known: the
-// default count depends on the setting it reports.
+// default count depends on the setting it reports. The others then come up
+// side by side, each on a thread of its own, since each costs its own
+// construction and designs.
 bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
                         int jobs, std::string* error, const EffectRunner::Preparation& prepare)
 {
@@ -61,17 +61,35 @@ bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settin
     runners_.clear();
     pinFormat_ = settings.pinFormat;
     channels_ = channels;
-    if (!AddRunner(module, settings, sampleRate, channels, error, prepare, 0, channels))
+    auto lead = StartRunner(module, settings, sampleRate, channels, error, prepare, 0, channels, true);
+    if (!lead)
         return false;
-    const int wanted = jobs > 0 ? jobs : DefaultJobs(channels, Lead().Reported());
+    const int wanted = jobs > 0 ? jobs : DefaultJobs(channels, lead->Reported());
     const int count = std::clamp(wanted, 1, std::max(channels, 1));
     int first = GroupSize(channels, count, 0);
-    Lead().OwnChannels(0, first);
-    for (int job = 1; job < count; ++job) {
-        const int size = GroupSize(channels, count, job);
-        if (!AddRunner(module, settings, sampleRate, channels, error, prepare, first, first + size))
-            return false;
+    lead->OwnChannels(0, first);
+    runners_.push_back(std::move(lead));
+
+    std::vector<std::unique_ptr<EffectRunner>> others(static_cast<size_t>(count - 1));
+    std::vector<std::string> errors(others.size());
+    std::vector<std::thread> starters;
+    for (size_t other = 0; other < others.size(); ++other) {
+        const int size = GroupSize(channels, count, static_cast<int>(other) + 1);
+        starters.emplace_back([&, other, first, size] {
+            others[other] = StartRunner(module, settings, sampleRate, channels, &errors[other], prepare, first,
+                                        first + size, false);
+        });
         first += size;
+    }
+    for (std::thread& starter : starters)
+        starter.join();
+    for (size_t other = 0; other < others.size(); ++other) {
+        if (!others[other]) {
+            *error = errors[other];
+            End();
+            return false;
+        }
+        runners_.push_back(std::move(others[other]));
     }
     team_ = std::make_unique<JobTeam>(count);
     return true;

@@ -53,9 +53,11 @@ public:
     void End();
 
 private:
-    // One more running instance for channels [first, end).
-    bool AddRunner(const PluginModule& module, const EffectSettings& settings, int32_t sampleRate, int channels,
-                   std::string* error, const EffectRunner::Preparation& prepare, int first, int end);
+    // A running instance for channels [first, end); null with a reason.
+    static std::unique_ptr<EffectRunner> StartRunner(const PluginModule& module, const EffectSettings& settings,
+                                                     int32_t sampleRate, int channels, std::string* error,
+                                                     const EffectRunner::Preparation& prepare, int first, int end,
+                                                     bool lead);
 
     std::vector<std::unique_ptr<EffectRunner>> runners_;
     PinSampleFormat pinFormat_ = PinSampleFormat::kFloat64;

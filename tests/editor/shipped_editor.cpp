@@ -34,6 +34,19 @@ void SetShiftState(bool down)
     SetKeyboardState(keys);
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM counter)
+{
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+BOOL CALLBACK CountWithChildren(HWND window, LPARAM counter)
+{
+    CountWindow(window, counter);
+    EnumChildWindows(window, &CountWindow, counter);
+    return TRUE;
+}
+
 }  // namespace
 
 void ShippedEditorTest::SetUp()
@@ -162,6 +175,13 @@ void ShippedEditorTest::ReleaseShift()
     HWND target = GetFocus() != nullptr ? GetFocus() : Editor();
     PostMessageA(target, WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001u));
     RunLoop();
+}
+
+int ShippedEditorTest::WindowsOfThisThread()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountWithChildren, reinterpret_cast<LPARAM>(&count));
+    return count;
 }
 
 void ShippedEditorTest::RunLoop(unsigned milliseconds)

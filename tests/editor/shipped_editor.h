@@ -45,6 +45,8 @@ protected:
     // does for a key the user presses.
     void PressShift();
     void ReleaseShift();
+    // Every window this thread runs, children included.
+    static int WindowsOfThisThread();
     // The message loop for a while of real time.
     void RunLoop(unsigned milliseconds = 30);
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "editor/layout.h"
+#include "host/state_chunk.h"
 #include "tests/editor/picture_agreement.h"
 #include "tests/editor/shipped_editor.h"
 #include "tests/widgets/gallery/win32_capture.h"
@@ -51,13 +52,16 @@ TEST_F(ShippedEditorTest, TheEffectMakesItsEditorOwnedByTheHostsWindow)
 
 TEST_F(ShippedEditorTest, UnloadingDestroysTheEditorWindow)
 {
+    const int windowsBefore = WindowsOfThisThread();
     Load();
     const WindowHandle editor = Editor();
     ASSERT_NE(editor, nullptr);
     ShowEditor();
+    EXPECT_GT(WindowsOfThisThread(), windowsBefore + 40) << "the editor and its widgets";
     Unload();
     EXPECT_FALSE(IsLiveWindow(editor));
     EXPECT_TRUE(IsLiveWindow(owner->window));
+    EXPECT_EQ(WindowsOfThisThread(), windowsBefore);
 }
 
 TEST_F(ShippedEditorTest, WithoutTheHostsWindowThereIsNoEditor)
@@ -141,6 +145,83 @@ TEST_F(ShippedEditorTest, APresetChosenFromTheListBecomesTheChannelsCurve)
     const std::vector<double> curve = Curve();
     EXPECT_NE(*std::max_element(curve.begin(), curve.end()), 0.0);
     EXPECT_TRUE(Contains(Notices(), parameter::kPreset));
+}
+
+// Each switch of the right-hand column and of the display turns the field it
+// stands for on (or, "Sm", off): the host reads link from its parameter, the
+// cut filters and the display's switches from the chunk the effect saves.
+TEST_F(ShippedEditorTest, EverySwitchTurnsItsField)
+{
+    Load();
+    ShowEditor();
+    enum class Field { kLink, kHighCut, kLowCut, kFft, kRe, kSm };
+    struct Case {
+        const char* name;
+        Point at;  // in the editor's client area
+        Field field;
+        int32_t before;
+    };
+    // The display's switches at its (472, y) in the editor at (11, 22).
+    const Case cases[] = {{"link", {face::kLink.x + 10, face::kLink.y + 12}, Field::kLink, 0},
+                          {"high cut", {face::kHighCut.x + 10, face::kHighCut.y + 7}, Field::kHighCut, 0},
+                          {"low cut", {face::kLowCut.x + 10, face::kLowCut.y + 7}, Field::kLowCut, 0},
+                          {"FFT", {face::kDisplay.x + 476, face::kDisplay.y + 33}, Field::kFft, 0},
+                          {"Re", {face::kDisplay.x + 476, face::kDisplay.y + 118}, Field::kRe, 0},
+                          {"Sm", {face::kDisplay.x + 476, face::kDisplay.y + 97}, Field::kSm, 1}};
+    auto read = [this](Field field) {
+        if (field == Field::kLink)
+            return IntParameter(parameter::kLinkBands);
+        host::StateChunk chunk;
+        if (!host::StateChunk::FromBytes(host::SaveEffectState(host, Slots()), &chunk))
+            return -1;
+        switch (field) {
+        case Field::kHighCut:
+            return chunk.HighCut();
+        case Field::kLowCut:
+            return chunk.LowCut();
+        case Field::kFft:
+            return chunk.DisplaySwitch(0);
+        case Field::kRe:
+            return chunk.DisplaySwitch(2);
+        default:
+            return chunk.DisplaySwitch(3);
+        }
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(c.field), c.before) << c.name;
+        ClickAt(c.at);
+        EXPECT_EQ(read(c.field), 1 - c.before) << c.name;
+    }
+}
+
+TEST_F(ShippedEditorTest, FlatClearsTheCurve)
+{
+    Load();
+    ShowEditor();
+    const Rect slider = layout::BandSlider(5);
+    const Point knob{Centre(slider).x, slider.top + (layout::kBandTrack.top + layout::kBandTrack.bottom) / 2};
+    Drag(knob, {knob.x, knob.y + 25}, 5);
+    ASSERT_LT(Curve()[5], -2.0);
+    ClickAt({face::kFlat.x + 10, face::kFlat.y + 9});
+    const std::vector<double> curve = Curve();
+    EXPECT_EQ(*std::min_element(curve.begin(), curve.end()), 0.0);
+    EXPECT_EQ(*std::max_element(curve.begin(), curve.end()), 0.0);
+}
+
+// The caption's close button hides the editor; the host shows it again, and
+// only unloading the effect destroys it.
+TEST_F(ShippedEditorTest, ClosingTheEditorOnlyHidesIt)
+{
+    Load();
+    ShowEditor();
+    const WindowHandle editor = Editor();
+    PostMessageTo(editor, wm::Close, 0, 0);
+    RunLoop();
+    EXPECT_TRUE(IsLiveWindow(editor));
+    EXPECT_FALSE(IsWindowShown(editor));
+    EXPECT_EQ(Editor(), editor);
+    ShowEditor();
+    EXPECT_TRUE(IsWindowShown(editor));
 }
 
 // What a property sheet and a project set: every routine that reaches the
