@@ -354,11 +354,14 @@ void DitLastStage8(const FftSpec& spec, const double* y, double* dst)
     }
 }
 
-// The stages after the first (radix 4, length M, stride 1), in forward
-// order: radix 4, and for an odd power of two a final radix 8 (M = 8: radix
-// 2). More radix-8 stages sweep the buffer fewer times but measured no
-// faster, and above 1024 points their eight streams a power of two apart
-// collide in the cache.
+// The stages after the first (radix 4, length M, stride 1; radix 8 for
+// vectors of 8 lanes), in forward order. Up to 4 lanes: radix 4, and for an
+// odd power of two a final radix 8 (M = 8: radix 2); more radix-8 stages
+// sweep the buffer fewer times but measured no faster, and above 1024 points
+// their eight streams a power of two apart collide in the cache. With 8 lanes
+// the butterflies, not the sweeps, bound the time: radix 8 wherever it fits
+// (two radix-4 stages for the last four factors of two) measured 1.2 times
+// faster at N = 8192.
 struct Stage {
     int32_t radix;
     int32_t stride;
@@ -380,6 +383,16 @@ inline int32_t LaterStages(const FftSpec& spec, Stage* stages)
         stages[count++] = {radix, stride};
         stride *= radix;
     };
+    if constexpr (Ops::kWidth == 8) {
+        int32_t left = remaining;
+        for (; left >= 3 && left != 4; left -= 3)
+            add(8);
+        for (; left >= 2; left -= 2)
+            add(4);
+        if (left == 1)
+            add(2);
+        return count;
+    }
     for (int32_t i = 0; i < (remaining % 2 == 0 ? remaining / 2 : (remaining - 3) / 2); ++i)
         add(4);
     if (remaining == 1)
