@@ -49,7 +49,7 @@ bool Supports(CpuLevel level)
 #endif
     case CpuLevel::kAvx512:
 #if defined(__i386__) || defined(__x86_64__)
-        // Its transform is the AVX2 and FMA level's. The compiler's check
+        // Its unit also uses AVX2 and FMA instructions. The compiler's check
         // includes the operating system's saving of the 512-bit registers.
         return BuiltWithAvx512() && Supports(CpuLevel::kAvx2Fma) && __builtin_cpu_supports("avx512f");
 #else

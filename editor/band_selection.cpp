@@ -33,6 +33,15 @@ bool IsBandMarked(const KnobMarksPort& knobs, int32_t band)
     return IsBand(band) && knobs.KnobFrame(band) == kMarkedFrame;
 }
 
+void ShowBandSelection(const BandSelection& selection, KnobMarksPort& knobs)
+{
+    for (int32_t i = 0; i < std::clamp(selection.count, 0, kBandCount); ++i) {
+        const int32_t band = selection.bands[i];
+        if (IsBand(band) && knobs.KnobFrameCount(band) > kMarkedFrame)
+            knobs.ShowKnobFrame(band, kMarkedFrame);
+    }
+}
+
 void ClearBandSelection(BandSelection& selection, KnobMarksPort& knobs)
 {
     for (int32_t band = 0; band < kBandCount; ++band) {

@@ -27,6 +27,9 @@ protected:
 };
 
 bool IsBandMarked(const KnobMarksPort& knobs, int32_t band);
+// The knobs of the listed bands marked, as a new editor shows the selection
+// the effect kept.
+void ShowBandSelection(const BandSelection& selection, KnobMarksPort& knobs);
 // Every marked knob back to frame 0 and the selection emptied.
 void ClearBandSelection(BandSelection& selection, KnobMarksPort& knobs);
 // A press while selecting: an unmarked band is marked and appended, a marked

@@ -44,7 +44,6 @@ DlgVelmora::DlgVelmora(PlugIn* effectIn, WindowHandle ownerWindow, std::int32_t 
     MakePopups();
     MakeNameField();
     MakeChannelButtons();
-    channelButtons[effect->currentIndex]->SetState(channel_button::kCurrent);
     MakeBandSliders();
     MakeTopButtons();
     saveMenu = new QVListBox(layout::kSaveMenu.left, layout::kSaveMenu.top, layout::kMenuRows, window,
@@ -54,6 +53,10 @@ DlgVelmora::DlgVelmora(PlugIn* effectIn, WindowHandle ownerWindow, std::int32_t 
     saveMenu->Redraw(true);
     // From here the effect's routines show their changes in this window.
     effect->AttachEditor(link_);
+    // The current channel green, as the effect left its channels (red and
+    // dark red for those switched off), and the band selection it kept.
+    grouping_.RefreshChannelButtons();
+    ShowBandSelection(link_.State().selection, groupingPort_);
 }
 
 void DlgVelmora::MakeRightColumn()

@@ -10,9 +10,10 @@ namespace velmora {
 // points (even samples as real parts, odd samples as imaginary parts) followed
 // by the split into the real spectrum; the inverse runs the same steps
 // backwards. The complex transform is a Stockham transform of radix 4 (a
-// final radix-8 or radix-2 stage when log2 M is odd), ping-ponging between the
-// scratch buffer and the destination, so N doubles of scratch suffice for
-// every order up to 27.
+// final radix-8 or radix-2 stage when log2 M is odd; at the 8-lane level
+// radix 8 first and wherever it fits), ping-ponging between the scratch
+// buffer and the destination, so N doubles of scratch suffice for every order
+// up to 27.
 struct FftSpec {
     uint32_t id;
     int order;

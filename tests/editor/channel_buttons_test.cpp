@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "display/display_velmora.h"
 #include "editor/layout.h"
 #include "engine/design.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/grouping_model.h"
 #include "widgets/messages.h"
 
 namespace velmora::testing {
@@ -206,6 +210,105 @@ TEST_F(EditorTest, SecondPressWhileSelectingUnmarksTheBand)
     EXPECT_EQ(std::vector<std::int32_t>(selection.bands, selection.bands + 3), (std::vector<std::int32_t>{8, 11, -1}));
     EXPECT_EQ(editor->bandSliders[3]->knobFrame, 0);
     EXPECT_EQ(editor->display->ValueLine(8)->fontSize, 6) << "no enlarged read-out while selecting";
+}
+
+// A setup applied while SHIFT is held takes the pending current channel
+// into its group A: the channel leaves the pending list and the buttons
+// show the loaded groups.
+TEST_F(EditorTest, ALoadWhileGroupingShowsTheLoadedGroups)
+{
+    headless::PressKey(kShift);
+    ASSERT_EQ(editor->Grouping().pendingCount, 1);
+    SetupRecord record = effect->PresentSetup();
+    record.groupA = ChannelGroup{2, {0, 5, -1, -1, -1, -1}};
+    record.groupB = ChannelGroup{1, {3, -1, -1, -1, -1, -1}};
+    effect->ApplySetup(record);
+    EXPECT_EQ(editor->Grouping().pendingCount, 0);
+    EXPECT_EQ(ButtonStates(*editor),
+              (std::vector<std::int32_t>{state::kGroupA, 0, 0, state::kGroupB, 0, state::kGroupA}));
+    headless::ReleaseKey(kShift);
+    headless::Pump();
+    EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kCurrent, 0, 0, 0, 0, 0}));
+}
+
+// Random input on the headless editor: focus moves, SHIFT, clicks on the
+// channel buttons, knob presses, band moves, the flat button and the host's
+// channel changes. After each, the widgets show exactly what the grouping
+// and the effect hold (the same invariants as the windowless property test),
+// and after each curve change every group shares one curve.
+TEST_F(EditorTest, RandomInputKeepsTheButtonsGroupsAndMarksInStep)
+{
+    constexpr int kSequences = 100;
+    constexpr int kEventsPerSequence = 20;
+    std::mt19937 random(1231u);
+    effect->SetAlgorithm(1);  // biquad designs keep the run short
+    const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    // Every tenth sequence a new editor over the effect as the last one left it.
+    for (int sequence = 0; sequence < kSequences; ++sequence) {
+        if (sequence % 10 == 0)
+            MakeEditor();
+        std::ostringstream trace;
+        for (int step = 0; step < kEventsPerSequence; ++step) {
+            const int kind = pick(10);
+            const int channel = pick(kEditorChannels);
+            const int band = pick(kBandCount);
+            trace << kind << ':' << channel << ':' << band << ' ';
+            bool curveChanged = false;
+            switch (kind) {
+            case 0: {
+                const WindowHandle targets[] = {editor->window, editor->channelButtons[channel]->window,
+                                                editor->bandSliders[band]->window, editor->bypassButton->window};
+                GiveFocus(targets[pick(4)]);
+                break;
+            }
+            case 1:
+                headless::PressKey(kShift);
+                break;
+            case 2:
+                headless::ReleaseKey(kShift);
+                break;
+            case 3:
+            case 4:
+            case 5:
+                headless::ClickMouse(headless::Button::Left, At(editor->channelButtons[channel]->window, 11, 10));
+                break;
+            case 6: {
+                const SliderPngFx& slider = *editor->bandSliders[band];
+                const Point knob = At(slider.window, (slider.track.left + slider.track.right) / 2 + 1, slider.knobY);
+                headless::PressMouse(headless::Button::Left, knob);
+                headless::ReleaseMouse(headless::Button::Left, knob);
+                break;
+            }
+            case 7:
+                editor->bandSliders[band]->SetValue(std::uniform_real_distribution<float>(-20.0f, 20.0f)(random));
+                SendMessageTo(editor->window, WN_VALUECHANGED, static_cast<WParam>(band), 0);
+                curveChanged = true;
+                break;
+            case 8:
+                headless::ClickMouse(headless::Button::Left, At(editor->flatButton->window, 10, 9));
+                curveChanged = true;
+                break;
+            default:
+                effect->SetCurrentChannel(channel + 1);
+                break;
+            }
+            headless::Pump();
+            std::int32_t buttons[kChannelCount];
+            std::int32_t knobs[kBandCount];
+            for (int k = 0; k < kChannelCount; ++k)
+                buttons[k] = editor->channelButtons[k]->state;
+            for (int b = 0; b < kBandCount; ++b)
+                knobs[b] = editor->bandSliders[b]->knobFrame;
+            const std::vector<std::string> broken =
+                BrokenGroupingInvariants(editor->Grouping(), *effect, buttons, knobs);
+            ASSERT_TRUE(broken.empty()) << broken.front() << " after sequence " << sequence << ": " << trace.str();
+            if (curveChanged) {
+                ASSERT_TRUE(SharesOneCurve(*effect, effect->editor->State().groupA)) << trace.str();
+                ASSERT_TRUE(SharesOneCurve(*effect, effect->editor->State().groupB)) << trace.str();
+            }
+        }
+        headless::ReleaseKey(kShift);
+    }
 }
 
 }  // namespace

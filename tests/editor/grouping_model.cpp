@@ -86,18 +86,18 @@ void GroupingModel::DragKnob(int32_t band, bool pressed)
     OnKnobDragged(State().selection, *this, grouping.bandSelectMode != 0, band, pressed);
 }
 
-bool GroupingModel::SharesOneCurve(const ChannelGroup& group) const
+bool SharesOneCurve(const PlugIn& effect, const ChannelGroup& group)
 {
     for (int32_t i = 1; i < group.count; ++i) {
-        if (effect_.channels[group.members[i]].curve != effect_.channels[group.members[0]].curve)
+        if (effect.channels[group.members[i]].curve != effect.channels[group.members[0]].curve)
             return false;
     }
     return true;
 }
 
-// The lists well formed and disjoint, the buttons showing exactly what the
-// lists and the effect say, the selection exactly the marked knobs.
-std::vector<std::string> GroupingModel::BrokenInvariants() const
+std::vector<std::string> BrokenGroupingInvariants(const ChannelGrouping& grouping, const PlugIn& effect,
+                                                  const int32_t (&buttons)[kChannelCount],
+                                                  const int32_t (&knobFrames)[kBandCount])
 {
     std::vector<std::string> broken;
     const EditorState& state = grouping.State();
@@ -124,8 +124,8 @@ std::vector<std::string> GroupingModel::BrokenInvariants() const
             else if (Lists(grouping.pendingChannels, grouping.pendingCount, channel))
                 expected = button::kCurrent;
         } else {
-            const bool bypassed = effect_.channels[channel].channelBypass == 1;
-            if (channel == effect_.currentIndex)
+            const bool bypassed = effect.channels[channel].channelBypass == 1;
+            if (channel == effect.currentIndex)
                 expected = bypassed ? button::kCurrentBypassed : button::kCurrent;
             else if (bypassed)
                 expected = button::kBypassed;

@@ -7,6 +7,7 @@
 // done as the editor's handlers do them. Used by the property test and the
 // loader fuzz target.
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,16 @@
 #include "shell/plugin.h"
 
 namespace velmora::testing {
+
+// Empty when every invariant holds between the grouping, the effect, the
+// six buttons' states and the thirty knob frames, else what broke: the lists
+// well formed and disjoint, each button showing exactly what the lists and
+// the effect say, the band selection exactly the marked knobs.
+std::vector<std::string> BrokenGroupingInvariants(const ChannelGrouping& grouping, const PlugIn& effect,
+                                                  const int32_t (&buttons)[kChannelCount],
+                                                  const int32_t (&knobFrames)[kBandCount]);
+// The members of a group share one curve.
+bool SharesOneCurve(const PlugIn& effect, const ChannelGroup& group);
 
 class GroupingModel final : public EditorSeam, public ChannelButtonsPort, public KnobMarksPort {
 public:
@@ -29,10 +40,11 @@ public:
     void Flatten();
     void DragKnob(int32_t band, bool pressed);
 
-    // Empty when every invariant holds, else what broke.
-    std::vector<std::string> BrokenInvariants() const;
-    // The members of a group share one curve.
-    bool SharesOneCurve(const ChannelGroup& group) const;
+    std::vector<std::string> BrokenInvariants() const
+    {
+        return BrokenGroupingInvariants(grouping, effect_, buttons, knobFrames);
+    }
+    bool SharesOneCurve(const ChannelGroup& group) const { return testing::SharesOneCurve(effect_, group); }
 
     ChannelGrouping grouping{State(), *this};
     int32_t buttons[kChannelCount] = {};

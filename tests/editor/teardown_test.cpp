@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "display/analyser_view.h"
 #include "display/display_velmora.h"
 #include "editor/dlg_velmora.h"
 #include "editor/layout.h"
@@ -93,6 +94,7 @@ protected:
         *beforeTeardown = LiveObjects();
         editor.reset();
         DispatchPending();
+        effect->Stop();
     }
 
     // A fresh effect that makes its own editor for the owner window, as
@@ -113,15 +115,20 @@ protected:
         ASSERT_NE(editor, nullptr) << "round " << round << ": the effect made no editor";
     }
 
-    // One editor's life as a user gives it: shown and painted, a channel
-    // switched, the preset list opened with the pointer resting on a user
-    // preset and closed, a band held and stepped, and left with a popup open
-    // for the teardown: the preset list with its menu timer running, or the
-    // save menu.
+    // One editor's life as a user gives it: shown and painted with the
+    // analyser running over a started effect, a channel switched, the preset
+    // list opened with the pointer resting on a user preset, a rename begun
+    // in the text field and given up, the list closed, a band held and
+    // stepped, and left with a popup open for the teardown: the preset list
+    // with its menu timer running, or the save menu.
     static void UseEditor(DlgVelmora& editor, PlugIn& editorsEffect, int round)
     {
         ShowWindowAs(editor.window, sw::Show);
         UpdateNow(editor.window);
+        editor.display->SetSwitches(1, 1, 0, 0);
+        editorsEffect.Start();
+        DispatchPending();
+        SendMessageTo(editor.display->window, wm::Timer, kAnalyserTimerId, 0);
         DispatchPending();
 
         const int channel = 1 + round % (kEditorChannels - 1);
@@ -131,6 +138,7 @@ protected:
         Press(editor.curveButton->window, 4, 4);
         ASSERT_EQ(editor.presetList->shown, 1) << "round " << round;
         RestOnUserPreset(editor);
+        BeginAndGiveUpRename(editor, round);
         Press(editor.curveButton->window, 4, 4);
         ASSERT_EQ(editor.presetList->shown, 0) << "round " << round;
 
@@ -150,6 +158,24 @@ protected:
         } else {
             Press(editor.saveButton->window, 4, 4);
         }
+    }
+
+    // "Rename" from the menu of the user preset the pointer rests on; a
+    // character typed, then Escape.
+    static void BeginAndGiveUpRename(DlgVelmora& editor, int round)
+    {
+        const LParam row = MakeLParam(20, kRowHeight * 5 + kRowHeight / 2);
+        SendMessageTo(editor.presetList->window, wm::RButtonDown, mk::RButton, row);
+        SendMessageTo(editor.presetList->window, wm::RButtonUp, 0, row);
+        DispatchPending();
+        ASSERT_TRUE(IsWindowShown(editor.presetMenu->window)) << "round " << round;
+        SendMessageTo(editor.presetMenu->window, wm::MouseMove, 0, MakeLParam(20, kRowHeight / 2));
+        Press(editor.presetMenu->window, 20, kRowHeight / 2);
+        ASSERT_TRUE(IsWindowShown(editor.nameField)) << "round " << round;
+        SendMessageTo(editor.nameField, wm::Char, 'x', 0);
+        SendMessageTo(editor.nameField, wm::KeyDown, vk::Escape, 0);
+        DispatchPending();
+        ASSERT_FALSE(IsWindowShown(editor.nameField)) << "round " << round;
     }
 
     TempFolder folder;

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "display/display_velmora.h"
 #include "editor/layout.h"
 #include "engine/channel_state.h"
 #include "host/cli/commands.h"
+#include "presets/file_system.h"
+#include "presets/setup_file.h"
 #include "tests/host/host_command.h"
 #include "tests/host/picture_checks.h"
 #include "tests/support/plugin_path.h"
@@ -260,6 +263,32 @@ TEST_F(EditorCommand, PresetListHoldsThePresetsBesideThePlugIn)
     EXPECT_GT(DifferingShare(Golden("editor_default"), picture, fifthRow), 0.1);
     const Rect sixthRow = {fifthRow.left, fifthRow.bottom, fifthRow.right, fifthRow.bottom + kRowHeight};
     EXPECT_LE(DifferingShare(Golden("editor_default"), picture, sixthRow), kDifferingShare);
+}
+
+// A setup file carries the display's switches: with "Re" on beside "Sm",
+// the editor shows the "Re" switch lit and is the fresh editor elsewhere
+// (the plot, where the measured curve lies over the smooth one, aside).
+TEST_F(EditorCommand, SetupFileGivesTheDisplaySwitches)
+{
+    const std::string sine = folder.Path("sine.wav");
+    velmora::testing::WriteSineFile(sine, 440.0, 0.1);
+    const std::string setup = folder.Path("setting.dat");
+    const CommandResult saved = Run(RunProcess, {sine, folder.Path("out.wav"), "-q", "--save-setup", setup});
+    ASSERT_EQ(saved.exitCode, 0) << saved.errors;
+    SetupRecord record;
+    ASSERT_TRUE(ReadSetupFile(SystemFileSystem(), setup.c_str(), record));
+    record.displaySwitches[display_switch::kRe] = 1;
+    record.displaySwitches[display_switch::kSm] = 1;
+    ASSERT_TRUE(WriteSetupFile(SystemFileSystem(), setup.c_str(), record));
+
+    const gallery::Picture picture = Draw({"--setup", setup});
+    ASSERT_EQ(picture.width, kFaceWidth);
+    // The display's "Re" switch, one 16 x 11 frame at (472, 114) in the display.
+    const Rect reSwitch = {11 + 472, 22 + 114, 11 + 472 + 16, 22 + 114 + 11};
+    const gallery::Picture expected =
+        Expected("editor_default", {{nullptr, kPlot}, {nullptr, reSwitch, "editor_default"}}, picture);
+    EXPECT_LE(DifferingShare(expected, picture, {0, 0, kFaceWidth, kFaceHeight}), kDifferingShare);
+    EXPECT_GE(DifferingShare(Golden("editor_default"), picture, reSwitch), 0.02);
 }
 
 TEST_F(EditorCommand, AnalyserShowsTheFileAtTheEnd)
