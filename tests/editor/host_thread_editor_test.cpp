@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "display/display_velmora.h"
 #include "editor/dlg_velmora.h"
@@ -36,6 +38,8 @@ int32_t UnloadInProcess(QVEffect* effect)
 }
 
 constexpr int kRounds = 24;
+constexpr WParam kAnalyserTimer = 1;
+constexpr int32_t kHostBlock = 1024;
 constexpr double kLastGainDb = 4.5;
 constexpr int32_t kLastChannel = 3;
 constexpr int32_t kLastRate = 48000;
@@ -53,9 +57,11 @@ protected:
         module.loadEffect = &LoadInProcess;
         module.unloadEffect = &UnloadInProcess;
         windowThread_ = std::this_thread::get_id();
-        headless::SetMessageSpy([this](const headless::MessageRecord&) {
+        headless::SetMessageSpy([this](const headless::MessageRecord& record) {
             if (std::this_thread::get_id() != windowThread_)
                 foreignDeliveries.fetch_add(1);
+            if (record.message == wm::Timer && record.wparam == kAnalyserTimer)
+                analyserTicks.fetch_add(1);
         });
         effect = static_cast<PlugIn*>(host.CreateEffect(module, parent->window));
         ASSERT_NE(effect, nullptr);
@@ -148,6 +154,7 @@ protected:
     PlugIn* effect = nullptr;
     DlgVelmora* editor = nullptr;
     std::atomic<int> foreignDeliveries{0};
+    std::atomic<int> analyserTicks{0};
 
 private:
     std::thread::id windowThread_;
@@ -180,6 +187,59 @@ TEST_F(HostThreadEditorTest, HostCallsWhileTheWindowRunsItsLoop)
     headless::Pump();
     EXPECT_GT(handled, 0) << "the window handled nothing while the host wrote";
     ExpectTheLastSetting();
+}
+
+// Three threads as a real host has them: the host's thread starts the effect,
+// writes the parameters and stops it; the audio thread runs Process inside
+// the host's exclusive section meanwhile; the window's thread runs its loop
+// with the analyser on, its 120 ms timer ticking on the virtual clock, so
+// each tick copies the output history and draws a frame.
+TEST_F(HostThreadEditorTest, HostAndAudioThreadsWhileTheAnalyserRuns)
+{
+    editor->display->SetSwitches(1, 0, 0, 1);
+    std::vector<double> samples[kChannelCount];
+    PinBuffer inPins[kChannelCount];
+    PinBuffer outPins[kChannelCount];
+    PinBuffer* inputs[kChannelCount];
+    PinBuffer* outputs[kChannelCount];
+    for (int c = 0; c < kChannelCount; ++c) {
+        samples[c].resize(2 * kHostBlock);
+        for (int i = 0; i < kHostBlock; ++i)
+            samples[c][static_cast<std::size_t>(i)] = 0.3 * std::sin(0.05 * (c + 1) * i);
+        inPins[c] = {samples[c].data(), format::kFloat64, 0, kHostBlock};
+        outPins[c] = {samples[c].data() + kHostBlock, format::kFloat64, 0, kHostBlock};
+        inputs[c] = &inPins[c];
+        outputs[c] = &outPins[c];
+    }
+    std::atomic<bool> started{false};
+    std::atomic<bool> stopAudio{false};
+    std::atomic<bool> done{false};
+    std::thread audioThread([&] {
+        while (!started.load())
+            std::this_thread::yield();
+        while (!stopAudio.load()) {
+            host.RunProcess(effect, inputs, outputs);
+            std::this_thread::yield();
+        }
+    });
+    std::thread hostThread([&] {
+        effect->Start();
+        started.store(true);
+        HostWrites();
+        stopAudio.store(true);
+        audioThread.join();
+        effect->Stop();
+        done.store(true);
+    });
+    while (!done.load()) {
+        headless::AdvanceClock(120);
+        std::this_thread::yield();
+    }
+    hostThread.join();
+    headless::Pump();
+    ExpectTheLastSetting();
+    EXPECT_GT(analyserTicks.load(), 0) << "the analyser never ran while the audio did";
+    EXPECT_EQ(headless::LiveObjects().timers, 0) << "the analyser's timer outlived Stop";
 }
 
 }  // namespace
