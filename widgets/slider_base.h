@@ -7,6 +7,7 @@
 #include "widgets/memory_surface.h"
 #include "widgets/messages.h"
 #include "widgets/module.h"
+#include "widgets/shared_bitmap.h"
 #include "widgets/slider_mapping.h"
 #include "widgets/window_class.h"
 
@@ -68,7 +69,8 @@ public:
     float minValue = 0.0f;
     float defaultValue = 0.0f;
     MemorySurface backBuffer;
-    MemorySurface backgroundSurface;
+    // Shared with every slider over the same bitmap; only ever copied from.
+    SharedBitmapSurface backgroundSurface;
     std::int32_t backgroundId = 0;
     std::int32_t knobId = 0;
     platform::Rect track{0, 0, 0, 0};
@@ -132,16 +134,13 @@ protected:
         }
     }
 
-    // The back buffer as large as the client area, the background bitmap,
-    // then the knob of the derived slider.
+    // The back buffer as large as the client area, then the knob of the
+    // derived slider; the constructor already holds the background.
     void CreateSurfaces()
     {
         using namespace platform;
         const Rect client = ClientRectOf(window);
         backBuffer.CreateBlank(window, WidthOf(client), HeightOf(client));
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        backgroundSurface.CreateHolding(window, LoadModuleBitmap(backgroundId, &width, &height));
         self().CreateKnobSurface();
     }
 

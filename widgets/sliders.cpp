@@ -8,15 +8,6 @@ using namespace platform;
 
 namespace {
 constexpr std::int32_t kBandKnobFrames = 2;
-
-bool BitmapExists(std::int32_t bitmapId, std::int32_t* width, std::int32_t* height)
-{
-    BitmapHandle bitmap = LoadModuleBitmap(bitmapId, width, height);
-    if (bitmap == nullptr)
-        return false;
-    Delete(bitmap);
-    return true;
-}
 }  // namespace
 
 WindowClassUsage SliderPngFx::windowClass{"QV_SLIDERPNGFX_Velmora", 0};
@@ -30,9 +21,7 @@ SliderPngFx::SliderPngFx(std::int32_t idIn, WindowHandle parent, const Rect& win
     backgroundId = resources::kBitmapEditorFace;
     knobId = resources::kPngBandKnob;
     knobImage.Load(knobId, moduleInstance);
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    if (!BitmapExists(backgroundId, &width, &height))
+    if (!backgroundSurface.Acquire(backgroundId))
         return;
     CreateSliderWindow(windowRect);
 }
@@ -75,11 +64,10 @@ SliderFx::SliderFx(WindowHandle parent, const Rect& trackIn, float minIn, float 
     knobFrames = 1;
     backgroundId = resources::kBitmapGainTrack;
     knobId = resources::kBitmapGainKnob;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    if (!BitmapExists(backgroundId, &width, &height))
+    if (!backgroundSurface.Acquire(backgroundId))
         return;
-    CreateSliderWindow({kPlacement.x, kPlacement.y, kPlacement.x + width, kPlacement.y + height});
+    CreateSliderWindow({kPlacement.x, kPlacement.y, kPlacement.x + backgroundSurface.width(),
+                        kPlacement.y + backgroundSurface.height()});
 }
 
 SliderFx::~SliderFx()

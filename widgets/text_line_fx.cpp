@@ -112,9 +112,7 @@ void TextLineFx::OnCreateWindow(WindowHandle createdWindow)
 {
     window = createdWindow;
     BindObject(window, this);
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    backgroundSurface.CreateHolding(window, LoadModuleBitmap(backgroundId, &width, &height));
+    backgroundSurface.Acquire(backgroundId);
     RebuildBackBuffer();
     Redraw(1);
 }

@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "widgets/memory_surface.h"
 #include "widgets/platform/window.h"
+#include "widgets/shared_bitmap.h"
 #include "widgets/window_class.h"
 
 #if defined(__GNUC__)
@@ -48,7 +49,8 @@ public:
     platform::WindowHandle window = nullptr;
     platform::WindowHandle parentWindow = nullptr;
     MemorySurface backBuffer;
-    MemorySurface backgroundSurface;
+    // Shared with every line over the same bitmap; only ever copied from.
+    SharedBitmapSurface backgroundSurface;
     std::int32_t backgroundId = resources::kBitmapDisplayFace;
     char text[kTextBytes] = {};
     std::int32_t alignment = 0;

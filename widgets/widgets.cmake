@@ -3,6 +3,7 @@ add_library(velmora_widgets STATIC
   module.cpp
   window_class.cpp
   memory_surface.cpp
+  shared_bitmap.cpp
   base_wnd.cpp
   key_forwarding.cpp
   buttons.cpp

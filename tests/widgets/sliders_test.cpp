@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "tests/widgets/headless_widget_test.h"
 #include "widgets/messages.h"
@@ -393,6 +394,29 @@ TEST_F(SliderTest, ClassGoesWithTheLastSlider)
     EXPECT_TRUE(FindWindowClass(nullptr, "QV_SLIDERPNGFX_Velmora", nullptr));
     second.reset();
     EXPECT_FALSE(FindWindowClass(nullptr, "QV_SLIDERPNGFX_Velmora", nullptr));
+}
+
+// The editor's thirty band sliders hold one copy of its face between them,
+// besides a back buffer each, and the last one to go frees it.
+TEST_F(SliderTest, BandSlidersShareOneFace)
+{
+    constexpr int kBands = 30;
+    const headless::ObjectCounts before = headless::LiveObjects();
+    std::vector<std::unique_ptr<SliderPngFx>> bands;
+    for (int band = 0; band < kBands; ++band)
+        bands.push_back(MakeBand(band));
+    for (const auto& band : bands) {
+        ASSERT_NE(band->window, nullptr);
+        EXPECT_EQ(band->backgroundSurface.surface(), bands.front()->backgroundSurface.surface());
+    }
+    EXPECT_EQ(headless::LiveObjects().bitmaps, before.bitmaps + 1 + kBands);
+    bands.erase(bands.begin(), bands.end() - 1);
+    const headless::Image face = headless::SurfacePixels(bands.back()->backgroundSurface.surface());
+    EXPECT_EQ(face.width, 513);
+    EXPECT_EQ(face.height, 340);
+    bands.clear();
+    EXPECT_EQ(headless::LiveObjects().bitmaps, before.bitmaps);
+    EXPECT_EQ(headless::LiveObjects().surfaces, before.surfaces);
 }
 
 }  // namespace

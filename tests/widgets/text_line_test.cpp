@@ -174,5 +174,20 @@ TEST_F(TextLineTest, ClassGoesWithTheLastLine)
     EXPECT_FALSE(FindWindowClass(nullptr, "QV_TEXTLINEFX_Velmora", nullptr));
 }
 
+// The display's thirty value lines hold one copy of its face between them.
+TEST_F(TextLineTest, LinesShareOneFaceAndTheLastFreesIt)
+{
+    const headless::ObjectCounts before = headless::LiveObjects();
+    auto first = MakeLine({14, 146, 36, 154}, 1, 6);
+    const int bitmapsWithOne = headless::LiveObjects().bitmaps;
+    auto second = MakeLine({36, 146, 58, 154}, 1, 6);
+    EXPECT_EQ(second->backgroundSurface.surface(), first->backgroundSurface.surface());
+    EXPECT_EQ(headless::LiveObjects().bitmaps, bitmapsWithOne + 1);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(headless::LiveObjects().bitmaps, before.bitmaps);
+    EXPECT_EQ(headless::LiveObjects().surfaces, before.surfaces);
+}
+
 }  // namespace
 }  // namespace velmora::testing

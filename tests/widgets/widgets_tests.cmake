@@ -13,6 +13,7 @@ if(NOT WIN32)
       text_line_test.cpp
       png_picture_test.cpp
       ownership_test.cpp
+      shared_bitmap_test.cpp
     LIBS velmora_widget_headless_support velmora_graph)
 endif()
 
