@@ -8,11 +8,9 @@ namespace velmora {
 
 // A bitmap resource of moduleInstance in a memory surface that every holder
 // of the same id shares. The thirty band sliders only ever copy from the
-// editor's face, and loading and decoding it once each is most of what
-// building an editor costs. The surface and its bitmap are freed when the
-// last holder lets go, so the objects alive come back to where they were
-// once every holder is gone. Holders live on the toolkit's thread; the table
-// itself is locked, so holders on other threads cannot corrupt it.
+// editor's face, and loading it once each was a large part of what building
+// an editor cost. Freed when the last holder lets go. Holders live on the
+// toolkit's thread; the table itself is locked.
 class SharedBitmapSurface {
 public:
     SharedBitmapSurface() = default;
@@ -29,12 +27,14 @@ public:
     platform::SurfaceHandle surface() const;
     std::int32_t width() const;
     std::int32_t height() const;
-    explicit operator bool() const { return entry_ != nullptr; }
+    explicit operator bool() const { return held_ != nullptr; }
 
-    struct Entry;
+    struct Loaded;
 
 private:
-    Entry* entry_ = nullptr;
+    Loaded* held_ = nullptr;
+    platform::ModuleHandle module_ = nullptr;
+    int bitmapId_ = 0;
 };
 
 }  // namespace velmora

@@ -20,7 +20,7 @@ SliderPngFx::SliderPngFx(std::int32_t idIn, WindowHandle parent, const Rect& win
     knobFrames = kBandKnobFrames;
     backgroundId = resources::kBitmapEditorFace;
     knobId = resources::kPngBandKnob;
-    knobImage.Load(knobId, moduleInstance);
+    knobImage.Acquire(knobId);
     if (!backgroundSurface.Acquire(backgroundId))
         return;
     CreateSliderWindow(windowRect);
@@ -29,7 +29,7 @@ SliderPngFx::SliderPngFx(std::int32_t idIn, WindowHandle parent, const Rect& win
 SliderPngFx::~SliderPngFx()
 {
     CloseSlider();
-    knobImage.Empty();
+    knobImage.Release();
 }
 
 void SliderPngFx::CreateKnobSurface()

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "widgets/gdiplus_bitmap.h"
+#include "widgets/shared_picture.h"
 #include "widgets/slider_base.h"
 
 namespace velmora {
@@ -29,7 +29,8 @@ public:
     // Cleared by the owner: the next mouse move outside a drag only sets it
     // back to 1 instead of paint-dragging.
     std::int32_t armed = 1;
-    CGdiPlusBitmapResource knobImage;
+    // Shared with every band slider; only ever drawn from.
+    SharedPngPicture knobImage;
 
 private:
     friend class SliderBase<SliderPngFx>;

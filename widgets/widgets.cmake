@@ -4,6 +4,7 @@ add_library(velmora_widgets STATIC
   window_class.cpp
   memory_surface.cpp
   shared_bitmap.cpp
+  shared_picture.cpp
   base_wnd.cpp
   key_forwarding.cpp
   buttons.cpp

@@ -396,8 +396,9 @@ TEST_F(SliderTest, ClassGoesWithTheLastSlider)
     EXPECT_FALSE(FindWindowClass(nullptr, "QV_SLIDERPNGFX_Velmora", nullptr));
 }
 
-// The editor's thirty band sliders hold one copy of its face between them,
-// besides a back buffer each, and the last one to go frees it.
+// The editor's thirty band sliders hold one copy of its face and one knob
+// picture between them, besides a back buffer each, and the last one to go
+// frees both.
 TEST_F(SliderTest, BandSlidersShareOneFace)
 {
     constexpr int kBands = 30;
@@ -408,13 +409,17 @@ TEST_F(SliderTest, BandSlidersShareOneFace)
     for (const auto& band : bands) {
         ASSERT_NE(band->window, nullptr);
         EXPECT_EQ(band->backgroundSurface.surface(), bands.front()->backgroundSurface.surface());
+        EXPECT_EQ(band->knobImage.bitmap, bands.front()->knobImage.bitmap);
     }
     EXPECT_EQ(headless::LiveObjects().bitmaps, before.bitmaps + 1 + kBands);
+    EXPECT_EQ(headless::LiveObjects().pictures, before.pictures + 1);
     bands.erase(bands.begin(), bands.end() - 1);
     const headless::Image face = headless::SurfacePixels(bands.back()->backgroundSurface.surface());
     EXPECT_EQ(face.width, 513);
     EXPECT_EQ(face.height, 340);
+    EXPECT_EQ(bands.back()->knobWidth, 15);
     bands.clear();
+    EXPECT_EQ(headless::LiveObjects().pictures, before.pictures);
     EXPECT_EQ(headless::LiveObjects().bitmaps, before.bitmaps);
     EXPECT_EQ(headless::LiveObjects().surfaces, before.surfaces);
 }
