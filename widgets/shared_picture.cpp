@@ -18,8 +18,9 @@ SharedResources<CGdiPlusBitmapResource>& Table()
 bool SharedPngPicture::Acquire(int resourceId)
 {
     Release();
-    held_ = Table().Acquire({moduleInstance, resourceId},
-                            [resourceId](CGdiPlusBitmapResource& picture) { return picture.Load(resourceId, moduleInstance); });
+    held_ = Table().Acquire({moduleInstance, resourceId}, [resourceId](CGdiPlusBitmapResource& picture) {
+        return picture.Load(resourceId, moduleInstance);
+    });
     if (held_ == nullptr)
         return false;
     module_ = moduleInstance;
