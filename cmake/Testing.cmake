@@ -1,10 +1,30 @@
-# velmora_add_test(NAME name SOURCES ... [LIBS ...] [TSAN])
+# velmora_add_test(NAME name SOURCES ... [LIBS ...] [TSAN] [TIMEOUT seconds])
 # One GoogleTest program per call, registered with CTest as one entry: under
 # Wine each entry costs one process start, so a program is never split into
 # per-case entries. The same sources build natively and cross-built.
 # TSAN: the program exercises threads; it carries the label "tsan" and is one
 # of the programs the target velmora_tsan_tests builds, so that the
 # ThreadSanitizer run (preset native-tsan) builds and runs only these.
+#
+# The suite is compiled in four configurations, so how a test program
+# compiles decides most of the test run's time. The sources of a program are
+# compiled together as one unit (a unity build, CMake's UNITY_BUILD): the
+# headers, GoogleTest's templates and the standard library's are then
+# compiled once a program instead of once a file. The rule this sets for test
+# sources: within one program, every name at file scope is unique across its
+# files, in anonymous namespaces and statics too (name a helper for what it
+# is about: kCutResponseLength, not kLength), and a macro a file defines for
+# itself is #undef'd at its end. A clash shows as a redefinition (or
+# shadowing) error in CMakeFiles/<program>.dir/Unity/unity_0_cxx.cxx, which
+# includes the program's sources in the order of SOURCES. A file that cannot
+# keep the rule is compiled on its own:
+#   set_source_files_properties(x_test.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# In the unoptimized builds (the sanitizer presets) the programs also share
+# one precompiled header of GoogleTest and the standard headers the tests use
+# most. GCC 12 drops the warning pragmas of libstdc++'s own headers from a
+# precompiled header, and its optimizer then reports false -Warray-bounds
+# and -Wstringop-* findings inside them; the optimized builds compile without
+# one, so that every warning stays on.
 if(VELMORA_TESTS)
   if(CMAKE_CROSSCOMPILING)
     # Debian ships GoogleTest as sources for exactly this case.
@@ -20,6 +40,26 @@ endif()
 
 if(VELMORA_TESTS AND NOT TARGET velmora_tsan_tests)
   add_custom_target(velmora_tsan_tests)
+
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" velmora_build_type)
+  set(VELMORA_TEST_PCH OFF)
+  if(NOT "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)"
+     OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 13)
+    set(VELMORA_TEST_PCH ON)
+  endif()
+  if(VELMORA_TEST_PCH)
+    # A precompiled header serves only compiles with the flags and
+    # definitions it was made with (further definitions are fine), so the
+    # one the test programs share is made by a program of its own that has
+    # nothing but their common flags.
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/velmora_test_pch.cpp CONTENT "int main() { return 0; }\n")
+    add_executable(velmora_test_pch ${CMAKE_BINARY_DIR}/velmora_test_pch.cpp)
+    target_link_libraries(velmora_test_pch PRIVATE ${VELMORA_GTEST_LIBS} velmora_warnings)
+    target_precompile_headers(velmora_test_pch PRIVATE
+      <gtest/gtest.h>
+      <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <limits> <memory> <string>
+      <vector>)
+  endif()
 endif()
 
 function(velmora_add_test)
@@ -27,6 +67,10 @@ function(velmora_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE velmora_test_main ${T_LIBS} velmora_test_support ${VELMORA_GTEST_LIBS}
     velmora_warnings)
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  if(VELMORA_TEST_PCH)
+    target_precompile_headers(${T_NAME} REUSE_FROM velmora_test_pch)
+  endif()
   # Tests that load the plug-in find it next to themselves.
   if(TARGET velmora)
     add_dependencies(${T_NAME} velmora)

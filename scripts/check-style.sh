@@ -102,12 +102,31 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "style: $build/compile_commands.json missing (configure with cmake --preset native)" >&2
   exit 1
 fi
+# The build's compile commands as clang-tidy needs them: the test programs
+# compile as unity files, which stand for the sources they include, and
+# GCC's precompiled header is nothing clang can read (each source includes
+# what it uses itself).
+commands=$(mktemp -d)
+trap 'rm -rf "$commands"' EXIT
+python3 -c 'import json, re, sys
+out = []
+for entry in json.load(open(sys.argv[1])):
+    command = re.sub(r" -include \S*cmake_pch\.hxx| -Winvalid-pch", "", entry["command"])
+    if re.search(r"/Unity/unity_[^/]*$", entry["file"]):
+        for line in open(entry["file"]):
+            included = re.match(r"#include \"(.*)\"", line)
+            if included:
+                out.append(dict(directory=entry["directory"], file=included.group(1),
+                                command=command.replace(entry["file"], included.group(1))))
+    else:
+        out.append(dict(entry, command=command))
+json.dump(out, open(sys.argv[2], "w"), indent=1)' "$build/compile_commands.json" "$commands/compile_commands.json"
 compiled=$(python3 -c 'import json, os, sys
 root = os.path.realpath(sys.argv[2])
 for entry in json.load(open(sys.argv[1])):
     path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
     if path.startswith(root + os.sep):
-        print(os.path.relpath(path, root))' "$build/compile_commands.json" "$root" | sort -u)
+        print(os.path.relpath(path, root))' "$commands/compile_commands.json" "$root" | sort -u)
 sources=$(for file in $files; do
   case "$file" in
     *.cpp) echo "$file" ;;
@@ -127,7 +146,7 @@ else
   tidied=$(mktemp)
   # shellcheck disable=SC2016
   if xargs -P "$jobs" -n 1 sh -c '"$0" -p "$1" --quiet --line-filter="$2" --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-error "$3" 2>/dev/null' \
-      "$tidy" "$build" "$filter" <<<"$sources" >"$tidied"; then
+      "$tidy" "$commands" "$filter" <<<"$sources" >"$tidied"; then
     echo "style: clang-tidy passed ($(wc -l <<<"$sources") sources)"
   else
     cat "$tidied"

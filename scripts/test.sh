@@ -11,7 +11,47 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=${JOBS:-$(nproc)}
 
-step() { printf '\n=== %s\n' "$*"; }
+# Each step's wall time and the CPU time (user + system) of the programs it
+# ran, for the table at the end: what a step costs on a machine with fewer
+# cores is its CPU time divided by the cores. Programs that detach themselves
+# (the wineserver, Xvfb) are not counted.
+step_names=()
+step_wall=()
+step_cpu=()
+step_start=
+step_cpu_start=
+children_cpu_ticks() {
+  local fields
+  read -r -a fields </proc/$$/stat
+  # cutime and cstime: fields 16 and 17, counted from the field after the
+  # command name, which holds no blank for bash.
+  echo $((fields[15] + fields[16]))
+}
+end_step() {
+  [ -n "$step_start" ] || return 0
+  local now=${EPOCHREALTIME/./}
+  step_wall+=($(((now - ${step_start/./}) / 1000)))
+  step_cpu+=($((($(children_cpu_ticks) - step_cpu_start) * 10)))
+  step_start=
+}
+step() {
+  end_step
+  printf '\n=== %s\n' "$*"
+  step_names+=("$*")
+  step_start=$EPOCHREALTIME
+  step_cpu_start=$(children_cpu_ticks)
+}
+ms_as_seconds() { printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100)); }
+print_step_times() {
+  local i total_wall=0 total_cpu=0
+  printf '%-78s %9s %9s\n' "step" "wall s" "CPU s"
+  for i in "${!step_wall[@]}"; do
+    printf '%-78s %9s %9s\n' "${step_names[$i]}" "$(ms_as_seconds "${step_wall[$i]}")" "$(ms_as_seconds "${step_cpu[$i]}")"
+    total_wall=$((total_wall + step_wall[i]))
+    total_cpu=$((total_cpu + step_cpu[i]))
+  done
+  printf '%-78s %9s %9s\n' "all steps" "$(ms_as_seconds "$total_wall")" "$(ms_as_seconds "$total_cpu")"
+}
 fail() { echo "test.sh: $*" >&2; exit 1; }
 
 step "set-up"
@@ -79,6 +119,10 @@ validate_native_tsan_status=${PIPESTATUS[0]}
 step "validator, quick level, the shipped DLL under Wine"
 scripts/with-wine.sh scripts/wine-run.sh build/win32/bin/velmora-host.exe validate --level 1 2>&1 | tee "$logs/validate-win32.txt"
 validate_win32_status=${PIPESTATUS[0]}
+
+end_step
+printf '\n=== times\n'
+print_step_times
 
 step "summary"
 passed=0

@@ -29,7 +29,7 @@ std::array<double, 30> BandCentres()
     return hz;
 }
 
-std::array<double, 30> RandomCurve(uint32_t seed)
+std::array<double, 30> RandomBandGainsDb(uint32_t seed)
 {
     std::mt19937 generator(seed);
     std::uniform_real_distribution<double> gain(-18.0, 18.0);
@@ -169,7 +169,7 @@ TEST(RunFromRest, OneFusedPassEqualsSeparatePassesAndKeepsTheState)
 {
     const double fs = 44100.0;
     const auto centres = BandCentres();
-    const auto curve = RandomCurve(11);
+    const auto curve = RandomBandGainsDb(11);
     Filters filters;
     for (int b = 0; b < 30; ++b)
         filters.AddSection(design::BandTaps(b, centres[static_cast<size_t>(b)], curve[static_cast<size_t>(b)], fs));
@@ -288,7 +288,7 @@ TEST_P(MeasuredResponse, MatchesTheAnalyticModelOnTheGrid)
     const auto centres = BandCentres();
     std::array<double, 30> curve{};
     if (!c.flat)
-        curve = RandomCurve(c.seed);
+        curve = RandomBandGainsDb(c.seed);
     // The equalizer's sections (biquad) and the cut filters, all holding live delay lines.
     Filters filters;
     if (c.firLength == 0) {

@@ -7,14 +7,14 @@
 namespace velmora::testing {
 namespace {
 
-constexpr size_t kResponseLength = size_t{1} << 20;
+constexpr size_t kCutResponseLength = size_t{1} << 20;
 // An 8th-order Butterworth is 3.0103 dB down at its pre-warped cut-off; the
 // FFT measurement is good to 0.001 dB, the rest is margin for rounding.
 constexpr double kCornerTolerance = 0.01;
 
 std::vector<double> CutImpulseResponse(IirState* filter)
 {
-    std::vector<double> h = Impulse(kResponseLength);
+    std::vector<double> h = Impulse(kCutResponseLength);
     IirFilterInPlace(h.data(), static_cast<int32_t>(h.size()), filter);
     return h;
 }

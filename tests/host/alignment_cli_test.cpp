@@ -17,7 +17,7 @@ using audio::SampleFormat;
 using velmora::testing::CommandResult;
 
 constexpr int kRate = 44100;
-constexpr int64_t kFrames = 40000;
+constexpr int64_t kSignalFrames = 40000;
 constexpr int64_t kImpulseFrame = 20000;
 constexpr double kImpulse = 0.5;
 // A floor under the impulse keeps every block of the input audible, so that
@@ -26,7 +26,7 @@ constexpr double kFloor = 0.01;
 
 std::vector<double> ImpulseOnFloor(int channels)
 {
-    std::vector<double> samples(static_cast<size_t>(kFrames * channels), kFloor);
+    std::vector<double> samples(static_cast<size_t>(kSignalFrames * channels), kFloor);
     for (int c = 0; c < channels; ++c)
         samples[static_cast<size_t>(kImpulseFrame * channels + c)] += kImpulse;
     return samples;
@@ -54,7 +54,7 @@ std::vector<double> ReadFile(const std::string& path, AudioFileInfo* info)
     return samples;
 }
 
-int64_t ReportedLatency(const std::string& summary)
+int64_t ReportedCompensatedLatency(const std::string& summary)
 {
     std::smatch match;
     if (!std::regex_search(summary, match, std::regex("latency ([0-9]+) samples, compensated")))
@@ -84,7 +84,7 @@ protected:
         if (run->exitCode != 0)
             return {};
         std::vector<double> output = ReadFile(out, &info);
-        EXPECT_EQ(info.frames, kFrames) << "the output has the input's length";
+        EXPECT_EQ(info.frames, kSignalFrames) << "the output has the input's length";
         return output;
     }
     velmora::testing::TempFolder folder;
@@ -102,7 +102,7 @@ TEST_P(Alignment, AFlatCurveGivesTheInputBackInPlace)
     CommandResult run;
     const std::vector<double> output = Run({}, &run);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_EQ(ReportedLatency(run.output), GetParam().latency) << run.output;
+    ASSERT_EQ(ReportedCompensatedLatency(run.output), GetParam().latency) << run.output;
     const std::vector<double> input = ImpulseOnFloor(2);
     ASSERT_EQ(output.size(), input.size());
     double largest = 0.0;
@@ -151,8 +151,8 @@ TEST(TailRunOut, AnImpulseJustBeforeTheEndComesOutInPlace)
     velmora::testing::TempFolder folder;
     const std::string in = folder.Path("in.wav");
     const std::string out = folder.Path("out.wav");
-    std::vector<double> samples(static_cast<size_t>(kFrames), 0.0);
-    const auto impulseFrame = static_cast<size_t>(kFrames - 100);
+    std::vector<double> samples(static_cast<size_t>(kSignalFrames), 0.0);
+    const auto impulseFrame = static_cast<size_t>(kSignalFrames - 100);
     samples[impulseFrame] = kImpulse;
     WriteFile(in, 1, samples);
     for (const char* block : {"1000", "4096", "333"}) {
@@ -202,7 +202,7 @@ TEST_P(CurvedFir, TheImpulseResponseIsCentredOnTheImpulse)
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     AudioFileInfo info;
     const std::vector<double> output = ReadFile(out, &info);
-    ASSERT_EQ(info.frames, kFrames);
+    ASSERT_EQ(info.frames, kSignalFrames);
     const auto centre = static_cast<size_t>(kImpulseFrame);
     const size_t half = static_cast<size_t>(std::stoi(GetParam().firLength)) / 2;
     double largestAsymmetry = 0.0;

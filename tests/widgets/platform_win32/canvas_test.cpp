@@ -16,8 +16,6 @@ namespace {
 
 using namespace platform;
 
-constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
-constexpr ColorRef kBlack = MakeColorRef(0, 0, 0);
 constexpr Argb kOpaqueBlack = 0xFF000000;
 
 class Canvas : public Win32Test {

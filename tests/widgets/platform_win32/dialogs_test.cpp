@@ -52,7 +52,7 @@ void AnswerNextDialog(std::function<bool(HWND)> reply)
     SetTimer(nullptr, 0, 50, &AnswerDialog);
 }
 
-std::string TextOf(HWND window)
+std::string DialogItemText(HWND window)
 {
     char text[256] = {};
     GetWindowTextA(window, text, sizeof(text));
@@ -61,7 +61,7 @@ std::string TextOf(HWND window)
 
 bool Press(HWND dialog, int button)
 {
-    shownTitle = TextOf(dialog);
+    shownTitle = DialogItemText(dialog);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
     return true;
 }
@@ -78,7 +78,7 @@ TEST_F(Dialogs, MessageBoxReturnsTheButtonPressed)
     WindowHandle host = MakeHost();
     std::string shownText;
     AnswerNextDialog([&](HWND dialog) {
-        shownText = TextOf(GetDlgItem(dialog, 0xFFFF));
+        shownText = DialogItemText(GetDlgItem(dialog, 0xFFFF));
         return Press(dialog, IDNO);
     });
     EXPECT_EQ(ShowMessageBox(host, "Preset name already exists", "Warning", mb::YesNo | mb::IconQuestion), id::No);

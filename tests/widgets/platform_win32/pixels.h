@@ -13,6 +13,9 @@
 
 namespace velmora::testing {
 
+inline constexpr platform::ColorRef kWhite = platform::MakeColorRef(255, 255, 255);
+inline constexpr platform::ColorRef kBlack = platform::MakeColorRef(0, 0, 0);
+
 struct OffscreenPicture {
     OffscreenPicture(platform::SurfaceHandle compatibleWith, std::int32_t width, std::int32_t height,
                      platform::ColorRef fill);

@@ -13,8 +13,6 @@ using namespace platform;
 using Surfaces = Win32Test;
 
 constexpr ColorRef kRed = MakeColorRef(255, 0, 0);
-constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
-constexpr ColorRef kBlack = MakeColorRef(0, 0, 0);
 
 TEST_F(Surfaces, MemorySurfaceDrawsOnlyWithABitmapAndCopiesOntoTheWindow)
 {
