@@ -404,6 +404,7 @@ TEST_F(SliderTest, BandSlidersShareOneFace)
     constexpr int kBands = 30;
     const headless::ObjectCounts before = headless::LiveObjects();
     std::vector<std::unique_ptr<SliderPngFx>> bands;
+    bands.reserve(kBands);
     for (int band = 0; band < kBands; ++band)
         bands.push_back(MakeBand(band));
     for (const auto& band : bands) {
