@@ -32,8 +32,9 @@ struct EditorState {
     ChannelGroup groupB;
     BandSelection selection;
     // The display's switches in the order "FFT", "fill", "Re", "Sm", each 0
-    // or 1.
-    int32_t displaySwitches[kDisplaySwitchCount] = {};
+    // or 1. A fresh display shows the smooth target and nothing else, so an
+    // effect without a window saves what one with a fresh editor would.
+    int32_t displaySwitches[kDisplaySwitchCount] = {0, 0, 0, 1};
 };
 
 // The states of a channel button.

@@ -48,6 +48,18 @@ TEST_F(EditorTest, HostParameterChangesShowInTheControls)
     EXPECT_EQ(editor->channelButtons[0]->state, channel_button::kNormal);
 }
 
+// A fresh editor and a windowless effect save the same switches: the ones
+// the fresh display shows.
+TEST_F(EditorTest, AFreshEditorsStateHoldsTheSwitchesItsDisplayShows)
+{
+    for (int index = 0; index < display_switch::kCount; ++index)
+        EXPECT_EQ(effect->editor->State().displaySwitches[index], editor->display->SwitchState(index)) << index;
+    editor.reset();
+    const EditorState windowless;
+    for (int index = 0; index < display_switch::kCount; ++index)
+        EXPECT_EQ(windowless.displaySwitches[index], effect->editor->State().displaySwitches[index]) << index;
+}
+
 // Setup files and the saved chunk take the switches from the seam's state:
 // a click on the display's switches must land there.
 TEST_F(EditorTest, DisplaySwitchClicksReachTheEditorState)
