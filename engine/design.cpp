@@ -4,6 +4,8 @@
 #include "dsp/design/fir_design.h"
 #include "dsp/primitives.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace velmora {
@@ -44,11 +46,21 @@ FirKernelSource SourceOf(const EqualizerState& state, const ChannelState& channe
 
 // Compared bit for bit: equal bits give the design's exact bits, where -0 and
 // 0 or two NaNs are not worth the thought.
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+template <size_t kCount>
+bool SameBits(const std::array<double, kCount>& a, const std::array<double, kCount>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) { return SameBits(x, y); });
+}
+
 bool SameSource(const FirKernelSource& a, const FirKernelSource& b)
 {
     return a.valid && b.valid && a.tapCount == b.tapCount && a.sampleRate == b.sampleRate && a.plan == b.plan &&
-           std::memcmp(a.bandHz.data(), b.bandHz.data(), sizeof a.bandHz) == 0 &&
-           std::memcmp(a.gainsDb.data(), b.gainsDb.data(), sizeof a.gainsDb) == 0;
+           SameBits(a.bandHz, b.bandHz) && SameBits(a.gainsDb, b.gainsDb);
 }
 
 // A channel that already holds the wanted kernel, or nullptr.
