@@ -43,3 +43,9 @@ endif()
 velmora_add_test(NAME widgets_portable
   SOURCES portable_widgets_test.cpp
   LIBS velmora_widget_test_support)
+if(WIN32)
+  # Under Wine these windows take the focus and activation of the one
+  # desktop: two such programs at once steal each other's focus, so they take
+  # turns while the windowless programs run beside them.
+  set_tests_properties(widgets_portable PROPERTIES RESOURCE_LOCK wine_desktop)
+endif()
