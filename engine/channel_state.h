@@ -10,6 +10,7 @@
 namespace velmora {
 
 struct IirState;
+struct FftSpec;
 
 inline constexpr int kChannelCount = 6;
 inline constexpr int kAnalyserLength = 8192;
@@ -35,12 +36,26 @@ struct ChannelGroup {
     int32_t members[kChannelCount] = {-1, -1, -1, -1, -1, -1};
 };
 
+// What a channel's firKernel was last designed from. The design is a pure
+// function of these, so a channel that asks for a design another channel
+// already holds copies that kernel. Cleared whenever the kernel buffers are
+// made or freed.
+struct FirKernelSource {
+    bool valid = false;
+    int32_t tapCount = 0;
+    int32_t sampleRate = 0;
+    const FftSpec* plan = nullptr;
+    BandTable bandHz{};
+    EqCurve gainsDb{};
+};
+
 struct ChannelState {
     int32_t presetIndex = kNoPreset;
     EqCurve curve{};
     double* firHistory = nullptr;  // firBlock values; in biquad mode its first 60 are the bypass line
     double* firKernel = nullptr;   // firBlock values, packed spectrum
     double* firOutput = nullptr;   // firLength values
+    FirKernelSource kernelSource;
     int32_t firInPos = 0;
     int32_t firFill = 0;
     IirState* bandFilter[kBandCount] = {};

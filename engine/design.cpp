@@ -4,6 +4,10 @@
 #include "dsp/design/fir_design.h"
 #include "dsp/primitives.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace velmora {
 namespace {
 
@@ -26,6 +30,61 @@ ChannelRange RangeOf(int channel)
 bool FirResourcesPresent(const EqualizerState& state, const ChannelState& channel)
 {
     return channel.firKernel != nullptr && state.firScratch != nullptr && state.fftSpec != nullptr;
+}
+
+FirKernelSource SourceOf(const EqualizerState& state, const ChannelState& channel, int32_t sampleRate)
+{
+    FirKernelSource source;
+    source.valid = true;
+    source.tapCount = state.firLength;
+    source.sampleRate = sampleRate;
+    source.plan = state.fftSpec;
+    source.bandHz = state.bandFrequency;
+    source.gainsDb = channel.curve;
+    return source;
+}
+
+// Compared bit for bit: equal bits give the design's exact bits, where -0 and
+// 0 or two NaNs are not worth the thought.
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+template <size_t kCount>
+bool SameBits(const std::array<double, kCount>& a, const std::array<double, kCount>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) { return SameBits(x, y); });
+}
+
+bool SameSource(const FirKernelSource& a, const FirKernelSource& b)
+{
+    return a.valid && b.valid && a.tapCount == b.tapCount && a.sampleRate == b.sampleRate && a.plan == b.plan &&
+           SameBits(a.bandHz, b.bandHz) && SameBits(a.gainsDb, b.gainsDb);
+}
+
+// A channel that already holds the wanted kernel, or nullptr.
+const ChannelState* HolderOf(const EqualizerState& state, const FirKernelSource& wanted, const ChannelState& target)
+{
+    for (const ChannelState& other : state.channels) {
+        if (&other != &target && other.firKernel != nullptr && SameSource(other.kernelSource, wanted))
+            return &other;
+    }
+    return nullptr;
+}
+
+// Channels often share a curve (linked channels, a new resolution, a fresh
+// effect): a kernel copy costs a few microseconds where a design costs a
+// fraction of a millisecond.
+void DesignOrCopyFirKernel(EqualizerState& state, ChannelState& target, int32_t sampleRate)
+{
+    const FirKernelSource wanted = SourceOf(state, target, sampleRate);
+    if (const ChannelState* holder = HolderOf(state, wanted, target))
+        std::memcpy(target.firKernel, holder->firKernel, static_cast<size_t>(state.firBlock) * sizeof(double));
+    else
+        design::DesignFirKernel(target.firKernel, state.firLength, sampleRate, state.bandFrequency.data(),
+                                target.curve.data(), state.firScratch, state.fftSpec, state.fftBuffer);
+    target.kernelSource = wanted;
 }
 
 }  // namespace
@@ -61,8 +120,7 @@ void DesignFirEq(EqualizerState& state, int32_t sampleRate, int channel, Exclusi
         if (target.dirty != 1 || !FirResourcesPresent(state, target))
             continue;
         target.dirty = 0;
-        design::DesignFirKernel(target.firKernel, state.firLength, sampleRate, state.bandFrequency.data(),
-                                target.curve.data(), state.firScratch, state.fftSpec, state.fftBuffer);
+        DesignOrCopyFirKernel(state, target, sampleRate);
     }
 }
 

@@ -154,6 +154,7 @@ void FreeFirResources(EqualizerState& state)
         FreeArray(channel.firHistory);
         FreeArray(channel.firKernel);
         FreeArray(channel.firOutput);
+        channel.kernelSource = FirKernelSource{};
     }
 }
 

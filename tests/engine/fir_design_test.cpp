@@ -177,5 +177,70 @@ TEST(FirDesign, BracketAndDirtyFlags)
     EXPECT_EQ(eq.channel(4).dirty, 0);
 }
 
+// The kernel a fresh design of the channel's curve gives with the state as it
+// is now.
+std::vector<double> FreshKernel(TestEqualizer& eq, int c)
+{
+    EqualizerState& s = eq.state();
+    std::vector<double> kernel(static_cast<size_t>(s.firBlock));
+    design::DesignFirKernel(kernel.data(), s.firLength, eq.sampleRate, s.bandFrequency.data(),
+                            eq.channel(c).curve.data(), s.firScratch, s.fftSpec, s.fftBuffer);
+    return kernel;
+}
+
+std::vector<double> HeldKernel(TestEqualizer& eq, int c)
+{
+    return {eq.channel(c).firKernel, eq.channel(c).firKernel + eq.state().firBlock};
+}
+
+EqCurve TiltedCurve(double slopeDb)
+{
+    EqCurve curve{};
+    for (int band = 0; band < kBandCount; ++band)
+        curve[band] = slopeDb * (band - 15) / 15.0;
+    return curve;
+}
+
+// Channel 0 holds the design of a tilted curve; then `change` runs and channel
+// 1 asks for the same curve. A channel may take another's kernel only when
+// every input of the design is the same: most cases change one of them, and
+// then the kernel channel 0 holds is the wrong one for channel 1.
+struct KernelReuseCase {
+    const char* name;
+    void (*change)(TestEqualizer& eq);
+    bool kernelOfChannel0IsRight;
+};
+
+const KernelReuseCase kKernelReuseCases[] = {
+    {"nothing changed", [](TestEqualizer&) {}, true},
+    {"one band differs", [](TestEqualizer& eq) { eq.channel(1).curve[29] = 0.0; }, false},
+    {"another sample rate", [](TestEqualizer& eq) { eq.sampleRate = 48000; }, false},
+    {"another band frequency", [](TestEqualizer& eq) { eq.state().bandFrequency[12] = 400.0; }, false},
+    {"channel 0 moved on", [](TestEqualizer& eq) { eq.SetCurve(0, TiltedCurve(-6.0)); }, false},
+    {"another resolution",
+     [](TestEqualizer& eq) {
+         eq.state().firLength = 1024;
+         eq.state().firBlock = 2048;
+         CreateFirResources(eq.state(), eq.sampleRate, eq.bracket);
+     },
+     true},
+};
+
+TEST(FirDesign, AChannelTakesAnotherChannelsKernelOnlyWhenItIsTheSameDesign)
+{
+    for (const KernelReuseCase& c : kKernelReuseCases) {
+        TestEqualizer eq({.firLength = 512, .blockLength = 0});
+        eq.SetCurve(0, TiltedCurve(9.0));
+        eq.channel(1).curve = TiltedCurve(9.0);
+        c.change(eq);
+        const std::vector<double> kernelOfChannel0 = HeldKernel(eq, 0);
+        eq.SetCurve(1, eq.channel(1).curve);
+        // Bit for bit: a copy and a design of the same inputs give the same bits.
+        const std::vector<double> expected = FreshKernel(eq, 1);
+        EXPECT_EQ(HeldKernel(eq, 1), expected) << c.name;
+        EXPECT_EQ(expected == kernelOfChannel0, c.kernelOfChannel0IsRight) << c.name << ": the case tells nothing";
+    }
+}
+
 }  // namespace
 }  // namespace velmora::testing
