@@ -85,3 +85,15 @@ function(velmora_add_test)
     add_dependencies(velmora_tsan_tests ${T_NAME})
   endif()
 endfunction()
+
+# velmora_own_desktop(NAME): under Wine, the test program runs on an X screen
+# of its own and in a Wine desktop of its own (scripts/wine-run.sh). A
+# program that shows windows, reads the screen back, moves the pointer or
+# opens modal dialogs then owns the focus, the activation and the pixels it
+# looks at, and runs beside the others instead of alone. Natively each
+# program has its own headless screen anyway.
+function(velmora_own_desktop name)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT VELMORA_OWN_DESKTOP=1)
+  endif()
+endfunction()

@@ -33,9 +33,9 @@ namespace {
 
 using namespace platform;
 
-constexpr int64_t kRateMin = 8000;
-constexpr int64_t kRateMax = 384000;
-constexpr int64_t kDefaultRate = 44100;
+constexpr int64_t kEditorRateMin = 8000;
+constexpr int64_t kEditorRateMax = 384000;
+constexpr int64_t kEditorDefaultRate = 44100;
 
 enum class Popup { kNone, kPresetList, kSaveMenu };
 
@@ -70,8 +70,8 @@ StepFailure ParseRequest(Arguments& arguments, EditorRequest* request)
         request->channel = static_cast<int>(channel) - 1;
     }
     if (auto text = arguments.Optional("--rate")) {
-        int64_t rate = kDefaultRate;
-        if (!ParseInteger("--rate", *text, kRateMin, kRateMax, &rate, &error))
+        int64_t rate = kEditorDefaultRate;
+        if (!ParseInteger("--rate", *text, kEditorRateMin, kEditorRateMax, &rate, &error))
             return UsageError(error);
         request->rate = static_cast<int32_t>(rate);
     }
@@ -89,13 +89,13 @@ StepFailure ParseRequest(Arguments& arguments, EditorRequest* request)
 // runs with.
 struct AnalysedInput {
     std::unique_ptr<audio::AudioSource> source;
-    int32_t sampleRate = static_cast<int32_t>(kDefaultRate);
+    int32_t sampleRate = static_cast<int32_t>(kEditorDefaultRate);
     int channels = kEffectChannels;
 };
 
 StepFailure OpenAnalysedInput(const EditorRequest& request, AnalysedInput* input)
 {
-    input->sampleRate = request.rate.value_or(static_cast<int32_t>(kDefaultRate));
+    input->sampleRate = request.rate.value_or(static_cast<int32_t>(kEditorDefaultRate));
     if (request.analysed.empty())
         return std::nullopt;
     std::string error;
