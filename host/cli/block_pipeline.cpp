@@ -1,5 +1,6 @@
 #include "host/cli/block_pipeline.h"
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -11,7 +12,7 @@ BlockPipeline::BlockPipeline(audio::AudioSource& source, audio::AudioSink& sink,
       sink_(sink),
       blockFrames_(blockFrames),
       blockSamples_(static_cast<size_t>(blockFrames) * static_cast<size_t>(channels)),
-      slots_(static_cast<size_t>(slotCount))
+      slots_(static_cast<size_t>(std::max(slotCount, 1)))
 {
 }
 
@@ -100,8 +101,29 @@ void BlockPipeline::WriteBlocks(const Stages& stages)
     }
 }
 
+bool BlockPipeline::RunOnThisThread(const Stages& stages, const Progress& progress)
+{
+    Slot& slot = slots_.front();
+    for (;;) {
+        slot.frames = stages.read ? stages.read(0, blockFrames_) : ReadInto(slot, stages, 0);
+        if (slot.frames <= 0)
+            return true;
+        if (stages.process)
+            stages.process(0, static_cast<int>(slot.frames));
+        if (!(stages.write ? stages.write(0, static_cast<int>(slot.frames)) : WriteFrom(slot, stages, 0))) {
+            writeFailed_ = true;
+            return false;
+        }
+        framesWritten_ += slot.frames;
+        if (progress)
+            progress(framesWritten_);
+    }
+}
+
 bool BlockPipeline::Run(const Stages& stages, const Progress& progress)
 {
+    if (slots_.size() == 1)
+        return RunOnThisThread(stages, progress);
     std::thread reader(&BlockPipeline::ReadBlocks, this, std::cref(stages));
     std::thread writer(&BlockPipeline::WriteBlocks, this, std::cref(stages));
     for (size_t index = 0;; index = (index + 1) % slots_.size()) {

@@ -8,7 +8,9 @@
 // caller can keep its own per-slot buffers. The reading and the writing
 // thread each allocate a slot's buffers the first time round the ring, so
 // that the calling thread starts on the first block without waiting for
-// the whole ring's memory.
+// the whole ring's memory. A ring of one slot could overlap nothing: its
+// stages run one after the other on the calling thread, with no hand-off,
+// which is cheapest when processing is little more than a copy.
 
 #include <array>
 #include <condition_variable>
@@ -59,6 +61,7 @@ private:
         SlotState state = SlotState::kFree;
     };
 
+    bool RunOnThisThread(const Stages& stages, const Progress& progress);
     void ReadBlocks(const Stages& stages);
     // The pipeline's own file work: Read and prepare, finish and Write.
     int64_t ReadInto(Slot& slot, const Stages& stages, int index);

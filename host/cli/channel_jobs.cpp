@@ -24,6 +24,11 @@ int DefaultJobs(int channels, const EffectSettings& reported)
     return std::min(wanted, cores);
 }
 
+int PipelineSlots(const EffectSettings& reported)
+{
+    return reported.bypass || reported.mute ? 1 : BlockPipeline::kDefaultSlots;
+}
+
 namespace {
 
 // Channels of group job when channels are shared out among count groups in
@@ -95,15 +100,10 @@ bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settin
     return true;
 }
 
-BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunkFrames, audio::AudioSource& source,
+BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, audio::AudioSource& source,
                                           audio::AudioSink& sink)
 {
-    auto slotPins = [this, &pins, chunkFrames](int slot) -> PinBlock& {
-        PinBlock& block = pins[static_cast<size_t>(slot)];
-        if (block.Empty())
-            block = Lead().MakePinBlock(chunkFrames);
-        return block;
-    };
+    auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
     BlockPipeline::Stages stages;
     stages.process = [this, &pins](int slot, int frames) {
         PinBlock& block = pins[static_cast<size_t>(slot)];

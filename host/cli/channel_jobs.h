@@ -32,6 +32,13 @@ int ChunkFrames(int blockLength);
 inline constexpr int kChannelsPerDefaultJob = 2;
 int DefaultJobs(int channels, const EffectSettings& reported);
 
+// Slots of the file loop's ring for the setting the effect reports. While it
+// is bypassed or muted, Process is little more than a copy: the hand-offs
+// between a reading, a processing and a writing thread would cost more CPU
+// than their overlap saves time, so the loop takes one slot and runs on the
+// calling thread.
+int PipelineSlots(const EffectSettings& reported);
+
 class ChannelJobs {
 public:
     // jobs is clamped to 1..channels, 0 asks for DefaultJobs; the channels
@@ -43,12 +50,11 @@ public:
     // run reports (all instances hold the same).
     EffectRunner& Lead() { return *runners_.front(); }
     int Jobs() const { return static_cast<int>(runners_.size()); }
-    // Stages for a pipeline of chunkFrames-frame slots over source and sink;
-    // pins holds one pin block per slot, made on the reading thread the
-    // first time round. On float64 pins the file's samples are decoded
-    // straight into the pins and encoded straight from them.
-    BlockPipeline::Stages Stages(std::vector<PinBlock>& pins, int chunkFrames, audio::AudioSource& source,
-                                 audio::AudioSink& sink);
+    // Stages for a pipeline over source and sink; pins holds one pin block
+    // per slot, each as long as the pipeline's slots (the lead's pin ring).
+    // On float64 pins the file's samples are decoded straight into the pins
+    // and encoded straight from them.
+    BlockPipeline::Stages Stages(std::vector<PinBlock>& pins, audio::AudioSource& source, audio::AudioSink& sink);
     // Stops and unloads every instance; Lead() still reports afterwards.
     void End();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -49,37 +50,47 @@ private:
 
 TEST(BlockPipeline, EveryFrameIsProcessedOnceAndWrittenInOrder)
 {
-    // More blocks than slots, and a short last block.
-    CountingSource source(2, 1000);
-    MemorySink sink;
-    BlockPipeline pipeline(source, sink, 64, 2, 3);
-    // Each stage works on the slot's own buffer: prepare negates, process
-    // adds 0.5, finish writes the result.
-    std::vector<std::vector<double>> perSlot(3, std::vector<double>(128));
-    std::vector<int> blockFrames;
-    BlockPipeline::Stages stages;
-    stages.prepare = [&](int slot, const double* in, int frames) {
-        for (int i = 0; i < 2 * frames; ++i)
-            perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)] = -in[i];
-    };
-    stages.process = [&](int slot, int frames) {
-        blockFrames.push_back(frames);
-        for (int i = 0; i < 2 * frames; ++i)
-            perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)] += 0.5;
-    };
-    stages.finish = [&](int slot, double* out, int frames) {
-        for (int i = 0; i < 2 * frames; ++i)
-            out[i] = perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)];
-    };
-    const bool ok = pipeline.Run(stages, nullptr);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(pipeline.FramesWritten(), 1000);
-    ASSERT_EQ(blockFrames.size(), 16u);
-    EXPECT_EQ(blockFrames.back(), 1000 - 15 * 64);
-    ASSERT_EQ(sink.samples.size(), 2000u);
-    for (int64_t f = 0; f < 1000; ++f)
-        for (int c = 0; c < 2; ++c)
-            ASSERT_EQ(sink.samples[static_cast<size_t>(f * 2 + c)], 0.5 - static_cast<double>(f * 10 + c)) << f;
+    // More blocks than slots, and a short last block; a ring of one slot
+    // runs every stage on the calling thread, a longer one reads and writes
+    // on threads of their own.
+    for (int slots : {1, 3}) {
+        SCOPED_TRACE(slots);
+        CountingSource source(2, 1000);
+        MemorySink sink;
+        BlockPipeline pipeline(source, sink, 64, 2, slots);
+        // Each stage works on the slot's own buffer: prepare negates, process
+        // adds 0.5, finish writes the result.
+        std::vector<std::vector<double>> perSlot(static_cast<size_t>(slots), std::vector<double>(128));
+        std::vector<int> blockFrames;
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> stagesElsewhere{0};
+        BlockPipeline::Stages stages;
+        stages.prepare = [&](int slot, const double* in, int frames) {
+            stagesElsewhere += std::this_thread::get_id() != caller ? 1 : 0;
+            for (int i = 0; i < 2 * frames; ++i)
+                perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)] = -in[i];
+        };
+        stages.process = [&](int slot, int frames) {
+            blockFrames.push_back(frames);
+            for (int i = 0; i < 2 * frames; ++i)
+                perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)] += 0.5;
+        };
+        stages.finish = [&](int slot, double* out, int frames) {
+            stagesElsewhere += std::this_thread::get_id() != caller ? 1 : 0;
+            for (int i = 0; i < 2 * frames; ++i)
+                out[i] = perSlot[static_cast<size_t>(slot)][static_cast<size_t>(i)];
+        };
+        const bool ok = pipeline.Run(stages, nullptr);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(pipeline.FramesWritten(), 1000);
+        ASSERT_EQ(blockFrames.size(), 16u);
+        EXPECT_EQ(blockFrames.back(), 1000 - 15 * 64);
+        EXPECT_EQ(stagesElsewhere.load(), slots == 1 ? 0 : 2 * 16);
+        ASSERT_EQ(sink.samples.size(), 2000u);
+        for (int64_t f = 0; f < 1000; ++f)
+            for (int c = 0; c < 2; ++c)
+                ASSERT_EQ(sink.samples[static_cast<size_t>(f * 2 + c)], 0.5 - static_cast<double>(f * 10 + c)) << f;
+    }
 }
 
 TEST(BlockPipeline, ASlowProgressCallbackLosesNoBlock)
@@ -114,17 +125,20 @@ TEST(BlockPipeline, AnEmptySourceRunsNothing)
 
 TEST(BlockPipeline, AWriteFailureStopsTheRunAndIsReported)
 {
-    CountingSource source(2, 100000);
-    MemorySink sink(256);
-    BlockPipeline pipeline(source, sink, 64, 2, 4);
-    int calls = 0;
-    BlockPipeline::Stages stages;
-    stages.process = [&](int, int) { ++calls; };
-    stages.finish = [](int, double* out, int frames) { std::fill(out, out + 2 * frames, 0.0); };
-    EXPECT_FALSE(pipeline.Run(stages, nullptr));
-    EXPECT_EQ(pipeline.FramesWritten(), 256);
-    // The blocks already in the ring at the failure may have run, no more.
-    EXPECT_LE(calls, 256 / 64 + 1 + 4);
+    for (int slots : {1, 4}) {
+        SCOPED_TRACE(slots);
+        CountingSource source(2, 100000);
+        MemorySink sink(256);
+        BlockPipeline pipeline(source, sink, 64, 2, slots);
+        int calls = 0;
+        BlockPipeline::Stages stages;
+        stages.process = [&](int, int) { ++calls; };
+        stages.finish = [](int, double* out, int frames) { std::fill(out, out + 2 * frames, 0.0); };
+        EXPECT_FALSE(pipeline.Run(stages, nullptr));
+        EXPECT_EQ(pipeline.FramesWritten(), 256);
+        // The blocks already in the ring at the failure may have run, no more.
+        EXPECT_LE(calls, 256 / 64 + 1 + slots);
+    }
 }
 
 }  // namespace
