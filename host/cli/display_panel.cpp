@@ -36,7 +36,7 @@ ReplicaEqualizer::ReplicaEqualizer(const ReportedSetting& setting) : state_(std:
 {
     EqualizerState& s = *state_;
     s.bandFrequency = kBandCentreHz;
-    s.algorithm = setting.settings.algorithm == kAlgorithmBiquad ? algorithm::kBiquad : algorithm::kFir;
+    s.algorithm = setting.settings.algorithm == algorithm::kBiquad ? algorithm::kBiquad : algorithm::kFir;
     s.firLength = EffectiveFirLength(setting.settings.firLength);
     s.firBlock = 2 * s.firLength;
     s.highCut = setting.settings.highCut ? 1 : 0;
