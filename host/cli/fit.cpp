@@ -95,14 +95,14 @@ bool ReadPoints(const std::string& path, std::vector<ResponsePoint>* points, std
     return true;
 }
 
-const char* AlgorithmText(const MeasuredSetting& setting)
+const char* AlgorithmText(const EqualizerSetting& setting)
 {
     return setting.algorithm == algorithm::kFir ? "FIR" : "biquad";
 }
 
 void PrintFit(const FitOptions& options, const BandFit& fit)
 {
-    const MeasuredSetting& setting = options.request.setting;
+    const EqualizerSetting& setting = options.request.setting;
     std::printf("fit of %s%s%s: %s", options.response.c_str(), options.target.empty() ? "" : " to ",
                 options.target.c_str(), AlgorithmText(setting));
     if (setting.algorithm == algorithm::kFir)
@@ -199,7 +199,7 @@ bool SavePreset(const FitOptions& options, const EqCurve& gains, std::string* er
 
 bool WritePicture(const FitOptions& options, const FitCurves& curves, const BandFit& fit, std::string* error)
 {
-    const MeasuredSetting& setting = options.request.setting;
+    const EqualizerSetting& setting = options.request.setting;
     char residual[96];
     std::snprintf(residual, sizeof residual, " at %d Hz, residual %.2f dB rms", setting.sampleRate,
                   WholeResidual(fit).rmsDb);

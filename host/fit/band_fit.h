@@ -16,7 +16,7 @@
 namespace velmora::host {
 
 struct FitRequest {
-    MeasuredSetting setting;
+    EqualizerSetting setting;
     double maxGainDb = kBandGainLimitDb;  // the gains stay within +-maxGainDb (at most the band limit)
 };
 
