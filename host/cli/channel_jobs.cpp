@@ -96,7 +96,6 @@ bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settin
         }
         runners_.push_back(std::move(others[other]));
     }
-    team_ = std::make_unique<JobTeam>(count);
     return true;
 }
 
@@ -105,9 +104,8 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, audio::Au
 {
     auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
     BlockPipeline::Stages stages;
-    stages.process = [this, &pins](int slot, int frames) {
-        PinBlock& block = pins[static_cast<size_t>(slot)];
-        team_->Run([&](int job) { runners_[static_cast<size_t>(job)]->RunBlocks(block, frames); });
+    stages.process = [this, &pins](int slot, int frames, int worker) {
+        runners_[static_cast<size_t>(worker)]->RunBlocks(pins[static_cast<size_t>(slot)], frames);
     };
     if (pinFormat_ != PinSampleFormat::kFloat64) {
         // The pins' layout is the same for every instance: the lead converts.
@@ -142,7 +140,6 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, audio::Au
 
 void ChannelJobs::End()
 {
-    team_.reset();
     for (auto& runner : runners_)
         runner->End();
 }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "host/cli/block_pipeline.h"
-#include "host/cli/job_team.h"
 #include "host/effect_runner.h"
 
 namespace velmora::host::cli {
@@ -50,8 +49,9 @@ public:
     // run reports (all instances hold the same).
     EffectRunner& Lead() { return *runners_.front(); }
     int Jobs() const { return static_cast<int>(runners_.size()); }
-    // Stages for a pipeline over source and sink; pins holds one pin block
-    // per slot, each as long as the pipeline's slots (the lead's pin ring).
+    // Stages for a pipeline of Jobs() workers over source and sink (worker j
+    // runs instance j); pins holds one pin block per slot, each as long as
+    // the pipeline's slots (the lead's pin ring).
     // On float64 pins the file's samples are decoded straight into the pins
     // and encoded straight from them.
     BlockPipeline::Stages Stages(std::vector<PinBlock>& pins, audio::AudioSource& source, audio::AudioSink& sink);
@@ -68,7 +68,6 @@ private:
     std::vector<std::unique_ptr<EffectRunner>> runners_;
     PinSampleFormat pinFormat_ = PinSampleFormat::kFloat64;
     int channels_ = 0;
-    std::unique_ptr<JobTeam> team_;
 };
 
 }  // namespace velmora::host::cli

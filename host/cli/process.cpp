@@ -160,7 +160,7 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, ChannelJ
     ProgressBar progress(inputs.info.frames + compensation, !options.quiet && longInput);
     const int chunkFrames = ChunkFrames(options.settings.blockLength);
     BlockPipeline pipeline(paddedSource, trimmedSink, chunkFrames, inputs.info.channels,
-                           PipelineSlots(runner.Reported()));
+                           PipelineSlots(runner.Reported()), jobs.Jobs());
     PinRing pins = runner.MakeInPlacePinRing(pipeline.SlotCount(), chunkFrames);
     const auto started = std::chrono::steady_clock::now();
     bool written = pipeline.Run(jobs.Stages(pins.slots, paddedSource, trimmedSink),
