@@ -29,7 +29,7 @@ public:
     // in and out are frames × channels interleaved samples.
     struct Stages {
         std::function<void(int slot, const double* in, int frames)> prepare;  // reading thread
-        std::function<void(int slot, int frames, int worker)> process;         // each worker
+        std::function<void(int slot, int frames, int worker)> process;        // each worker
         std::function<void(int slot, double* out, int frames)> finish;        // writing thread
         // Where given, these take the file work over from the pipeline for a
         // caller that reads and writes the slots' frames itself (no

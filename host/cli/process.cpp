@@ -163,8 +163,8 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, ChannelJ
                            PipelineSlots(runner.Reported()), jobs.Jobs());
     PinRing pins = runner.MakeInPlacePinRing(pipeline.SlotCount(), chunkFrames);
     const auto started = std::chrono::steady_clock::now();
-    bool written = pipeline.Run(jobs.Stages(pins.slots, paddedSource, trimmedSink),
-                                [&](int64_t done) { progress.Update(done); });
+    bool written =
+        pipeline.Run(jobs.Stages(pins.slots, paddedSource, trimmedSink), [&](int64_t done) { progress.Update(done); });
     const bool saved = SaveAfterRun(options, outputs, runner, &error);
     if (inputs.showPresets)
         outcome->channelPresets =

@@ -121,8 +121,8 @@ TEST(BlockPipeline, EveryWorkerProcessesEveryBlockOnceOnItsOwnThreadBeforeItIsWr
                 perSlot[static_cast<size_t>(slot)][static_cast<size_t>(2 * f + worker)] += worker + 1.0;
         };
         stages.finish = [&](int slot, double* out, int frames) {
-            std::copy(perSlot[static_cast<size_t>(slot)].begin(), perSlot[static_cast<size_t>(slot)].begin() + 2 * frames,
-                      out);
+            std::copy(perSlot[static_cast<size_t>(slot)].begin(),
+                      perSlot[static_cast<size_t>(slot)].begin() + 2 * frames, out);
         };
         ASSERT_TRUE(pipeline.Run(stages, nullptr));
         for (size_t w = 0; w < kWorkers; ++w) {

@@ -26,6 +26,7 @@ std::vector<char> FileBytes(const std::string& path)
 ProcessOptions ParsedOptions(std::vector<std::string> words)
 {
     std::vector<char*> pointers;
+    pointers.reserve(words.size());
     for (std::string& word : words)
         pointers.push_back(word.data());
     Arguments arguments(static_cast<int>(pointers.size()), pointers.data());
@@ -105,11 +106,11 @@ TEST_P(FileLoop, WritesWhatTheBlockByBlockLoopWrites)
 {
     velmora::testing::TempFolder folder;
     const std::string input = folder.Path("in.wav");
-    ASSERT_EQ(velmora::testing::RunHostCommand(
-                  RunGenerate, {input, "--seconds", "0.8", "--channels", "6", "--rate", "44100", "--format", "float32"},
-                  "")
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        velmora::testing::RunHostCommand(
+            RunGenerate, {input, "--seconds", "0.8", "--channels", "6", "--rate", "44100", "--format", "float32"}, "")
+            .exitCode,
+        0);
     const Reference reference = BlockByBlock(input, folder.Path("reference.wav"), GetParam().options);
     ASSERT_GT(reference.audio.size(), 35280u * 6u * 2u);
     EXPECT_EQ(reference.clippedSamples > 0, GetParam().clips);
@@ -141,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"BypassInt16PinsBlock1024", {"--bypass", "--block", "1024", "--pin-format", "int16"}, false},
         LoopCase{"MuteBiquadThreeJobs", {"--mute", "--algorithm", "biquad", "--jobs", "3"}, false},
         LoopCase{"FirFloat32PinsClippingPcm16",
-                 {"--algorithm", "fir", "--pin-format", "float32", "--output-format", "pcm16", "--gain", "12", "--curve",
-                  kCurve},
+                 {"--algorithm", "fir", "--pin-format", "float32", "--output-format", "pcm16", "--gain", "12",
+                  "--curve", kCurve},
                  true}),
     [](const ::testing::TestParamInfo<LoopCase>& param) { return std::string(param.param.name); });
 
