@@ -2,6 +2,7 @@
 
 #include "editor/dlg_velmora.h"
 #include "shell/plugin.h"
+#include "tests/editor/editor_window_checks.h"
 #include "tests/widgets/headless_widget_test.h"
 #include "widgets/window_class.h"
 
@@ -58,15 +59,7 @@ TEST_F(EffectEditorTest, WithTheHostsWindowTheEffectMakesItsEditorOwnedByIt)
     Load(parent->window);
     const WindowHandle editor = EditorWindow();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(IsLiveWindow(editor));
-    EXPECT_EQ(ParentOf(editor), parent->window);
-    EXPECT_FALSE(IsWindowShown(editor)) << "the host shows the editor itself";
-    const Rect outer = WindowRectOf(editor);
-    EXPECT_EQ(outer.left, 0);
-    EXPECT_EQ(outer.top, 0);
-    const Rect client = ClientRectOf(editor);
-    EXPECT_EQ(WidthOf(client), 513);
-    EXPECT_EQ(HeightOf(client), 340);
+    EXPECT_TRUE(IsHiddenEditorOwnedBy(editor, parent->window));
     EXPECT_NE(effect->editor, &effect->noEditor);
     EXPECT_EQ(effect->editor->Window(), static_cast<NativeWindow>(editor));
 }
