@@ -3,6 +3,7 @@
 #include "editor/dlg_velmora.h"
 #include "shell/plugin.h"
 #include "tests/editor/editor_window_checks.h"
+#include "tests/support/quiet_host.h"
 #include "tests/widgets/headless_widget_test.h"
 #include "widgets/window_class.h"
 
@@ -10,13 +11,6 @@ namespace velmora::testing {
 namespace {
 
 using namespace platform;
-
-int32_t QuietHost(QVEffect*, int32_t opcode, intptr_t a, intptr_t)
-{
-    if (opcode == opcode::kGetStreamValue)
-        return a == kSelectPinValue ? 0 : 48000;
-    return 0;
-}
 
 bool SameCounts(const headless::ObjectCounts& a, const headless::ObjectCounts& b)
 {
@@ -37,7 +31,7 @@ protected:
 
     void Load(NativeWindow parentWindow)
     {
-        effect = new PlugIn(&QuietHost, 0, parentWindow);
+        effect = new PlugIn(&QuietHost<48000>, 0, parentWindow);
         headless::Pump();
     }
 
