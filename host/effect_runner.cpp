@@ -14,15 +14,6 @@ constexpr int64_t kCutBypassDelay = 8;  // per switched-on cut filter
 
 }  // namespace
 
-int32_t EffectiveFirLength(int32_t requested)
-{
-    const int32_t clamped = std::clamp(requested, kFirLengthMin, kFirLengthMax);
-    int32_t length = kFirLengthMin;
-    while (length < clamped)
-        length *= 2;
-    return length;
-}
-
 int64_t LatencySamples(const EffectSettings& settings)
 {
     int64_t latency = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/equalizer_state.h"
+#include "engine/fir_length.h"
 #include "host/host.h"
 #include "host/pin_memory.h"
 #include "host/pin_samples.h"
@@ -32,9 +33,6 @@ struct EffectSettings {
     PinSampleFormat pinFormat = PinSampleFormat::kFloat64;
 };
 
-// The FIR resolution the effect makes of a request: 256..16384, raised to a
-// power of two.
-int32_t EffectiveFirLength(int32_t requested);
 // The delay from input to output in samples for these settings.
 int64_t LatencySamples(const EffectSettings& settings);
 // The host's configuration for a run at this rate with these settings.
