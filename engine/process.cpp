@@ -106,11 +106,11 @@ double* BiquadWorkBuffer(EqualizerState& state, const PinBuffer& in, const PinBu
 
 // Unaligned FIR blocks with no cut stage take the input pin straight into
 // the history.
-bool FirReadsPin(const EqualizerState& state, const ChannelState& channel, const PinBuffer& in, int32_t first,
-                 const double* result, int32_t count)
+bool FirReadsPin(const EqualizerState& state, const PinBuffer& in, int32_t first, const double* result,
+                 int32_t count)
 {
-    return state.algorithm == algorithm::kFir && state.blockAligned == 0 && channel.drained == 0 &&
-           state.highCut == 0 && state.lowCut == 0 && WritableWhileReading(in, first, result, count);
+    return state.algorithm == algorithm::kFir && state.blockAligned == 0 && state.highCut == 0 &&
+           state.lowCut == 0 && WritableWhileReading(in, first, result, count);
 }
 
 // The master gain, the analyser and the drain test after the path ran.
@@ -128,30 +128,27 @@ const double* FinishPiece(EqualizerState& state, ChannelState& channel, const Pi
     return result;
 }
 
-// One piece of a channel's block from the input pin; returns the buffer that
-// holds the piece's output (a work buffer, or the output pin's own samples),
-// or null when the output is silence.
-const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out,
-                       int32_t first, int32_t count)
+// A piece whose input needs no work buffer runs straight from the input
+// pin; null when the piece is not one.
+const double* RunFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out,
+                         int32_t first, int32_t count)
 {
-    if (state.mute != 0) {
-        // Muted: silence out, and no filter state advances; nothing then
-        // depends on the input.
-        ClearAnalyser(state, channel);
-        return nullptr;
-    }
-    // A drained channel takes the way below, which skips silence cheaply.
     bool silent = false;
-    if (channel.drained == 0 && DelayPinToPin(state, channel, in, out, first, count, &silent))
+    if (DelayPinToPin(state, channel, in, out, first, count, &silent))
         return FinishPiece(state, channel, in, static_cast<double*>(out->data) + first, count, silent);
+    double* result = FirResultBuffer(state, out, first, count);
+    if (!FirReadsPin(state, in, first, result, count))
+        return nullptr;
+    silent = RunUnalignedFirFromPin(state, channel, in, first, count, result);
+    return FinishPiece(state, channel, in, result, count, silent);
+}
+
+const double* RunThroughWorkBuffers(EqualizerState& state, ChannelState& channel, const PinBuffer& in,
+                                    PinBuffer* out, int32_t first, int32_t count)
+{
     const bool fir = state.algorithm == algorithm::kFir;
-    if (fir && FirReadsPin(state, channel, in, first, FirResultBuffer(state, out, first, count), count)) {
-        double* result = FirResultBuffer(state, out, first, count);
-        silent = RunUnalignedFirFromPin(state, channel, in, first, count, result);
-        return FinishPiece(state, channel, in, result, count, silent);
-    }
     double* work = fir ? state.inWork : BiquadWorkBuffer(state, in, out, first, count);
-    silent = ReadPinOrSilence(in, first, count, work);
+    const bool silent = ReadPinOrSilence(in, first, count, work);
     // A drained channel has nothing left to emit, and its analyser history
     // is already clear.
     if (silent && channel.drained == 1)
@@ -166,6 +163,27 @@ const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBu
         result = RunBiquadPath(state, channel, work, count);
     }
     return FinishPiece(state, channel, in, result, count, silent);
+}
+
+// One piece of a channel's block from the input pin; returns the buffer that
+// holds the piece's output (a work buffer, or the output pin's own samples),
+// or null when the output is silence.
+const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out,
+                       int32_t first, int32_t count)
+{
+    if (state.mute != 0) {
+        // Muted: silence out, and no filter state advances; nothing then
+        // depends on the input.
+        ClearAnalyser(state, channel);
+        return nullptr;
+    }
+    // A drained channel goes through the work buffers, which skip silence
+    // cheaply.
+    if (channel.drained == 0) {
+        if (const double* result = RunFromPin(state, channel, in, out, first, count))
+            return result;
+    }
+    return RunThroughWorkBuffers(state, channel, in, out, first, count);
 }
 
 // A null result is silence.
