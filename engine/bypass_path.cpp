@@ -10,9 +10,9 @@ namespace {
 struct DelayPlan {
     const double* line;  // `delay` values, oldest first
     int32_t delay;
-    double* kept;        // receives the last `keep` input values taken
+    double* kept;  // receives the last `keep` input values taken
     int32_t keep;
-    int32_t taken;       // input samples that enter the line; the rest of the piece is silence out
+    int32_t taken;  // input samples that enter the line; the rest of the piece is silence out
 };
 
 // The cut stage does nothing: bypassed with no cut filter switched on (no
@@ -25,8 +25,8 @@ bool CutStageIsIdentity(const EqualizerState& state)
 bool FirDelayPlan(const EqualizerState& state, ChannelState& channel, int32_t count, DelayPlan* plan)
 {
     const int32_t n = state.firLength;
-    const bool ready = channel.firHistory != nullptr && channel.firKernel != nullptr &&
-                       channel.firOutput != nullptr && state.firScratch != nullptr && state.fftSpec != nullptr;
+    const bool ready = channel.firHistory != nullptr && channel.firKernel != nullptr && channel.firOutput != nullptr &&
+                       state.firScratch != nullptr && state.fftSpec != nullptr;
     // Only aligned blocks are a plain delay of the piece; unaligned ones
     // gather across calls.
     if (!ready || state.blockAligned != 1 || n <= 0 || count < n)

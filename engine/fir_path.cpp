@@ -45,8 +45,8 @@ double* HistoryHalf(const EqualizerState& state, const ChannelState& channel, in
 void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double* dst)
 {
     const int32_t newer = channel.firNewerHalf == 0 ? 0 : 1;
-    FirWindowStep(state, channel, filtered, HistoryHalf(state, channel, 1 - newer),
-                  HistoryHalf(state, channel, newer), dst);
+    FirWindowStep(state, channel, filtered, HistoryHalf(state, channel, 1 - newer), HistoryHalf(state, channel, newer),
+                  dst);
     channel.firNewerHalf = 1 - newer;
 }
 
@@ -70,8 +70,7 @@ void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int
 // take(pos, m, to) puts the piece's input samples [pos, pos + m) at `to`,
 // always before the outputs [pos, pos + m) are written.
 template <class Take>
-void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst,
-                  Take take)
+void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst, Take take)
 {
     const int32_t n = state.firLength;
     int32_t fill = std::clamp(channel.firFill, 0, n - 1);

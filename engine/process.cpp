@@ -97,8 +97,7 @@ bool WritableWhileReading(const PinBuffer& in, int32_t first, const double* dst,
 
 // The biquad path works in place, so a float64 output pin that holds the
 // piece can be its work buffer when the input read into it loses nothing.
-double* BiquadWorkBuffer(EqualizerState& state, const PinBuffer& in, const PinBuffer* out, int32_t first,
-                         int32_t count)
+double* BiquadWorkBuffer(EqualizerState& state, const PinBuffer& in, const PinBuffer* out, int32_t first, int32_t count)
 {
     double* samples = Float64Samples(out, first, count);
     return samples != nullptr && WritableWhileReading(in, first, samples, count) ? samples : state.inWork;
@@ -106,11 +105,10 @@ double* BiquadWorkBuffer(EqualizerState& state, const PinBuffer& in, const PinBu
 
 // Unaligned FIR blocks with no cut stage take the input pin straight into
 // the history.
-bool FirReadsPin(const EqualizerState& state, const PinBuffer& in, int32_t first, const double* result,
-                 int32_t count)
+bool FirReadsPin(const EqualizerState& state, const PinBuffer& in, int32_t first, const double* result, int32_t count)
 {
-    return state.algorithm == algorithm::kFir && state.blockAligned == 0 && state.highCut == 0 &&
-           state.lowCut == 0 && WritableWhileReading(in, first, result, count);
+    return state.algorithm == algorithm::kFir && state.blockAligned == 0 && state.highCut == 0 && state.lowCut == 0 &&
+           WritableWhileReading(in, first, result, count);
 }
 
 // The master gain, the analyser and the drain test after the path ran.
@@ -143,8 +141,8 @@ const double* RunFromPin(EqualizerState& state, ChannelState& channel, const Pin
     return FinishPiece(state, channel, in, result, count, silent);
 }
 
-const double* RunThroughWorkBuffers(EqualizerState& state, ChannelState& channel, const PinBuffer& in,
-                                    PinBuffer* out, int32_t first, int32_t count)
+const double* RunThroughWorkBuffers(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out,
+                                    int32_t first, int32_t count)
 {
     const bool fir = state.algorithm == algorithm::kFir;
     double* work = fir ? state.inWork : BiquadWorkBuffer(state, in, out, first, count);
@@ -168,8 +166,8 @@ const double* RunThroughWorkBuffers(EqualizerState& state, ChannelState& channel
 // One piece of a channel's block from the input pin; returns the buffer that
 // holds the piece's output (a work buffer, or the output pin's own samples),
 // or null when the output is silence.
-const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out,
-                       int32_t first, int32_t count)
+const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out, int32_t first,
+                       int32_t count)
 {
     if (state.mute != 0) {
         // Muted: silence out, and no filter state advances; nothing then
