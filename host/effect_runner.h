@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/equalizer_state.h"
+#include "engine/fir_length.h"
 #include "host/host.h"
 #include "host/pin_memory.h"
 #include "host/pin_samples.h"
@@ -18,12 +20,9 @@
 
 namespace velmora::host {
 
-inline constexpr int32_t kAlgorithmFir = 0;
-inline constexpr int32_t kAlgorithmBiquad = 1;
-
 struct EffectSettings {
-    int32_t algorithm = kAlgorithmFir;
-    int32_t firLength = 4096;
+    int32_t algorithm = algorithm::kFir;
+    int32_t firLength = kFirLengthDefault;
     std::array<CurveDb, kEffectChannels> curvesDb{};
     double masterGainDb = 0.0;
     bool mute = false;
@@ -34,9 +33,6 @@ struct EffectSettings {
     PinSampleFormat pinFormat = PinSampleFormat::kFloat64;
 };
 
-// The FIR resolution the effect makes of a request: 256..16384, raised to a
-// power of two.
-int32_t EffectiveFirLength(int32_t requested);
 // The delay from input to output in samples for these settings.
 int64_t LatencySamples(const EffectSettings& settings);
 // The host's configuration for a run at this rate with these settings.
