@@ -10,6 +10,7 @@
 #include "host/cli/commands.h"
 #include "host/cli/fit_picture.h"
 #include "host/cli/process_options.h"
+#include "host/cli/rate_option.h"
 #include "host/effect_runner.h"
 #include "host/effect_setting.h"
 #include "host/files/input_file.h"
@@ -21,8 +22,6 @@
 namespace velmora::host::cli {
 namespace {
 
-constexpr int32_t kFitRateMin = 8000;
-constexpr int32_t kFitRateMax = 384000;
 constexpr int32_t kFitRateDefault = 48000;
 
 struct FitOptions {
@@ -40,9 +39,9 @@ bool ParseAlgorithm(Arguments& arguments, FitOptions* options, std::string* erro
 {
     const std::string text = arguments.Value("--algorithm", "fir");
     if (text == "fir")
-        options->request.setting.algorithm = kAlgorithmFir;
+        options->request.setting.algorithm = algorithm::kFir;
     else if (text == "biquad")
-        options->request.setting.algorithm = kAlgorithmBiquad;
+        options->request.setting.algorithm = algorithm::kBiquad;
     else {
         *error = "--algorithm: '" + text + "' is neither fir nor biquad";
         return false;
@@ -54,7 +53,7 @@ bool ParseAlgorithm(Arguments& arguments, FitOptions* options, std::string* erro
     options->request.setting.firLength = EffectiveFirLength(static_cast<int32_t>(firLength));
     int64_t rate = kFitRateDefault;
     if (auto text3 = arguments.Optional("--rate"))
-        if (!ParseInteger("--rate", *text3, kFitRateMin, kFitRateMax, &rate, error))
+        if (!ParseInteger("--rate", *text3, kRateMinHz, kRateMaxHz, &rate, error))
             return false;
     options->request.setting.sampleRate = static_cast<int32_t>(rate);
     options->request.setting.highCut = arguments.Flag("--high-cut");
@@ -95,17 +94,17 @@ bool ReadPoints(const std::string& path, std::vector<ResponsePoint>* points, std
     return true;
 }
 
-const char* FitAlgorithmName(const MeasuredSetting& setting)
+const char* FitAlgorithmName(const EqualizerSetting& setting)
 {
-    return setting.algorithm == kAlgorithmFir ? "FIR" : "biquad";
+    return setting.algorithm == algorithm::kFir ? "FIR" : "biquad";
 }
 
 void PrintFit(const FitOptions& options, const BandFit& fit)
 {
-    const MeasuredSetting& setting = options.request.setting;
+    const EqualizerSetting& setting = options.request.setting;
     std::printf("fit of %s%s%s: %s", options.response.c_str(), options.target.empty() ? "" : " to ",
                 options.target.c_str(), FitAlgorithmName(setting));
-    if (setting.algorithm == kAlgorithmFir)
+    if (setting.algorithm == algorithm::kFir)
         std::printf(" %d taps", setting.firLength);
     std::printf(" at %d Hz%s%s, gains within +-%g dB, %d iterations\n", setting.sampleRate,
                 setting.highCut ? ", high cut" : "", setting.lowCut ? ", low cut" : "", options.request.maxGainDb,
@@ -199,12 +198,12 @@ bool SavePreset(const FitOptions& options, const EqCurve& gains, std::string* er
 
 bool WritePicture(const FitOptions& options, const FitCurves& curves, const BandFit& fit, std::string* error)
 {
-    const MeasuredSetting& setting = options.request.setting;
+    const EqualizerSetting& setting = options.request.setting;
     char residual[96];
     std::snprintf(residual, sizeof residual, " at %d Hz, residual %.2f dB rms", setting.sampleRate,
                   WholeResidual(fit).rmsDb);
     std::string title = "fit of " + options.response + ": " + FitAlgorithmName(setting);
-    if (setting.algorithm == kAlgorithmFir)
+    if (setting.algorithm == algorithm::kFir)
         title += " " + std::to_string(setting.firLength) + " taps";
     title += residual;
     files::SafeOutput output;
