@@ -62,6 +62,12 @@ if(VELMORA_TESTS AND NOT TARGET velmora_tsan_tests)
   endif()
 endif()
 
+# The programs that take longest in some configuration (editor_teardown
+# under Wine, host_jobs_tests under ThreadSanitizer, ...) start first, so that
+# the rest of a suite runs beside them instead of after them: a fresh build
+# folder has no timings of an earlier run for CTest to order by.
+set(VELMORA_LONG_TESTS editor_teardown host_jobs_tests dsp_response_test dsp_fft_test editor_grouping)
+
 function(velmora_add_test)
   cmake_parse_arguments(T "TSAN" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -80,6 +86,9 @@ function(velmora_add_test)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_NAME IN_LIST VELMORA_LONG_TESTS)
+    set_tests_properties(${T_NAME} PROPERTIES COST 1000)
+  endif()
   if(T_TSAN)
     set_tests_properties(${T_NAME} PROPERTIES LABELS tsan)
     add_dependencies(velmora_tsan_tests ${T_NAME})
