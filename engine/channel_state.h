@@ -59,7 +59,9 @@ struct ChannelState {
     int32_t firInPos = 0;
     int32_t firFill = 0;
     IirState* bandFilter[kBandCount] = {};
-    int32_t dirty = 0;
+    // Set by the curve edits on the window's or a host's thread, cleared by
+    // the design inside the exclusive section.
+    Relaxed<int32_t> dirty = 0;
     double analyserHistory[kAnalyserLength] = {};  // last output, scaled to full scale 1
     IirState* highCutFilter = nullptr;
     IirState* lowCutFilter = nullptr;
