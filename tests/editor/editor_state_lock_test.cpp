@@ -32,16 +32,28 @@ namespace {
 using namespace platform;
 
 constexpr int kShift = 16;
+// The host goes on until both sides have done this much, so that they
+// overlap however slowly either runs (drawing is slow under the sanitizer).
 constexpr int kHostRounds = 60;
+constexpr int kUserGestures = 24;
 
-// The window's thread entered the host's exclusive section and waits there.
+// Who asked for the host's exclusive section: the window's thread, and a
+// loading thread, with the groups as they stood when it asked.
 std::atomic<std::thread::id> windowThread;
+std::atomic<std::thread::id> loaderThread;
 std::atomic<int> windowEnteringSection{0};
+std::atomic<int> loaderEnteringSection{0};
+EditorState stateWhenTheLoaderAsked;
 
 int32_t WatchingCallback(QVEffect* effect, int32_t opcode, intptr_t a, intptr_t b)
 {
     if (opcode == opcode::kEnterExclusive && std::this_thread::get_id() == windowThread.load())
         windowEnteringSection.fetch_add(1);
+    if (opcode == opcode::kEnterExclusive && std::this_thread::get_id() == loaderThread.load() &&
+        loaderEnteringSection.load() == 0) {
+        stateWhenTheLoaderAsked = static_cast<PlugIn*>(effect)->editor->Snapshot();
+        loaderEnteringSection.fetch_add(1);
+    }
     return host::Host::Callback(effect, opcode, a, b);
 }
 
@@ -141,7 +153,9 @@ protected:
     {
         HeadlessWidgetTest::SetUp();
         windowThread = std::this_thread::get_id();
+        loaderThread = std::thread::id();
         windowEnteringSection = 0;
+        loaderEnteringSection = 0;
         module.loadEffect = &LoadInProcess;
         module.unloadEffect = &UnloadInProcess;
         effect = static_cast<PlugIn*>(host.CreateEffect(module, parent->window));
@@ -198,9 +212,9 @@ protected:
     // What a host does on its own thread: loads of chunks and setup files
     // with other groups, curve changes that follow the groups, and saves.
     // Every saved chunk must show each group with one curve.
-    void HostLoadsAndEdits(std::vector<std::string>& unshared)
+    void HostLoadsAndEdits(const std::atomic<int>& gestures, std::vector<std::string>& unshared)
     {
-        for (int round = 0; round < kHostRounds; ++round) {
+        for (int round = 0; round < kHostRounds || gestures.load() < kUserGestures; ++round) {
             const int setting = round % kSettings;
             if (round % 3 == 2)
                 effect->LoadSetupFrom(SetupPath(setting).c_str());
@@ -274,19 +288,19 @@ TEST_F(EditorStateLockTest, HostLoadsWhileTheUserGroups)
 {
     std::vector<std::string> unshared;
     std::atomic<bool> done{false};
+    std::atomic<int> gestures{0};
     std::thread hostThread([&] {
-        HostLoadsAndEdits(unshared);
+        HostLoadsAndEdits(gestures, unshared);
         done.store(true);
     });
     std::mt19937 random(20261231);
-    int gestures = 0;
     while (!done.load()) {
         UserGesture(random);
-        ++gestures;
+        gestures.fetch_add(1);
     }
     hostThread.join();
     headless::Pump();
-    EXPECT_GT(gestures, 0);
+    RecordProperty("gestures", gestures.load());
     EXPECT_TRUE(unshared.empty()) << unshared.front();
     const std::vector<std::string> broken = BrokenInvariants();
     EXPECT_TRUE(broken.empty()) << broken.front();
@@ -330,14 +344,16 @@ TEST_F(EditorStateLockTest, ASaveRightAfterALoadHoldsTheLoadedGroups)
 
 // The window's thread waits in the host's exclusive section (held here by a
 // third thread, as the host holds it around Process) in the middle of a
-// gesture that copies a curve; a host load on another thread must still get
-// the groups meanwhile, so the window waits holding nothing of the effect's.
+// gesture that copies a curve, and a host thread loads a chunk meanwhile.
+// The load must get as far as its own design, with its groups stored: the
+// window waits holding nothing of the effect's. Were it to hold the lock,
+// the load would wait for it and the deadline here would pass.
 TEST_F(EditorStateLockTest, AGestureWaitingForTheExclusiveSectionHoldsNoLock)
 {
+    constexpr int kLoaded = 2;
     GiveFocus(editor->window);
     headless::PressKey(kShift);
     std::atomic<bool> holding{false};
-    std::atomic<bool> loadedMeanwhile{false};
     std::thread sectionHolder([&] {
         host.Exclusive().Enter();
         holding.store(true);
@@ -345,18 +361,11 @@ TEST_F(EditorStateLockTest, AGestureWaitingForTheExclusiveSectionHoldsNoLock)
         while (windowEnteringSection.load() == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         std::thread loader([&] {
-            host.Chunk().Assign(ChunkOf(2));
-            host.Chunk().Rewind();
-            effect->LoadState();
+            loaderThread = std::this_thread::get_id();
+            LoadChunk(kLoaded);
         });
-        while (std::chrono::steady_clock::now() < deadline) {
-            const EditorState state = effect->editor->Snapshot();
-            if (state.groupB.count == 2 && state.groupB.members[1] == 5) {
-                loadedMeanwhile.store(true);
-                break;
-            }
+        while (loaderEnteringSection.load() == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
-        }
         host.Exclusive().Leave();
         loader.join();
     });
@@ -366,8 +375,12 @@ TEST_F(EditorStateLockTest, AGestureWaitingForTheExclusiveSectionHoldsNoLock)
     sectionHolder.join();
     headless::ReleaseKey(kShift);
     headless::Pump();
-    EXPECT_GT(windowEnteringSection.load(), 0) << "the gesture never designed";
-    EXPECT_TRUE(loadedMeanwhile.load()) << "the load waited for the window's gesture";
+    ASSERT_GT(windowEnteringSection.load(), 0) << "the gesture never designed";
+    ASSERT_GT(loaderEnteringSection.load(), 0) << "the load waited for the window's gesture";
+    const ChannelGroup& groupB = stateWhenTheLoaderAsked.groupB;
+    EXPECT_EQ(std::vector<int32_t>(groupB.members, groupB.members + groupB.count), kLoadedGroups[kLoaded].b)
+        << "the load's groups were not stored before its design";
+    EXPECT_EQ(effect->editor->Snapshot().groupA.count, 0);
     const std::vector<std::string> broken = BrokenInvariants();
     EXPECT_TRUE(broken.empty()) << broken.front();
 }
