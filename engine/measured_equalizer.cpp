@@ -4,56 +4,29 @@
 #include <cmath>
 
 #include "engine/design.h"
-#include "engine/filter_resources.h"
 
 namespace velmora {
 namespace {
 
 constexpr int kMeasuredChannel = 0;
 
-// Nothing runs this equalizer but its own measurement.
-class NoBracket final : public ExclusiveBracket {
-public:
-    void Enter() override {}
-    void Leave() override {}
-};
-
 }  // namespace
 
-MeasuredEqualizer::MeasuredEqualizer(const MeasuredSetting& setting)
-    : setting_(setting), state_(std::make_unique<EqualizerState>())
+MeasuredEqualizer::MeasuredEqualizer(const EqualizerSetting& setting) : setting_(setting), equalizer_(setting)
 {
-    EqualizerState& state = *state_;
-    state.bandFrequency = kBandCentreHz;
-    state.algorithm = setting.algorithm;
-    state.firLength = setting.firLength;
-    state.firBlock = 2 * setting.firLength;
-    state.highCut = setting.highCut ? 1 : 0;
-    state.lowCut = setting.lowCut ? 1 : 0;
-    NoBracket bracket;
-    CreateCutFilters(state, setting.sampleRate);
-    CreateBandFilters(state);
-    CreateFirResources(state, setting.sampleRate, bracket);
-    ready_ = setting.sampleRate > 0 && meter_.Measure(state, kMeasuredChannel, bracket) > 0;
-}
-
-MeasuredEqualizer::~MeasuredEqualizer()
-{
-    FreeFirResources(*state_);
-    FreeBandFilters(*state_);
-    FreeCutFilters(*state_);
+    ready_ = setting.sampleRate > 0 && meter_.Measure(equalizer_.State(), kMeasuredChannel, equalizer_) > 0;
 }
 
 int32_t MeasuredEqualizer::MeasureBins(const EqCurve& curveDb)
 {
     if (!ready_)
         return 0;
-    ChannelState& channel = state_->channels[kMeasuredChannel];
+    EqualizerState& state = equalizer_.State();
+    ChannelState& channel = state.channels[kMeasuredChannel];
     channel.curve = curveDb;
     channel.dirty = 1;
-    NoBracket bracket;
-    DesignActive(*state_, setting_.sampleRate, kMeasuredChannel, bracket);
-    const int32_t half = meter_.Measure(*state_, kMeasuredChannel, bracket);
+    DesignActive(state, setting_.sampleRate, kMeasuredChannel, equalizer_);
+    const int32_t half = meter_.Measure(state, kMeasuredChannel, equalizer_);
     return half >= 2 ? half : 0;
 }
 

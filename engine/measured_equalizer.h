@@ -1,31 +1,20 @@
 #pragma once
 
-// One channel's equalizer outside any effect: filters made and designed by
-// the engine's own routines for a setting, and measured by the display's own
-// response meter. What it reports for a curve is what the plug-in's "real"
-// curve shows for it.
+// One channel's equalizer outside any effect, designed for each curve asked
+// about and measured by the display's own response meter. What it reports
+// for a curve is what the plug-in's "real" curve shows for it.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "engine/equalizer_state.h"
 #include "engine/response_meter.h"
+#include "engine/standalone_equalizer.h"
 
 namespace velmora {
 
-struct MeasuredSetting {
-    int32_t algorithm = algorithm::kFir;
-    int32_t firLength = kFirLengthDefault;  // a power of two in 256..16384
-    int32_t sampleRate = 48000;             // > 0
-    bool highCut = false;
-    bool lowCut = false;
-};
-
 class MeasuredEqualizer {
 public:
-    explicit MeasuredEqualizer(const MeasuredSetting& setting);
-    ~MeasuredEqualizer();
+    explicit MeasuredEqualizer(const EqualizerSetting& setting);
     MeasuredEqualizer(const MeasuredEqualizer&) = delete;
     MeasuredEqualizer& operator=(const MeasuredEqualizer&) = delete;
 
@@ -46,8 +35,8 @@ private:
     int32_t MeasureBins(const EqCurve& curveDb);
     double BinOf(double hz, int32_t half) const;
 
-    MeasuredSetting setting_;
-    std::unique_ptr<EqualizerState> state_;  // large: six analyser histories
+    EqualizerSetting setting_;
+    StandaloneEqualizer equalizer_;
     ResponseMeter meter_;
     bool ready_ = false;
 };

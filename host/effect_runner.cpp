@@ -26,7 +26,7 @@ int32_t EffectiveFirLength(int32_t requested)
 int64_t LatencySamples(const EffectSettings& settings)
 {
     int64_t latency = 0;
-    if (settings.algorithm == kAlgorithmFir) {
+    if (settings.algorithm == algorithm::kFir) {
         const int64_t n = EffectiveFirLength(settings.firLength);
         latency = settings.blockLength % n == 0 ? n / 2 : n + n / 2;
     } else if (settings.bypass) {
@@ -120,7 +120,7 @@ void EffectRunner::ApplySettings()
     // The resolution is disabled in the property sheet while the biquad runs.
     // A host writes only a resolution that changes: the effect rebuilds its
     // FIR resources and designs every channel on each write.
-    if (settings_.algorithm == kAlgorithmFir &&
+    if (settings_.algorithm == algorithm::kFir &&
         ReadBackInt(parameter::kFirResolution, 0) != EffectiveFirLength(settings_.firLength)) {
         int32_t firLength = settings_.firLength;
         slots.SetParameter(parameter::kFirResolution, &firLength);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/equalizer_state.h"
 #include "host/host.h"
 #include "host/pin_memory.h"
 #include "host/pin_samples.h"
@@ -18,12 +19,9 @@
 
 namespace velmora::host {
 
-inline constexpr int32_t kAlgorithmFir = 0;
-inline constexpr int32_t kAlgorithmBiquad = 1;
-
 struct EffectSettings {
-    int32_t algorithm = kAlgorithmFir;
-    int32_t firLength = 4096;
+    int32_t algorithm = algorithm::kFir;
+    int32_t firLength = kFirLengthDefault;
     std::array<CurveDb, kEffectChannels> curvesDb{};
     double masterGainDb = 0.0;
     bool mute = false;

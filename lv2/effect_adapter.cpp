@@ -138,8 +138,8 @@ EffectSettings EffectAdapter::SettingsOnPorts() const
 {
     EffectSettings wanted = held_;
     wanted.algorithm = RoundedInt(PortValue(Control::kAlgorithm, static_cast<float>(held_.algorithm))) == 1
-                           ? host::kAlgorithmBiquad
-                           : host::kAlgorithmFir;
+                           ? algorithm::kBiquad
+                           : algorithm::kFir;
     wanted.firLength = RoundedInt(PortValue(Control::kFirLength, static_cast<float>(held_.firLength)));
     wanted.masterGainDb = static_cast<double>(PortValue(Control::kGain, static_cast<float>(held_.masterGainDb)));
     wanted.mute = IsOn(PortValue(Control::kMute, held_.mute ? 1.0f : 0.0f));

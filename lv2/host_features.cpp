@@ -6,11 +6,13 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
 
+#include "engine/equalizer_state.h"
+
 namespace velmora::lv2 {
 
 namespace {
 
-constexpr int32_t kNeverAlignedStep = 256;  // the shortest FIR length
+constexpr int32_t kNeverAlignedStep = kFirLengthMin;
 
 bool IsFeature(const LV2_Feature* feature, const char* uri)
 {

@@ -30,12 +30,6 @@ std::string VariantUri(const Variant& variant);
 // Null for a URI that is none of ours.
 const Variant* FindVariant(const char* uri);
 
-inline constexpr double kBandGainMinDb = -18.0;
-inline constexpr double kBandGainMaxDb = 18.0;
-inline constexpr double kMasterGainMinDb = -12.0;
-inline constexpr double kMasterGainMaxDb = 12.0;
-inline constexpr int32_t kFirLengthDefault = 4096;
-
 // The ports that every variant has once, after its audio ports.
 enum class Control : int32_t {
     kLatency,    // output: the effect's delay in samples

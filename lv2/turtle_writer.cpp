@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/equalizer_state.h"
 #include "lv2/port_layout.h"
+#include "presets/gain_limits.h"
 
 namespace velmora::lv2 {
 
@@ -55,12 +57,13 @@ constexpr char kToggled[] = "        lv2:portProperty lv2:toggled ;\n";
 const ControlPort kControlPorts[] = {
     {Control::kEnabled, "enabled", "Enabled", 0, 1, 1,
      "        lv2:designation lv2:enabled ;\n        lv2:portProperty lv2:toggled ;\n"},
-    {Control::kGain, "gain", "Master Gain", kMasterGainMinDb, kMasterGainMaxDb, 0, "        units:unit units:db ;\n"},
+    {Control::kGain, "gain", "Master Gain", -kMasterGainLimitDb, kMasterGainLimitDb, 0,
+     "        units:unit units:db ;\n"},
     {Control::kAlgorithm, "algorithm", "Algorithm", 0, 1, 0,
      "        lv2:portProperty lv2:integer , lv2:enumeration ;\n"
      "        lv2:scalePoint [ rdfs:label \"FIR Equalizer\" ; rdf:value 0 ] ,\n"
      "            [ rdfs:label \"BiQuad Equalizer\" ; rdf:value 1 ] ;\n"},
-    {Control::kFirLength, "fir_length", "FIR Resolution", 256, 16384, kFirLengthDefault, nullptr},
+    {Control::kFirLength, "fir_length", "FIR Resolution", kFirLengthMin, kFirLengthMax, kFirLengthDefault, nullptr},
     {Control::kMute, "mute", "Mute", 0, 1, 0, kToggled},
     {Control::kHighCut, "high_cut", "High Cut 20 kHz", 0, 1, 0, kToggled},
     {Control::kLowCut, "low_cut", "Low Cut 10 Hz", 0, 1, 0, kToggled},
@@ -70,9 +73,9 @@ const ControlPort kControlPorts[] = {
 void WriteFirLengthPoints(std::ostream& out)
 {
     out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n        lv2:scalePoint ";
-    for (int32_t length = 256; length <= 16384; length *= 2)
-        out << (length > 256 ? " ,\n            " : "") << "[ rdfs:label \"" << length << "\" ; rdf:value " << length
-            << " ]";
+    for (int32_t length = kFirLengthMin; length <= kFirLengthMax; length *= 2)
+        out << (length > kFirLengthMin ? " ,\n            " : "") << "[ rdfs:label \"" << length << "\" ; rdf:value "
+            << length << " ]";
     out << " ;\n";
 }
 
@@ -109,7 +112,7 @@ void WriteControlPorts(std::ostream& out, const PortLayout& layout)
                   false);
     out << "        lv2:designation lv2:latency ;\n        lv2:portProperty lv2:reportsLatency , lv2:integer ;\n"
         << "        units:unit units:frame ;\n";
-    WriteRange(out, 0, 3 * 16384, 0);
+    WriteRange(out, 0, 3 * kFirLengthMax, 0);
     out << "    ]";
     for (const ControlPort& port : kControlPorts) {
         if (!layout.Has(port.control))
@@ -131,7 +134,7 @@ void WriteBandPorts(std::ostream& out, const PortLayout& layout)
         for (int32_t b = 0; b < kBandCount; ++b) {
             WritePortHead(out, "lv2:InputPort , lv2:ControlPort", layout.BandPort(c, b), BandSymbol(layout, c, b),
                           BandName(layout, c, b), false);
-            WriteRange(out, kBandGainMinDb, kBandGainMaxDb, 0);
+            WriteRange(out, -kBandGainLimitDb, kBandGainLimitDb, 0);
             out << "        units:unit units:db ;\n    ]";
         }
 }

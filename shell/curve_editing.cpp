@@ -7,18 +7,18 @@
 #include <cmath>
 
 #include "dsp/primitives.h"
+#include "presets/gain_limits.h"
 #include "shell/editor_seam.h"
 #include "shell/plugin.h"
 
 namespace velmora {
 
 namespace {
-constexpr double kGainLimitDb = 18.0;
 
 // A stored gain: within the limits, and neither NaN nor a positive denormal.
 double StoredGain(double gainDb)
 {
-    const double clamped = std::clamp(gainDb, -kGainLimitDb, kGainLimitDb);
+    const double clamped = std::clamp(gainDb, -kBandGainLimitDb, kBandGainLimitDb);
     if (std::isnan(clamped) || (clamped > 0 && clamped < DBL_MIN))
         return 0.0;
     return clamped;
@@ -87,7 +87,7 @@ void PlugIn::LinkShift(int32_t channel, int32_t band, double gainDb)
     EqCurve& curve = channels[channel].curve;
     const double shift = gainDb - curve[static_cast<size_t>(band)];
     VecAddConstInPlace(shift, curve.data(), kBandCount);
-    VecClampInPlace(curve.data(), kBandCount, kGainLimitDb);
+    VecClampInPlace(curve.data(), kBandCount, kBandGainLimitDb);
     for (double& gain : curve)
         if (std::isnan(gain))
             gain = 0.0;

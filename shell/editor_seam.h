@@ -136,8 +136,10 @@ private:
 };
 
 // The seam while there is no editor window: it keeps the state and shows
-// nothing. No button has a state to set, so the effect sets none.
-class NoEditor final : public EditorSeam {
+// nothing. No button has a state to set, so the effect sets none. A
+// windowless stand-in for the editor derives from it and overrides what it
+// shows.
+class NoEditor : public EditorSeam {
 public:
     NativeWindow Window() override { return nullptr; }
     void ShowBypass(int32_t) override {}

@@ -6,14 +6,13 @@
 #include <cmath>
 
 #include "engine/filter_resources.h"
+#include "presets/gain_limits.h"
 #include "shell/editor_seam.h"
 #include "shell/plugin.h"
 
 namespace velmora {
 
 namespace {
-constexpr double kMasterGainLimitDb = 12.0;
-
 int32_t SmallestPowerOfTwoAtLeast(int32_t value)
 {
     int32_t power = kFirLengthMin;

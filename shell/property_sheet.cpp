@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "presets/gain_limits.h"
 #include "shell/plugin.h"
 
 namespace velmora {
@@ -33,7 +34,8 @@ constexpr PropertySpec kProperties[] = {
     {nullptr, property_kind::kInteger, 4, parameter::kCurrentChannel, Descriptor::kRange, 6.0, 1.0},
     {"FIR Resolution", property_kind::kInteger, 4, parameter::kFirResolution, Descriptor::kList, 0, 0},
     {"Algorithm", property_kind::kInteger, 4, parameter::kAlgorithm, Descriptor::kList, 0, 0},
-    {"Master Gain [dB] ", property_kind::kDouble, 8, parameter::kMasterGain, Descriptor::kRange, 12.0, -12.0},
+    {"Master Gain [dB] ", property_kind::kDouble, 8, parameter::kMasterGain, Descriptor::kRange, kMasterGainLimitDb,
+     -kMasterGainLimitDb},
     {"Mute ", property_kind::kControl, 4, parameter::kMute, Descriptor::kSwitch, 0, 0},
     {"Bypass ", property_kind::kControl, 4, parameter::kBypass, Descriptor::kSwitch, 0, 0},
     {"Pin Type", property_kind::kRaw, 60, parameter::kPinType, Descriptor::kNone, 0, 0},

@@ -74,7 +74,7 @@ StepFailure ParseRequest(Arguments& arguments, AnalyseRequest* request)
 // Runs the file through the effect up to the moment asked for, one
 // analyser frame on the panel at every tick of file time.
 StepFailure RunFile(audio::AudioSource& source, EffectRunner& runner, const AnalyseRequest& request,
-                    int32_t blockLength, ReplicaEqualizer& replica, DisplayPanel& panel)
+                    int32_t blockLength, StandaloneEqualizer& replica, DisplayPanel& panel)
 {
     const audio::AudioFileInfo& info = source.Info();
     const auto tickFrames = static_cast<int64_t>(std::llround(kAnalyserTickSeconds * info.sampleRate));
@@ -138,7 +138,7 @@ int RunAnalyse(Arguments& arguments)
         session.runner.End();
         return RunFailure(error);
     }
-    ReplicaEqualizer replica(setting);
+    StandaloneEqualizer replica(ReplicaSetting(setting), setting.curvesDb);
     DisplayPanel panel(replica, request.channel, info.sampleRate, 0);
     panel.running = true;
     panel.Display().SetSwitches(1, 1, 0, 1);

@@ -1,7 +1,5 @@
 #include "host/cli/display_panel.h"
 
-#include "engine/design.h"
-#include "engine/filter_resources.h"
 #include "host/cli/tool_module.h"
 #include "host/state_chunk.h"
 #include "widgets/module.h"
@@ -32,34 +30,18 @@ bool ReadReportedSetting(EffectRunner& runner, int32_t sampleRate, ReportedSetti
     return true;
 }
 
-ReplicaEqualizer::ReplicaEqualizer(const ReportedSetting& setting) : state_(std::make_unique<EqualizerState>())
+EqualizerSetting ReplicaSetting(const ReportedSetting& setting)
 {
-    EqualizerState& s = *state_;
-    s.bandFrequency = kBandCentreHz;
-    s.algorithm = setting.settings.algorithm == kAlgorithmBiquad ? algorithm::kBiquad : algorithm::kFir;
-    s.firLength = EffectiveFirLength(setting.settings.firLength);
-    s.firBlock = 2 * s.firLength;
-    s.highCut = setting.settings.highCut ? 1 : 0;
-    s.lowCut = setting.settings.lowCut ? 1 : 0;
-    for (int c = 0; c < kChannelCount; ++c) {
-        for (int band = 0; band < kBandCount; ++band)
-            s.channels[c].curve[static_cast<size_t>(band)] =
-                setting.curvesDb[static_cast<size_t>(c)][static_cast<size_t>(band)];
-    }
-    CreateCutFilters(s, setting.sampleRate);
-    CreateBandFilters(s);
-    // Marks every channel dirty and designs it with the active algorithm.
-    CreateFirResources(s, setting.sampleRate, *this);
+    EqualizerSetting equalizer;
+    equalizer.algorithm = setting.settings.algorithm == algorithm::kBiquad ? algorithm::kBiquad : algorithm::kFir;
+    equalizer.firLength = EffectiveFirLength(setting.settings.firLength);
+    equalizer.sampleRate = setting.sampleRate;
+    equalizer.highCut = setting.settings.highCut;
+    equalizer.lowCut = setting.settings.lowCut;
+    return equalizer;
 }
 
-ReplicaEqualizer::~ReplicaEqualizer()
-{
-    FreeFirResources(*state_);
-    FreeBandFilters(*state_);
-    FreeCutFilters(*state_);
-}
-
-DisplayPanel::DisplayPanel(ReplicaEqualizer& equalizer, int channel, double sampleRate, int32_t viewBars)
+DisplayPanel::DisplayPanel(StandaloneEqualizer& equalizer, int channel, double sampleRate, int32_t viewBars)
     : equalizer_(equalizer), channel_(channel), viewBars_(viewBars)
 {
     SetModuleInstance(ToolModule());

@@ -12,6 +12,7 @@
 
 #include "display/display_host.h"
 #include "display/display_velmora.h"
+#include "engine/standalone_equalizer.h"
 #include "host/effect_runner.h"
 #include "widgets/base_wnd.h"
 
@@ -29,29 +30,16 @@ struct ReportedSetting {
 // chunk is not the host's layout.
 bool ReadReportedSetting(EffectRunner& runner, int32_t sampleRate, ReportedSetting* setting, std::string* error);
 
-// The channels, their filters and FIR kernels as the effect builds and
-// designs them for the setting. No Process runs on them, so the host
-// bracket has nothing to exclude.
-class ReplicaEqualizer final : public ExclusiveBracket {
-public:
-    explicit ReplicaEqualizer(const ReportedSetting& setting);
-    ~ReplicaEqualizer();
-    ReplicaEqualizer(const ReplicaEqualizer&) = delete;
-    ReplicaEqualizer& operator=(const ReplicaEqualizer&) = delete;
-
-    EqualizerState& State() { return *state_; }
-    void Enter() override {}
-    void Leave() override {}
-
-private:
-    std::unique_ptr<EqualizerState> state_;
-};
+// The equalizer's switches of the reported setting, for a replica of the
+// effect's channels: StandaloneEqualizer(ReplicaSetting(s), s.curvesDb)
+// builds and designs them as the effect does.
+EqualizerSetting ReplicaSetting(const ReportedSetting& setting);
 
 // The display over the replica in a plain top-level window at the screen's
 // top-left corner, showing `channel` (0..5).
 class DisplayPanel final : public DisplayHost {
 public:
-    DisplayPanel(ReplicaEqualizer& equalizer, int channel, double sampleRate, int32_t viewBars);
+    DisplayPanel(StandaloneEqualizer& equalizer, int channel, double sampleRate, int32_t viewBars);
     ~DisplayPanel();
     DisplayPanel(const DisplayPanel&) = delete;
     DisplayPanel& operator=(const DisplayPanel&) = delete;
@@ -73,7 +61,7 @@ public:
     double masterGainDb = 0.0;
 
 private:
-    ReplicaEqualizer& equalizer_;
+    StandaloneEqualizer& equalizer_;
     int channel_;
     int32_t viewBars_;
     std::uintptr_t canvasToken_ = 0;

@@ -29,7 +29,7 @@ void SelectPresets(const EffectSlots& effect, const PresetSlots& slots)
 
 std::string AlgorithmText(const EffectSettings& settings)
 {
-    if (settings.algorithm == kAlgorithmBiquad)
+    if (settings.algorithm == algorithm::kBiquad)
         return "biquad";
     return "FIR " + std::to_string(EffectiveFirLength(settings.firLength));
 }

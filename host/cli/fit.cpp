@@ -40,9 +40,9 @@ bool ParseAlgorithm(Arguments& arguments, FitOptions* options, std::string* erro
 {
     const std::string text = arguments.Value("--algorithm", "fir");
     if (text == "fir")
-        options->request.setting.algorithm = kAlgorithmFir;
+        options->request.setting.algorithm = algorithm::kFir;
     else if (text == "biquad")
-        options->request.setting.algorithm = kAlgorithmBiquad;
+        options->request.setting.algorithm = algorithm::kBiquad;
     else {
         *error = "--algorithm: '" + text + "' is neither fir nor biquad";
         return false;
@@ -95,17 +95,17 @@ bool ReadPoints(const std::string& path, std::vector<ResponsePoint>* points, std
     return true;
 }
 
-const char* AlgorithmText(const MeasuredSetting& setting)
+const char* AlgorithmText(const EqualizerSetting& setting)
 {
-    return setting.algorithm == kAlgorithmFir ? "FIR" : "biquad";
+    return setting.algorithm == algorithm::kFir ? "FIR" : "biquad";
 }
 
 void PrintFit(const FitOptions& options, const BandFit& fit)
 {
-    const MeasuredSetting& setting = options.request.setting;
+    const EqualizerSetting& setting = options.request.setting;
     std::printf("fit of %s%s%s: %s", options.response.c_str(), options.target.empty() ? "" : " to ",
                 options.target.c_str(), AlgorithmText(setting));
-    if (setting.algorithm == kAlgorithmFir)
+    if (setting.algorithm == algorithm::kFir)
         std::printf(" %d taps", setting.firLength);
     std::printf(" at %d Hz%s%s, gains within +-%g dB, %d iterations\n", setting.sampleRate,
                 setting.highCut ? ", high cut" : "", setting.lowCut ? ", low cut" : "", options.request.maxGainDb,
@@ -199,12 +199,12 @@ bool SavePreset(const FitOptions& options, const EqCurve& gains, std::string* er
 
 bool WritePicture(const FitOptions& options, const FitCurves& curves, const BandFit& fit, std::string* error)
 {
-    const MeasuredSetting& setting = options.request.setting;
+    const EqualizerSetting& setting = options.request.setting;
     char residual[96];
     std::snprintf(residual, sizeof residual, " at %d Hz, residual %.2f dB rms", setting.sampleRate,
                   WholeResidual(fit).rmsDb);
     std::string title = "fit of " + options.response + ": " + AlgorithmText(setting);
-    if (setting.algorithm == kAlgorithmFir)
+    if (setting.algorithm == algorithm::kFir)
         title += " " + std::to_string(setting.firLength) + " taps";
     title += residual;
     files::SafeOutput output;

@@ -9,13 +9,12 @@
 #include "engine/equalizer_state.h"
 #include "host/files/input_file.h"
 #include "presets/curve_exchange.h"
+#include "presets/gain_limits.h"
 
 namespace velmora::host::cli {
 
 namespace {
 
-constexpr double kBandGainLimitDb = 18.0;
-constexpr double kMasterGainLimitDb = 12.0;
 constexpr int64_t kBlockLengthMax = 1 << 20;
 
 std::string Trimmed(const std::string& text)
@@ -216,9 +215,9 @@ bool ParseSettingOptions(Arguments& arguments, ProcessOptions* options, std::str
     options->plugin = arguments.Value("--plugin", DefaultPluginPath());
     if (auto text = arguments.Optional("--algorithm")) {
         if (*text == "fir")
-            settings.algorithm = kAlgorithmFir;
+            settings.algorithm = algorithm::kFir;
         else if (*text == "biquad")
-            settings.algorithm = kAlgorithmBiquad;
+            settings.algorithm = algorithm::kBiquad;
         else {
             *error = "--algorithm: '" + *text + "' is neither fir nor biquad";
             return false;

@@ -32,7 +32,7 @@ struct ResponseRow {
 };
 
 // One row a used point of the response grid.
-std::vector<ResponseRow> ResponseRows(ReplicaEqualizer& replica, int channel, double sampleRate)
+std::vector<ResponseRow> ResponseRows(StandaloneEqualizer& replica, int channel, double sampleRate)
 {
     EqualizerState& state = replica.State();
     ResponseCurves curves(state.bandFrequency);
@@ -94,7 +94,7 @@ int RunResponse(Arguments& arguments)
     ReportedSetting setting;
     if (const StepFailure failure = session.Read(options, sampleRate, 1, &setting))
         return *failure;
-    ReplicaEqualizer replica(setting);
+    StandaloneEqualizer replica(ReplicaSetting(setting), setting.curvesDb);
     const std::vector<ResponseRow> rows = ResponseRows(replica, channel, sampleRate);
     if (csvPath.empty() && pngPath.empty())
         PrintRows(rows, channel);

@@ -141,15 +141,16 @@ std::string SettingText(const ShownSetting& setting)
 std::string SettingJson(const ShownSetting& setting)
 {
     const EffectSettings& reported = setting.reported;
-    std::string text = "{\n  \"algorithm\": " + JsonString(reported.algorithm == kAlgorithmBiquad ? "biquad" : "fir") +
-                       ",\n  \"firLength\": " + std::to_string(EffectiveFirLength(reported.firLength)) +
-                       ",\n  \"masterGainDb\": " + JsonNumber(reported.masterGainDb) +
-                       ",\n  \"mute\": " + (reported.mute ? "true" : "false") +
-                       ",\n  \"bypass\": " + (setting.record.bypass != 0 ? "true" : "false") +
-                       ",\n  \"highCut\": " + (setting.record.highCut != 0 ? "true" : "false") +
-                       ",\n  \"lowCut\": " + (setting.record.lowCut != 0 ? "true" : "false") +
-                       ",\n  \"groups\": {\"A\": " + MembersJson(setting.record.groupA) +
-                       ", \"B\": " + MembersJson(setting.record.groupB) + "},\n  \"bandCentresHz\": [";
+    std::string text =
+        "{\n  \"algorithm\": " + JsonString(reported.algorithm == algorithm::kBiquad ? "biquad" : "fir") +
+        ",\n  \"firLength\": " + std::to_string(EffectiveFirLength(reported.firLength)) +
+        ",\n  \"masterGainDb\": " + JsonNumber(reported.masterGainDb) +
+        ",\n  \"mute\": " + (reported.mute ? "true" : "false") +
+        ",\n  \"bypass\": " + (setting.record.bypass != 0 ? "true" : "false") +
+        ",\n  \"highCut\": " + (setting.record.highCut != 0 ? "true" : "false") +
+        ",\n  \"lowCut\": " + (setting.record.lowCut != 0 ? "true" : "false") +
+        ",\n  \"groups\": {\"A\": " + MembersJson(setting.record.groupA) +
+        ", \"B\": " + MembersJson(setting.record.groupB) + "},\n  \"bandCentresHz\": [";
     for (size_t band = 0; band < kBandCentreHz.size(); ++band)
         text += (band == 0 ? "" : ", ") + JsonNumber(kBandCentreHz[band]);
     text += "],\n  \"channels\": [";

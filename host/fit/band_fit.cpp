@@ -43,7 +43,7 @@ Residual Accumulate(const BandFit& fit, double lowHz, double highHz)
 
 fit::Problem ProblemFor(const BandFit& bandFit, const FitRequest& request)
 {
-    const double limit = std::min(std::fabs(request.maxGainDb), 18.0);
+    const double limit = std::min(std::fabs(request.maxGainDb), kBandGainLimitDb);
     fit::Problem problem;
     problem.wanted = bandFit.wantedDb;
     problem.weight.assign(bandFit.wantedDb.size(), 1.0 / static_cast<double>(bandFit.wantedDb.size()));

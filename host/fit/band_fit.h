@@ -11,12 +11,13 @@
 
 #include "engine/measured_equalizer.h"
 #include "presets/curve_exchange.h"
+#include "presets/gain_limits.h"
 
 namespace velmora::host {
 
 struct FitRequest {
-    MeasuredSetting setting;
-    double maxGainDb = 18.0;  // the gains stay within +-maxGainDb (at most 18)
+    EqualizerSetting setting;
+    double maxGainDb = kBandGainLimitDb;  // the gains stay within +-maxGainDb (at most the band limit)
 };
 
 inline constexpr double kFitLowHz = 20.0;

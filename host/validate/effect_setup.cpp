@@ -13,7 +13,7 @@ CurveDb ZigzagCurve()
 void ApplySettings(ValidationEffect& effect, const EffectSettings& settings)
 {
     effect.SetInt(parameter::kAlgorithm, settings.algorithm);
-    if (settings.algorithm == kAlgorithmFir)
+    if (settings.algorithm == algorithm::kFir)
         effect.SetInt(parameter::kFirResolution, settings.firLength);
     for (int32_t channel = 1; channel <= kChannels; ++channel) {
         effect.SetInt(parameter::kCurrentChannel, channel);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kGroup = "parameters";
 constexpr int kWriteEveryFrames = 32;
-constexpr int32_t kViewBarsIndex = 11;
 
 HostConfig Config()
 {
@@ -34,7 +33,7 @@ void Defaults(const PluginModule& module, Check& check)
     const Expected ints[] = {
         {parameter::kBypass, 0},           {parameter::kMute, 0},      {parameter::kLinkBands, 0},
         {parameter::kCurrentChannel, 1},   {parameter::kAlgorithm, 0}, {parameter::kPreset, chunk::kNoPreset},
-        {parameter::kFirResolution, 4096}, {kViewBarsIndex, 0},        {parameter::kFftFloor, -80}};
+        {parameter::kFirResolution, 4096}, {parameter::kViewBars, 0},  {parameter::kFftFloor, -80}};
     for (const Expected& expected : ints) {
         int32_t got = INT32_MIN;
         effect.GetInt(expected.index, &got);

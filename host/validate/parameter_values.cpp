@@ -15,8 +15,6 @@ constexpr double kGainLimitDb = 12.0;
 constexpr double kBandLimitDb = 18.0;
 constexpr int32_t kFloorMinDb = -200;
 constexpr int32_t kFloorMaxDb = -20;
-constexpr int32_t kIndexViewBars = 11;
-constexpr int32_t kIndexFlatten = 8;
 constexpr int32_t kBuiltInPresets = 4;
 
 ParameterWrite Int(int32_t index, int32_t value, bool valid)
@@ -95,7 +93,7 @@ std::vector<ParameterWrite> ValidWrites()
 {
     std::vector<ParameterWrite> writes;
     for (int32_t index :
-         {parameter::kBypass, parameter::kMute, parameter::kLinkBands, parameter::kAlgorithm, kIndexViewBars})
+         {parameter::kBypass, parameter::kMute, parameter::kLinkBands, parameter::kAlgorithm, parameter::kViewBars})
         for (int32_t value : {1, 0})
             writes.push_back(Int(index, value, true));
     for (double gainDb : {-12.0, -6.5, 0.0, 3.25, 12.0})
@@ -130,7 +128,7 @@ std::vector<ParameterWrite> InvalidWrites()
     mixed[29] = -kInfinity;
     writes.push_back(Curve(mixed, false));
     ParameterWrite flatten;
-    flatten.index = kIndexFlatten;
+    flatten.index = parameter::kFlatten;
     flatten.kind = ValueKind::kNone;
     writes.push_back(flatten);
     for (int32_t unknown : {-1, 13, kIntMax})

@@ -68,7 +68,7 @@ std::string CaseName(const MatrixCase& c)
     char text[160];
     std::snprintf(text, sizeof text, "%d Hz, block %d%s, %s, %s%s", c.rate, c.blocks.runBlock,
                   c.blocks.runBlock != c.blocks.startBlock ? " (started with 512)" : "", PinSampleFormatName(c.format),
-                  c.algorithm == kAlgorithmFir ? "FIR 4096" : "biquad", c.cuts ? ", cut filters" : "");
+                  c.algorithm == algorithm::kFir ? "FIR 4096" : "biquad", c.cuts ? ", cut filters" : "");
     return text;
 }
 
@@ -209,7 +209,7 @@ private:
     void RunSilence(ValidationEffect& effect)
     {
         const int64_t block = case_.blocks.runBlock;
-        const bool iir = case_.algorithm == kAlgorithmBiquad || case_.cuts;
+        const bool iir = case_.algorithm == algorithm::kBiquad || case_.cuts;
         const int64_t tail =
             derivedLatency_ + kFirLength + (iir ? static_cast<int64_t>(kIirTailSeconds * case_.rate) : 0);
         const int64_t quietWanted = std::max<int64_t>(block, 2 * kFirLength);

@@ -29,13 +29,15 @@ struct Mode {
 };
 
 const Mode kModes[] = {
-    {"FIR, aligned blocks", kAlgorithmFir, 1024, 2048, 2048, PinSampleFormat::kFloat64, false, false, false},
-    {"FIR, unaligned blocks", kAlgorithmFir, 4096, 1000, 1000, PinSampleFormat::kInt16, false, false, false},
-    {"FIR, blocks longer than at Start", kAlgorithmFir, 256, 512, 1500, PinSampleFormat::kFloat32, false, false, false},
-    {"biquad with cut filters", kAlgorithmBiquad, 4096, 64, 64, PinSampleFormat::kInt32, false, false, true},
-    {"bypass, both algorithms' delay lines", kAlgorithmBiquad, 4096, 17, 17, PinSampleFormat::kInt8, true, false, true},
-    {"FIR bypassed", kAlgorithmFir, 2048, 512, 512, PinSampleFormat::kFloat64, true, false, false},
-    {"mute", kAlgorithmFir, 4096, 512, 512, PinSampleFormat::kFloat64, false, true, false},
+    {"FIR, aligned blocks", algorithm::kFir, 1024, 2048, 2048, PinSampleFormat::kFloat64, false, false, false},
+    {"FIR, unaligned blocks", algorithm::kFir, 4096, 1000, 1000, PinSampleFormat::kInt16, false, false, false},
+    {"FIR, blocks longer than at Start", algorithm::kFir, 256, 512, 1500, PinSampleFormat::kFloat32, false, false,
+     false},
+    {"biquad with cut filters", algorithm::kBiquad, 4096, 64, 64, PinSampleFormat::kInt32, false, false, true},
+    {"bypass, both algorithms' delay lines", algorithm::kBiquad, 4096, 17, 17, PinSampleFormat::kInt8, true, false,
+     true},
+    {"FIR bypassed", algorithm::kFir, 2048, 512, 512, PinSampleFormat::kFloat64, true, false, false},
+    {"mute", algorithm::kFir, 4096, 512, 512, PinSampleFormat::kFloat64, false, true, false},
 };
 
 EffectSettings SettingsOf(const Mode& mode)

@@ -27,7 +27,7 @@ std::vector<std::string> BrokenGroupingInvariants(const ChannelGrouping& groupin
 // The members of a group share one curve.
 bool SharesOneCurve(const PlugIn& effect, const ChannelGroup& group);
 
-class GroupingModel final : public EditorSeam, public ChannelButtonsPort, public KnobMarksPort {
+class GroupingModel final : public NoEditor, public ChannelButtonsPort, public KnobMarksPort {
 public:
     explicit GroupingModel(PlugIn& effect);
     ~GroupingModel();
@@ -70,29 +70,12 @@ public:
     int32_t KnobFrameCount(int32_t) const override { return kKnobFrames; }
     void ShowKnobFrame(int32_t band, int32_t frame) override { knobFrames[band] = frame; }
 
-    // EditorSeam: the button calls reach the model, the rest shows nothing.
-    NativeWindow Window() override { return nullptr; }
-    void ShowBypass(int32_t) override {}
-    void ShowLinkBands(int32_t) override {}
-    void ShowMasterGain(double) override {}
-    void ShowCurrentCurve() override {}
+    // EditorSeam: the button calls reach the model; the rest shows nothing,
+    // as with no editor.
     bool IsGroupEditing() override { return grouping.groupMode != 0; }
     int ChannelButtonStateCount(int) override { return kButtonFrames; }
     void SetChannelButtonState(int channel, int32_t state) override { ShowButtonState(channel, state); }
     void RefreshChannelButtons() override { grouping.RefreshChannelButtons(); }
-    void ShowCutSwitches(int32_t, int32_t) override {}
-    void DisplaySwitchesChanged() override {}
-    void RefreshResponse(int) override {}
-    void ShowBandBars(bool, int) override {}
-    void AlgorithmChanged() override {}
-    void FirResolutionChanged() override {}
-    void SampleRateChanged(double) override {}
-    void AnalyserFrame(bool) override {}
-    void StartAnalyser() override {}
-    void StopAnalyser() override {}
-    void ShowMessage(bool, const char*, const char*) override {}
-    void PresetListChanged() override {}
-    void PresetRowRenamed(int32_t) override {}
 
     static constexpr int32_t kButtonFrames = 6;
     static constexpr int32_t kKnobFrames = 2;

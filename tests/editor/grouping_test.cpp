@@ -169,25 +169,21 @@ struct Row {
 };
 
 // Channels are 0-based below; the events name the buttons 1..6 as the user
-// sees them.
+// sees them. Group A of buttons 1 and 3 with SHIFT still held, and the same
+// group once SHIFT is up, end several gestures.
+const Expect kGroupOf1And3Held{.groupA = {0, 2},
+                               .buttons = {1, 0, 1, 0, 0, 0},
+                               .copies = {{0, 2}},
+                               .selected = {0},
+                               .groupMode = 1,
+                               .shiftStartState = 1};
+const Expect kGroupOf1And3Kept{
+    .groupA = {0, 2}, .buttons = {3, 0, 0, 0, 0, 0}, .copies = {{0, 2}}, .selected = {0}, .shiftStartState = 1};
+
 const Row kRows[] = {
-    {"usual gesture: pending current channel and a click form group A",
-     {},
-     "W3",
-     {.groupA = {0, 2},
-      .buttons = {1, 0, 1, 0, 0, 0},
-      .copies = {{0, 2}},
-      .selected = {0},
-      .groupMode = 1,
-      .shiftStartState = 1}},
-    {"usual gesture ended by SHIFT up keeps the group",
-     {},
-     "W3w",
-     {.groupA = {0, 2}, .buttons = {3, 0, 0, 0, 0, 0}, .copies = {{0, 2}}, .selected = {0}, .shiftStartState = 1}},
-    {"the same gesture with SHIFT on the editor window",
-     {},
-     "S3s",
-     {.groupA = {0, 2}, .buttons = {3, 0, 0, 0, 0, 0}, .copies = {{0, 2}}, .selected = {0}, .shiftStartState = 1}},
+    {"usual gesture: pending current channel and a click form group A", {}, "W3", kGroupOf1And3Held},
+    {"usual gesture ended by SHIFT up keeps the group", {}, "W3w", kGroupOf1And3Kept},
+    {"the same gesture with SHIFT on the editor window", {}, "S3s", kGroupOf1And3Kept},
     {"further clicks on free channels join group A with its curve",
      {},
      "W35",
@@ -281,15 +277,7 @@ const Row kRows[] = {
      {},
      "WF3",
      {.buttons = {0, 0, 3, 0, 0, 0}, .selected = {2}, .shiftStartState = 3, .current = 2}},
-    {"focus to another channel button keeps grouping",
-     {},
-     "Wf3",
-     {.groupA = {0, 2},
-      .buttons = {1, 0, 1, 0, 0, 0},
-      .copies = {{0, 2}},
-      .selected = {0},
-      .groupMode = 1,
-      .shiftStartState = 1}},
+    {"focus to another channel button keeps grouping", {}, "Wf3", kGroupOf1And3Held},
     {"outside grouping the current button toggles red and green",
      {},
      "1",

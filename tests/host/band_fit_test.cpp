@@ -9,11 +9,11 @@
 namespace velmora::host {
 namespace {
 
-MeasuredSetting FirSetting()
+EqualizerSetting FirSetting()
 {
     return {algorithm::kFir, 4096, 48000, false, false};
 }
-MeasuredSetting BiquadSetting()
+EqualizerSetting BiquadSetting()
 {
     return {algorithm::kBiquad, kFirLengthDefault, 48000, false, false};
 }
@@ -36,7 +36,7 @@ std::vector<ResponsePoint> Points(const std::vector<double>& hz, const std::vect
 
 // What a measurement of a device whose response is the negated real
 // response of `curve` would show: fitting it must give `curve` back.
-std::vector<ResponsePoint> NegatedRealResponse(const MeasuredSetting& setting, const EqCurve& curve)
+std::vector<ResponsePoint> NegatedRealResponse(const EqualizerSetting& setting, const EqCurve& curve)
 {
     MeasuredEqualizer equalizer(setting);
     // Dense enough that every grid cell's mean is the curve's own.
@@ -58,7 +58,7 @@ EqCurve RandomCurve(unsigned seed, double limitDb)
     return curve;
 }
 
-FitRequest RequestFor(const MeasuredSetting& setting, double maxGainDb = 18.0)
+FitRequest RequestFor(const EqualizerSetting& setting, double maxGainDb = 18.0)
 {
     return {setting, maxGainDb};
 }
@@ -75,7 +75,7 @@ TEST(BandFit, NegatedRealResponseOfARandomCurveGivesTheCurveBack)
 {
     const struct {
         const char* name;
-        MeasuredSetting setting;
+        EqualizerSetting setting;
     } cases[] = {{"FIR 4096", FirSetting()}, {"biquad", BiquadSetting()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +99,7 @@ TEST(BandFit, ABellAtABandCentreFitsThatBandAlone)
         bell.push_back(BellDb(f, 1000.0, 9.0));
     const std::vector<ResponsePoint> flat = {{20.0, 0.0}, {20000.0, 0.0}};
     const std::vector<ResponsePoint> target = Points(hz, bell);
-    for (const MeasuredSetting& setting : {FirSetting(), BiquadSetting()}) {
+    for (const EqualizerSetting& setting : {FirSetting(), BiquadSetting()}) {
         const BandFit fit = FitBands(flat, &target, RequestFor(setting));
         ASSERT_TRUE(fit.ok);
         // The bell is not exactly either algorithm's band shape, so the
@@ -144,7 +144,7 @@ TEST(BandFit, ANotchNarrowerThanABandLeavesAResidualNotRingingBands)
         db.push_back(std::fabs(std::log2(f / 1000.0)) < 1.0 / 24.0 ? -24.0 : 0.0);
     const std::vector<ResponsePoint> flat = {{20.0, 0.0}, {20000.0, 0.0}};
     const std::vector<ResponsePoint> target = Points(hz, db);
-    for (const MeasuredSetting& setting : {FirSetting(), BiquadSetting()}) {
+    for (const EqualizerSetting& setting : {FirSetting(), BiquadSetting()}) {
         const BandFit fit = FitBands(flat, &target, RequestFor(setting));
         ASSERT_TRUE(fit.ok);
         // The notch's band goes down part of the way, its neighbours answer

@@ -66,7 +66,7 @@ TEST_F(EffectRunnerTest, TheHostAnswersOpcodes8_11And17AsTheRunIsConfigured)
 TEST_F(EffectRunnerTest, WritesEveryParameterInItsRepresentationBeforeStart)
 {
     EffectSettings settings;
-    settings.algorithm = kAlgorithmFir;
+    settings.algorithm = algorithm::kFir;
     settings.firLength = 2048;
     for (size_t c = 0; c < kEffectChannels; ++c)
         for (size_t b = 0; b < kBandCount; ++b)
@@ -84,7 +84,7 @@ TEST_F(EffectRunnerTest, WritesEveryParameterInItsRepresentationBeforeStart)
         indices.push_back(p.index);
     EXPECT_EQ(indices, (std::vector<int32_t>{5, 9, 4, 7, 4, 7, 4, 7, 4, 7, 4, 7, 4, 7, 4, 3, 1, 0, 10}));
     ASSERT_EQ(written.size(), indices.size());
-    EXPECT_EQ(Int32Of(written[0].value), kAlgorithmFir);
+    EXPECT_EQ(Int32Of(written[0].value), algorithm::kFir);
     EXPECT_EQ(Int32Of(written[1].value), 2048);
     for (int channel = 1; channel <= 6; ++channel) {
         const RecordedParameter& current = written[static_cast<size_t>(2 * channel)];
@@ -115,11 +115,11 @@ TEST_F(EffectRunnerTest, WritesEveryParameterInItsRepresentationBeforeStart)
 TEST_F(EffectRunnerTest, TheBiquadRunLeavesTheDisabledFirResolutionAlone)
 {
     EffectSettings settings;
-    settings.algorithm = kAlgorithmBiquad;
+    settings.algorithm = algorithm::kBiquad;
     RecordingEffect& effect = Begin(settings);
     ASSERT_FALSE(effect.parameters.empty());
     EXPECT_EQ(effect.parameters[0].index, parameter::kAlgorithm);
-    EXPECT_EQ(Int32Of(effect.parameters[0].value), kAlgorithmBiquad);
+    EXPECT_EQ(Int32Of(effect.parameters[0].value), algorithm::kBiquad);
     for (const RecordedParameter& p : effect.parameters)
         EXPECT_NE(p.index, parameter::kFirResolution);
 }
@@ -221,18 +221,18 @@ struct LatencyCase {
 TEST(LatencySamples, FollowsTheProcessingPathForEveryMode)
 {
     const LatencyCase cases[] = {
-        {kAlgorithmFir, 4096, 1024, false, false, false, 6144},  // unaligned: N + N/2
-        {kAlgorithmFir, 4096, 4096, false, false, false, 2048},  // aligned: N/2
-        {kAlgorithmFir, 4096, 8192, false, false, false, 2048},
-        {kAlgorithmFir, 3000, 4096, false, false, false, 2048},  // raised to 4096
-        {kAlgorithmFir, 256, 1000, false, false, false, 384},
-        {kAlgorithmFir, 100000, 16384, false, false, false, 8192},  // clamped to 16384
-        {kAlgorithmFir, 4096, 4096, true, true, false, 2056},   // bypassed cut filter: 8 more
-        {kAlgorithmFir, 4096, 4096, false, true, true, 2048},   // running cut filters add none
-        {kAlgorithmBiquad, 4096, 1024, false, false, false, 0},
-        {kAlgorithmBiquad, 4096, 1024, false, true, true, 0},
-        {kAlgorithmBiquad, 4096, 1024, true, false, false, 60},
-        {kAlgorithmBiquad, 4096, 1024, true, true, true, 76},
+        {algorithm::kFir, 4096, 1024, false, false, false, 6144},  // unaligned: N + N/2
+        {algorithm::kFir, 4096, 4096, false, false, false, 2048},  // aligned: N/2
+        {algorithm::kFir, 4096, 8192, false, false, false, 2048},
+        {algorithm::kFir, 3000, 4096, false, false, false, 2048},  // raised to 4096
+        {algorithm::kFir, 256, 1000, false, false, false, 384},
+        {algorithm::kFir, 100000, 16384, false, false, false, 8192},  // clamped to 16384
+        {algorithm::kFir, 4096, 4096, true, true, false, 2056},       // bypassed cut filter: 8 more
+        {algorithm::kFir, 4096, 4096, false, true, true, 2048},       // running cut filters add none
+        {algorithm::kBiquad, 4096, 1024, false, false, false, 0},
+        {algorithm::kBiquad, 4096, 1024, false, true, true, 0},
+        {algorithm::kBiquad, 4096, 1024, true, false, false, 60},
+        {algorithm::kBiquad, 4096, 1024, true, true, true, 76},
     };
     for (const LatencyCase& c : cases) {
         EffectSettings settings;

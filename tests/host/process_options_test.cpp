@@ -44,7 +44,7 @@ TEST(ProcessOptions, ReadsEverySettingIntoTheEffectSettings)
     EXPECT_EQ(options.input, "in.wav");
     EXPECT_EQ(options.output, "out.wav");
     EXPECT_EQ(options.plugin, "p.so");
-    EXPECT_EQ(s.algorithm, kAlgorithmBiquad);
+    EXPECT_EQ(s.algorithm, algorithm::kBiquad);
     EXPECT_EQ(s.firLength, 3000);
     EXPECT_EQ(s.blockLength, 480);
     EXPECT_TRUE(options.blockGiven);
@@ -64,7 +64,7 @@ TEST(ProcessOptions, DefaultsAreAFlatFirRunOnFloat64Pins)
     ProcessOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"a.wav", "b.wav"}, &options, &error)) << error;
-    EXPECT_EQ(options.settings.algorithm, kAlgorithmFir);
+    EXPECT_EQ(options.settings.algorithm, algorithm::kFir);
     EXPECT_EQ(options.settings.firLength, 4096);
     // The tool's block is a multiple of every FIR resolution (256..16384).
     EXPECT_EQ(options.settings.blockLength, 16384);
