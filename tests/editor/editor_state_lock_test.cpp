@@ -170,10 +170,18 @@ protected:
 
     void TearDown() override
     {
+        headless::SetMessageSpy(nullptr);
         if (effect != nullptr)
             host.DestroyEffect(module, effect);
         headless::Pump();
         HeadlessWidgetTest::TearDown();
+    }
+
+    // Read in one hold of the lock, as every change is made.
+    bool GroupsShareTheirCurves() const
+    {
+        const EditorSeam::Access state = effect->editor->Lock();
+        return SharesOneCurve(*effect, state->groupA) && SharesOneCurve(*effect, state->groupB);
     }
 
     std::string SetupPath(int setting) const { return folder.Path("setting" + std::to_string(setting) + ".dat"); }
@@ -280,13 +288,22 @@ protected:
 };
 
 // The host loads, edits and saves on its thread while the user forms,
-// joins and leaves groups on the window's. Every chunk saved meanwhile has
-// each group with one curve; afterwards the buttons, the groups and the
-// pending list agree, and a last load from the host leaves exactly its
-// groups, each with its one curve, and the buttons showing them.
+// joins and leaves groups on the window's. Every chunk saved meanwhile, and
+// the effect whenever the window handles a message (the window then holds
+// no lock, so each side's change is whole), has each group with one curve;
+// afterwards the buttons, the groups and the pending list agree, and a last
+// load from the host leaves exactly its groups, each with its one curve,
+// and the buttons showing them.
 TEST_F(EditorStateLockTest, HostLoadsWhileTheUserGroups)
 {
     std::vector<std::string> unshared;
+    int messagesSeen = 0;
+    int unsharedAtAMessage = 0;
+    headless::SetMessageSpy([&](const headless::MessageRecord&) {
+        ++messagesSeen;
+        if (!GroupsShareTheirCurves())
+            ++unsharedAtAMessage;
+    });
     std::atomic<bool> done{false};
     std::atomic<int> gestures{0};
     std::thread hostThread([&] {
@@ -300,8 +317,11 @@ TEST_F(EditorStateLockTest, HostLoadsWhileTheUserGroups)
     }
     hostThread.join();
     headless::Pump();
+    headless::SetMessageSpy(nullptr);
     RecordProperty("gestures", gestures.load());
     EXPECT_TRUE(unshared.empty()) << unshared.front();
+    EXPECT_GT(messagesSeen, 0);
+    EXPECT_EQ(unsharedAtAMessage, 0) << "a group's members held different curves while the window handled a message";
     const std::vector<std::string> broken = BrokenInvariants();
     EXPECT_TRUE(broken.empty()) << broken.front();
 
