@@ -102,8 +102,7 @@ void DesignBiquadEq(EqualizerState& state, int32_t sampleRate, int channel, Excl
         target.dirty = 0;
         const EqCurve curve = bracket.DesignCurve(target);
         for (int band = 0; band < kBandCount; ++band) {
-            const design::BiquadTaps taps =
-                design::BandTaps(band, state.bandFrequency[band], curve[band], sampleRate);
+            const design::BiquadTaps taps = design::BandTaps(band, state.bandFrequency[band], curve[band], sampleRate);
             if (target.bandFilter[band] != nullptr)
                 IirSetTaps(taps.data(), target.bandFilter[band]);
         }

@@ -166,8 +166,7 @@ private:
     void StoreSetupChannels(const SetupRecord& record);
     // The channels a change made on `channel` applies to; returns the count
     // and whether a group was used.
-    int CurveTargets(const EditorState& state, int32_t channel, int32_t (&targets)[kChannelCount],
-                     bool* grouped) const;
+    int CurveTargets(const EditorState& state, int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const;
     // The parts of the curve routines done while the editor-side lock is held.
     int32_t ApplyPreset(const EditorState& state, int32_t preset, int32_t channel);
     void SetBandOf(const BandSelection& selection, int32_t channel, int32_t band, double gainDb);
