@@ -36,7 +36,8 @@ bool IsMember(const ChannelGroup& group, int32_t channel)
 }
 }  // namespace
 
-int PlugIn::CurveTargets(const EditorState& state, int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const
+int PlugIn::CurveTargets(const EditorState& state, int32_t channel, int32_t (&targets)[kChannelCount],
+                         bool* grouped) const
 {
     const ChannelGroup* group = nullptr;
     if (IsMember(state.groupA, channel))
