@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "dsp/bands.h"
+#include "engine/channel_state.h"
 #include "host/effect_slots.h"
 #include "host/host.h"
 
 namespace velmora::host {
 
-inline constexpr int kEffectChannels = 6;
+inline constexpr int kEffectChannels = kChannelCount;
 inline constexpr int kDisplaySwitches = 4;
-using CurveDb = std::array<double, kBandCount>;
+using CurveDb = EqCurve;
 
 namespace chunk {
 inline constexpr size_t kSize = 1592;
@@ -32,7 +33,7 @@ inline constexpr size_t kGroupB = 1540;
 inline constexpr size_t kHighCut = 1568;
 inline constexpr size_t kLowCut = 1572;
 inline constexpr size_t kDisplaySwitch = 1576;
-inline constexpr int32_t kNoPreset = -99;
+inline constexpr int32_t kNoPreset = velmora::kNoPreset;
 }  // namespace chunk
 
 inline constexpr int32_t kUnusedMember = -1;

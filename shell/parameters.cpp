@@ -6,21 +6,12 @@
 #include <cmath>
 
 #include "engine/filter_resources.h"
+#include "engine/fir_length.h"
 #include "presets/gain_limits.h"
 #include "shell/editor_seam.h"
 #include "shell/plugin.h"
 
 namespace velmora {
-
-namespace {
-int32_t SmallestPowerOfTwoAtLeast(int32_t value)
-{
-    int32_t power = kFirLengthMin;
-    while (power < value)
-        power *= 2;
-    return power;
-}
-}  // namespace
 
 int32_t PlugIn::SetBypass(int32_t value)
 {
@@ -152,7 +143,7 @@ int32_t PlugIn::SetFirResolution(int32_t length)
     {
         ScopedExclusive section(exclusive);
         FreeFirResources(*this);
-        firLength = SmallestPowerOfTwoAtLeast(std::clamp(length, kFirLengthMin, kFirLengthMax));
+        firLength = EffectiveFirLength(length);
         firBlock = 2 * firLength;
         CreateFirResources(*this, sampleRate, exclusive);
         // While running, the work buffers in use decide: a pin change may have

@@ -38,6 +38,8 @@ PlugIn::PlugIn(HostCallback hostCallback, intptr_t hostArgument, NativeWindow pa
     CreateCutFilters(*this, sampleRate);
     CreateBandFilters(*this);
     CreateFirResources(*this, sampleRate, exclusive);
+    // Only an editor's display reads the analyser histories.
+    analyserInUse = 0;
     editorWindow_ = MakeEditor(*this, parentWindow, static_cast<double>(sampleRate));
 }
 
@@ -153,12 +155,14 @@ void PlugIn::AttachEditor(EditorSeam& seam)
 {
     *seam.Lock() = editor->Snapshot();
     editor = &seam;
+    analyserInUse = 1;
 }
 
 void PlugIn::DetachEditor()
 {
     *noEditor.Lock() = editor->Snapshot();
     editor = &noEditor;
+    analyserInUse = 0;
 }
 
 NativeWindow PlugIn::GetEditorWindow()

@@ -20,6 +20,7 @@
 #include "host/cli/host_sample_scale.h"
 #include "host/cli/linked_effect.h"
 #include "host/cli/process_options.h"
+#include "host/cli/rate_option.h"
 #include "host/cli/tool_module.h"
 #include "host/files/safe_output.h"
 #include "shell/plugin.h"
@@ -33,9 +34,6 @@ namespace {
 
 using namespace platform;
 
-constexpr int64_t kRateMin = 8000;
-constexpr int64_t kRateMax = 384000;
-constexpr int64_t kDefaultRate = 44100;
 
 enum class Popup { kNone, kPresetList, kSaveMenu };
 
@@ -70,8 +68,8 @@ StepFailure ParseRequest(Arguments& arguments, EditorRequest* request)
         request->channel = static_cast<int>(channel) - 1;
     }
     if (auto text = arguments.Optional("--rate")) {
-        int64_t rate = kDefaultRate;
-        if (!ParseInteger("--rate", *text, kRateMin, kRateMax, &rate, &error))
+        int64_t rate = kDefaultRateHz;
+        if (!ParseInteger("--rate", *text, kRateMinHz, kRateMaxHz, &rate, &error))
             return UsageError(error);
         request->rate = static_cast<int32_t>(rate);
     }
@@ -89,13 +87,13 @@ StepFailure ParseRequest(Arguments& arguments, EditorRequest* request)
 // runs with.
 struct AnalysedInput {
     std::unique_ptr<audio::AudioSource> source;
-    int32_t sampleRate = static_cast<int32_t>(kDefaultRate);
+    int32_t sampleRate = kDefaultRateHz;
     int channels = kEffectChannels;
 };
 
 StepFailure OpenAnalysedInput(const EditorRequest& request, AnalysedInput* input)
 {
-    input->sampleRate = request.rate.value_or(static_cast<int32_t>(kDefaultRate));
+    input->sampleRate = request.rate.value_or(kDefaultRateHz);
     if (request.analysed.empty())
         return std::nullopt;
     std::string error;

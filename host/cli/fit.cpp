@@ -10,6 +10,7 @@
 #include "host/cli/commands.h"
 #include "host/cli/fit_picture.h"
 #include "host/cli/process_options.h"
+#include "host/cli/rate_option.h"
 #include "host/effect_runner.h"
 #include "host/effect_setting.h"
 #include "host/files/input_file.h"
@@ -21,8 +22,6 @@
 namespace velmora::host::cli {
 namespace {
 
-constexpr int32_t kFitRateMin = 8000;
-constexpr int32_t kFitRateMax = 384000;
 constexpr int32_t kFitRateDefault = 48000;
 
 struct FitOptions {
@@ -54,7 +53,7 @@ bool ParseAlgorithm(Arguments& arguments, FitOptions* options, std::string* erro
     options->request.setting.firLength = EffectiveFirLength(static_cast<int32_t>(firLength));
     int64_t rate = kFitRateDefault;
     if (auto text3 = arguments.Optional("--rate"))
-        if (!ParseInteger("--rate", *text3, kFitRateMin, kFitRateMax, &rate, error))
+        if (!ParseInteger("--rate", *text3, kRateMinHz, kRateMaxHz, &rate, error))
             return false;
     options->request.setting.sampleRate = static_cast<int32_t>(rate);
     options->request.setting.highCut = arguments.Flag("--high-cut");

@@ -15,14 +15,11 @@
 #include "host/cli/effect_preparation.h"
 #include "host/cli/effect_session.h"
 #include "host/cli/process_options.h"
+#include "host/cli/rate_option.h"
 
 namespace velmora::host::cli {
 
 namespace {
-
-constexpr int64_t kRateMin = 8000;
-constexpr int64_t kRateMax = 384000;
-constexpr int64_t kDefaultRate = 44100;
 
 struct ResponseRow {
     double hz;
@@ -75,12 +72,12 @@ int RunResponse(Arguments& arguments)
     const std::string pngPath = arguments.Value("--png");
     std::string error;
     int64_t channelNumber = 1;
-    int64_t rate = kDefaultRate;
+    int64_t rate = kDefaultRateHz;
     if (auto text = arguments.Optional("--channel"); text && !ParseInteger("--channel", *text, 1, kEffectChannels,
                                                                              &channelNumber, &error))
         return UsageError(error);
-    if (auto text = arguments.Optional("--rate"); text && !ParseInteger("--rate", *text, kRateMin, kRateMax, &rate,
-                                                                          &error))
+    if (auto text = arguments.Optional("--rate");
+        text && !ParseInteger("--rate", *text, kRateMinHz, kRateMaxHz, &rate, &error))
         return UsageError(error);
     ProcessOptions options;
     if (!ParseProcessOptions(arguments, &options, &error, 0))

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -21,14 +19,6 @@ namespace {
 
 using namespace platform;
 
-int ChannelDifference(std::uint32_t a, std::uint32_t b)
-{
-    int worst = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return worst;
-}
-
 struct Agreement {
     int channelTolerance;  // a pixel differs when a channel is further off than this
     double differingShare;  // at most this share of the pixels may differ
@@ -44,7 +34,7 @@ void ExpectLikeGolden(const gallery::Page& page, const Agreement& agreement)
     int differing = 0;
     for (std::int32_t y = 0; y < golden.height; ++y) {
         for (std::int32_t x = 0; x < golden.width; ++x) {
-            if (ChannelDifference(golden.At(x, y), page.picture.At(x, y)) > agreement.channelTolerance)
+            if (gallery::ChannelDifference(golden.At(x, y), page.picture.At(x, y)) > agreement.channelTolerance)
                 ++differing;
         }
     }

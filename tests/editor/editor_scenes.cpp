@@ -12,6 +12,7 @@
 #include "presets/preset_store.h"
 #include "shell/plugin.h"
 #include "tests/editor/picture_agreement.h"
+#include "tests/support/quiet_host.h"
 #include "tests/support/temp_folder.h"
 #include "widgets/messages.h"
 
@@ -21,19 +22,12 @@ namespace {
 
 using namespace platform;
 
-int32_t SceneHost(QVEffect*, int32_t opcode, intptr_t a, intptr_t)
-{
-    if (opcode == opcode::kGetStreamValue)
-        return a == kSelectPinValue ? 0 : 44100;
-    return 0;
-}
-
 // An effect with two user presets in a folder of its own and its editor,
 // shown at the screen's top-left corner with no owner.
 struct Scene {
     Scene()
     {
-        effect = new PlugIn(&SceneHost, 0, nullptr);
+        effect = new PlugIn(&QuietHost<44100>, 0, nullptr);
         std::snprintf(effect->presetFolder, sizeof effect->presetFolder, "%s", folder.Folder().c_str());
         for (int i = 0; i < 2; ++i)
             SaveCurvePreset(effect->Presets());

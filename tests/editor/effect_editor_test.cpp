@@ -2,6 +2,8 @@
 
 #include "editor/dlg_velmora.h"
 #include "shell/plugin.h"
+#include "tests/editor/editor_window_checks.h"
+#include "tests/support/quiet_host.h"
 #include "tests/widgets/headless_widget_test.h"
 #include "widgets/window_class.h"
 
@@ -9,13 +11,6 @@ namespace velmora::testing {
 namespace {
 
 using namespace platform;
-
-int32_t QuietHost(QVEffect*, int32_t opcode, intptr_t a, intptr_t)
-{
-    if (opcode == opcode::kGetStreamValue)
-        return a == kSelectPinValue ? 0 : 48000;
-    return 0;
-}
 
 bool SameCounts(const headless::ObjectCounts& a, const headless::ObjectCounts& b)
 {
@@ -36,7 +31,7 @@ protected:
 
     void Load(NativeWindow parentWindow)
     {
-        effect = new PlugIn(&QuietHost, 0, parentWindow);
+        effect = new PlugIn(&QuietHost<48000>, 0, parentWindow);
         headless::Pump();
     }
 
@@ -58,15 +53,7 @@ TEST_F(EffectEditorTest, WithTheHostsWindowTheEffectMakesItsEditorOwnedByIt)
     Load(parent->window);
     const WindowHandle editor = EditorWindow();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(IsLiveWindow(editor));
-    EXPECT_EQ(ParentOf(editor), parent->window);
-    EXPECT_FALSE(IsWindowShown(editor)) << "the host shows the editor itself";
-    const Rect outer = WindowRectOf(editor);
-    EXPECT_EQ(outer.left, 0);
-    EXPECT_EQ(outer.top, 0);
-    const Rect client = ClientRectOf(editor);
-    EXPECT_EQ(WidthOf(client), 513);
-    EXPECT_EQ(HeightOf(client), 340);
+    EXPECT_TRUE(IsHiddenEditorOwnedBy(editor, parent->window));
     EXPECT_NE(effect->editor, &effect->noEditor);
     EXPECT_EQ(effect->editor->Window(), static_cast<NativeWindow>(editor));
 }

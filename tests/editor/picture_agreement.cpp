@@ -2,23 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace velmora::testing {
-
-namespace {
-
-int ChannelDifference(std::uint32_t a, std::uint32_t b)
-{
-    int worst = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        worst =
-            std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return worst;
-}
-
-}  // namespace
 
 double DifferingShare(const gallery::Picture& a, const gallery::Picture& b, int channelTolerance)
 {
@@ -27,7 +11,7 @@ double DifferingShare(const gallery::Picture& a, const gallery::Picture& b, int 
     int differing = 0;
     for (std::int32_t y = 0; y < a.height; ++y) {
         for (std::int32_t x = 0; x < a.width; ++x)
-            differing += ChannelDifference(a.At(x, y), b.At(x, y)) > channelTolerance ? 1 : 0;
+            differing += gallery::ChannelDifference(a.At(x, y), b.At(x, y)) > channelTolerance ? 1 : 0;
     }
     return static_cast<double>(differing) / static_cast<double>(a.width * a.height);
 }

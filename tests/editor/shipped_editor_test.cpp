@@ -12,6 +12,7 @@
 
 #include "editor/layout.h"
 #include "host/state_chunk.h"
+#include "tests/editor/editor_window_checks.h"
 #include "tests/editor/picture_agreement.h"
 #include "tests/editor/shipped_editor.h"
 #include "tests/widgets/gallery/win32_capture.h"
@@ -39,15 +40,7 @@ TEST_F(ShippedEditorTest, TheEffectMakesItsEditorOwnedByTheHostsWindow)
     Load();
     const WindowHandle editor = Editor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(IsLiveWindow(editor));
-    EXPECT_EQ(ParentOf(editor), owner->window);
-    EXPECT_FALSE(IsWindowShown(editor)) << "the host shows the editor itself";
-    const Rect outer = WindowRectOf(editor);
-    EXPECT_EQ(outer.left, 0);
-    EXPECT_EQ(outer.top, 0);
-    const Rect client = ClientRectOf(editor);
-    EXPECT_EQ(WidthOf(client), 513);
-    EXPECT_EQ(HeightOf(client), 340);
+    EXPECT_TRUE(IsHiddenEditorOwnedBy(editor, owner->window));
 }
 
 TEST_F(ShippedEditorTest, UnloadingDestroysTheEditorWindow)

@@ -16,6 +16,7 @@
 #include "editor/layout.h"
 #include "presets/preset_store.h"
 #include "shell/plugin.h"
+#include "tests/support/quiet_host.h"
 #include "tests/support/temp_folder.h"
 #include "tests/widgets/notification_parent.h"
 #include "widgets/messages.h"
@@ -33,13 +34,6 @@ using namespace platform;
 constexpr int kEditors = 200;
 constexpr int kUserPresets = 2;  // rows 4 and 5 of the preset list
 constexpr std::int32_t kRowHeight = 14;
-
-int32_t QuietHost(QVEffect*, int32_t opcode, intptr_t a, intptr_t)
-{
-    if (opcode == opcode::kGetStreamValue)
-        return a == kSelectPinValue ? 0 : 44100;
-    return 0;
-}
 
 void Press(WindowHandle window, std::int32_t x, std::int32_t y)
 {
@@ -65,7 +59,7 @@ protected:
 #endif
         SetUpWidgetTest();
         owner = std::make_unique<NotificationParent>(100, 50, 600, 400);
-        effect = new PlugIn(&QuietHost, 0, nullptr);
+        effect = new PlugIn(&QuietHost<44100>, 0, nullptr);
         std::snprintf(effect->presetFolder, sizeof effect->presetFolder, "%s", folder.Folder().c_str());
         for (int i = 0; i < kUserPresets; ++i)
             SaveCurvePreset(effect->Presets());
@@ -102,7 +96,7 @@ protected:
     // filled again from the fixture's folder when the curve switch opens it.
     void LiveEffectWithItsEditor(int round, ObjectCounts* beforeTeardown)
     {
-        PlugIn* own = new PlugIn(&QuietHost, 0, owner->window);
+        PlugIn* own = new PlugIn(&QuietHost<44100>, 0, owner->window);
         std::snprintf(own->presetFolder, sizeof own->presetFolder, "%s", folder.Folder().c_str());
         LoadPresetList(own->Presets());
         auto* editor =

@@ -6,6 +6,7 @@
 #include "host/audio/audio_file.h"
 #include "host/cli/commands.h"
 #include "tests/host/host_command.h"
+#include "tests/host/read_samples.h"
 #include "tests/support/plugin_path.h"
 #include "tests/support/temp_folder.h"
 
@@ -15,6 +16,7 @@ namespace {
 using audio::AudioFileInfo;
 using audio::SampleFormat;
 using velmora::testing::CommandResult;
+using velmora::testing::ReadAll;
 
 constexpr int kRate = 44100;
 constexpr int64_t kSignalFrames = 40000;
@@ -39,19 +41,6 @@ void WriteFile(const std::string& path, int channels, const std::vector<double>&
     ASSERT_TRUE(sink) << error;
     ASSERT_TRUE(sink->Write(samples.data(), static_cast<int64_t>(samples.size()) / channels));
     ASSERT_TRUE(sink->Finish());
-}
-
-std::vector<double> ReadFile(const std::string& path, AudioFileInfo* info)
-{
-    std::string error;
-    auto source = audio::OpenAudioSource(path, &error);
-    EXPECT_TRUE(source) << error;
-    if (!source)
-        return {};
-    *info = source->Info();
-    std::vector<double> samples(static_cast<size_t>(info->frames * info->channels));
-    EXPECT_EQ(source->Read(samples.data(), info->frames), info->frames);
-    return samples;
 }
 
 int64_t ReportedCompensatedLatency(const std::string& summary)
@@ -83,7 +72,7 @@ protected:
         AudioFileInfo info;
         if (run->exitCode != 0)
             return {};
-        std::vector<double> output = ReadFile(out, &info);
+        std::vector<double> output = ReadAll(out, &info);
         EXPECT_EQ(info.frames, kSignalFrames) << "the output has the input's length";
         return output;
     }
@@ -161,7 +150,7 @@ TEST(TailRunOut, AnImpulseJustBeforeTheEndComesOutInPlace)
             velmora::testing::RunHostCommand(RunProcess, {in, out, "--block", block}, velmora::testing::PluginPath());
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         AudioFileInfo info;
-        const std::vector<double> output = ReadFile(out, &info);
+        const std::vector<double> output = ReadAll(out, &info);
         ASSERT_EQ(output.size(), samples.size());
         for (size_t f = 0; f < output.size(); ++f)
             ASSERT_NEAR(output[f], samples[f], 1e-12) << "frame " << f;
@@ -201,7 +190,7 @@ TEST_P(CurvedFir, TheImpulseResponseIsCentredOnTheImpulse)
         velmora::testing::PluginPath());
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     AudioFileInfo info;
-    const std::vector<double> output = ReadFile(out, &info);
+    const std::vector<double> output = ReadAll(out, &info);
     ASSERT_EQ(info.frames, kSignalFrames);
     const auto centre = static_cast<size_t>(kImpulseFrame);
     const size_t half = static_cast<size_t>(std::stoi(GetParam().firLength)) / 2;

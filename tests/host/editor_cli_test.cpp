@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -52,21 +51,12 @@ constexpr Rect kPlotAndSwitches = {29, 39, 501, 163};
 constexpr Rect kPlot = {31, 41, 475, 161};
 constexpr int kRowHeight = 14;
 
-int ChannelDifference(std::uint32_t a, std::uint32_t b)
-{
-    int worst = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        worst =
-            std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return worst;
-}
-
 double DifferingShare(const gallery::Picture& expected, const gallery::Picture& actual, const Rect& area)
 {
     int differing = 0;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x)
-            differing += ChannelDifference(expected.At(x, y), actual.At(x, y)) > kChannelTolerance ? 1 : 0;
+            differing += gallery::ChannelDifference(expected.At(x, y), actual.At(x, y)) > kChannelTolerance ? 1 : 0;
     }
     return static_cast<double>(differing) / static_cast<double>(platform::WidthOf(area) * platform::HeightOf(area));
 }
@@ -238,9 +228,10 @@ TEST_F(EditorCommand, StrongCurveIsDrawnForTheChannelShown)
         const int row = PlotRow(gains[static_cast<size_t>(band)]);
         bool crossed = false;
         for (int y = row - 2; y <= row + 2; ++y)
-            crossed = crossed || ChannelDifference(picture.At(x, y), flat.At(x, y)) > 48;
+            crossed = crossed || gallery::ChannelDifference(picture.At(x, y), flat.At(x, y)) > 48;
         EXPECT_TRUE(crossed) << "band " << band << " at column " << x << ", row " << row;
-        EXPECT_GT(ChannelDifference(picture.At(x, PlotRow(0.0)), flat.At(x, PlotRow(0.0))), 48) << "band " << band;
+        EXPECT_GT(gallery::ChannelDifference(picture.At(x, PlotRow(0.0)), flat.At(x, PlotRow(0.0))), 48)
+            << "band " << band;
     }
     // Channel 1 keeps its flat curve.
     const gallery::Picture first = Draw({"--curve-3", CurveText(gains)});

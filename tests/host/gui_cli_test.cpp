@@ -14,6 +14,7 @@
 #include "host/cli/commands.h"
 #include "tests/host/host_command.h"
 #include "tests/host/picture_checks.h"
+#include "tests/host/read_samples.h"
 #include "tests/support/plugin_path.h"
 #include "tests/support/temp_folder.h"
 #ifdef _WIN32
@@ -36,18 +37,7 @@ TEST(GuiCommand, NativelySaysItNeedsTheWindowsBuild)
 
 #else
 
-std::vector<double> ReadSamples(const std::string& path, audio::AudioFileInfo* info)
-{
-    std::string error;
-    std::unique_ptr<audio::AudioSource> source = audio::OpenAudioSource(path, &error);
-    EXPECT_TRUE(source) << error;
-    if (!source)
-        return {};
-    *info = source->Info();
-    std::vector<double> samples(static_cast<size_t>(info->frames * info->channels));
-    EXPECT_EQ(source->Read(samples.data(), info->frames), info->frames);
-    return samples;
-}
+using velmora::testing::ReadAll;
 
 BOOL CALLBACK CollectOwnWindow(HWND window, LPARAM list)
 {
@@ -122,7 +112,7 @@ protected:
         ASSERT_EQ(made.exitCode, 0) << made.errors;
         const CommandResult processed = Run(RunProcess, Setting({input, folder.Path("processed.wav")}));
         ASSERT_EQ(processed.exitCode, 0) << processed.errors;
-        processed_ = ReadSamples(folder.Path("processed.wav"), &processedInfo_);
+        processed_ = ReadAll(folder.Path("processed.wav"), &processedInfo_);
     }
 
     CommandResult Run(int (*command)(Arguments&), std::vector<std::string> words)
@@ -144,7 +134,7 @@ protected:
     void ExpectPrefixOfProcessed(const std::string& output, int64_t minimumFrames)
     {
         audio::AudioFileInfo info;
-        const std::vector<double> played = ReadSamples(output, &info);
+        const std::vector<double> played = ReadAll(output, &info);
         ASSERT_EQ(info.channels, processedInfo_.channels);
         EXPECT_GE(info.frames, minimumFrames);
         ASSERT_LE(info.frames, processedInfo_.frames);
@@ -186,7 +176,7 @@ TEST_F(GuiCommand, ClosingTheFrameStopsTheAudioAndWritesWhatPlayed)
     // Real-time pace: 0.6 s after the editor came up not all of the 1.5 s
     // can have played.
     audio::AudioFileInfo info;
-    ReadSamples(output, &info);
+    ReadAll(output, &info);
     EXPECT_LT(info.frames, processedInfo_.frames);
     ExpectPrefixOfProcessed(output, 1);
 }

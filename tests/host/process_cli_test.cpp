@@ -8,8 +8,9 @@
 #include "host/audio/wav_format.h"
 #include "host/cli/commands.h"
 #include "tests/host/host_command.h"
-#include "tests/support/temp_folder.h"
+#include "tests/host/read_samples.h"
 #include "tests/support/plugin_path.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::host::cli {
 namespace {
@@ -18,25 +19,13 @@ using audio::AudioFileInfo;
 using audio::SampleFormat;
 
 using velmora::testing::CommandResult;
+using velmora::testing::ReadAll;
 
 // With the built plug-in unless told otherwise.
 CommandResult RunCommand(int (*command)(Arguments&), std::vector<std::string> words, bool withPlugin = true)
 {
     return velmora::testing::RunHostCommand(command, std::move(words),
                                             withPlugin ? velmora::testing::PluginPath() : std::string());
-}
-
-std::vector<double> ReadAll(const std::string& path, AudioFileInfo* info)
-{
-    std::string error;
-    auto source = audio::OpenAudioSource(path, &error);
-    EXPECT_TRUE(source) << error;
-    if (!source)
-        return {};
-    *info = source->Info();
-    std::vector<double> samples(static_cast<size_t>(info->frames * info->channels));
-    EXPECT_EQ(source->Read(samples.data(), info->frames), info->frames);
-    return samples;
 }
 
 int64_t ReportedLatency(const std::string& summary)

@@ -15,6 +15,7 @@
 #include "presets/curve_file.h"
 #include "presets/preset_folder.h"
 #include "tests/host/host_command.h"
+#include "tests/host/read_samples.h"
 #include "tests/support/plugin_path.h"
 #include "tests/support/temp_folder.h"
 
@@ -34,6 +35,7 @@ namespace {
 using audio::AudioFileInfo;
 using audio::SampleFormat;
 using velmora::testing::CommandResult;
+using velmora::testing::ReadAll;
 using velmora::testing::ReadBytes;
 using velmora::testing::WriteBytes;
 
@@ -46,19 +48,6 @@ std::vector<std::string> Entries(const std::string& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::vector<double> ReadAll(const std::string& path, AudioFileInfo* info)
-{
-    std::string error;
-    auto source = audio::OpenAudioSource(path, &error);
-    EXPECT_TRUE(source) << error;
-    if (!source)
-        return {};
-    *info = source->Info();
-    std::vector<double> samples(static_cast<size_t>(info->frames * info->channels));
-    EXPECT_EQ(source->Read(samples.data(), info->frames), info->frames);
-    return samples;
 }
 
 class SafeRun : public ::testing::Test {

@@ -4,7 +4,9 @@
 // the screen: the headless one natively, the real one under Wine. The golden
 // images under tests/widgets/golden/ are the headless pages.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +22,17 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
     std::uint32_t At(std::int32_t x, std::int32_t y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
+
+// How far two pixels are apart: the largest difference in one colour
+// channel, alpha aside.
+inline int ChannelDifference(std::uint32_t a, std::uint32_t b)
+{
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        worst =
+            std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return worst;
+}
 
 struct Page {
     std::string name;
