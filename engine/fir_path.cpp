@@ -51,19 +51,20 @@ void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double
 }
 
 // Block b's window is blocks b-1 and b of the input, which lie side by side
-// in inWork; the first block's older half is the history. Aligned, only the
+// in src; the first block's older half is the history. Aligned, only the
 // history's lower half is used: it keeps the last block for the next piece
 // (the upper half stays as the work buffers left it, zero).
-void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst)
+void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, const double* src, int32_t count,
+                double* dst)
 {
     const int32_t n = state.firLength;
     const int32_t whole = count / n;
     for (int32_t b = 0; b < whole; ++b) {
-        const double* older = b == 0 ? channel.firHistory : state.inWork + (b - 1) * n;
-        FirWindowStep(state, channel, filtered, older, state.inWork + b * n, dst + b * n);
+        const double* older = b == 0 ? channel.firHistory : src + (b - 1) * n;
+        FirWindowStep(state, channel, filtered, older, src + b * n, dst + b * n);
     }
     if (whole > 0)
-        CopyValues(channel.firHistory, state.inWork + (whole - 1) * n, n);
+        CopyValues(channel.firHistory, src + (whole - 1) * n, n);
     VecZero(dst + whole * n, count - whole * n);
 }
 
@@ -100,10 +101,20 @@ void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double*
     }
     const bool filtered = state.bypass == 0 && channel.channelBypass == 0;
     if (state.blockAligned == 1)
-        RunAligned(state, channel, filtered, n, dst);
+        RunAligned(state, channel, filtered, state.inWork, n, dst);
     else
         RunUnaligned(state, channel, filtered, n, dst,
                      [&](int32_t pos, int32_t m, double* to) { CopyValues(to, state.inWork + pos, m); });
+}
+
+void RunAlignedFirOnSamples(EqualizerState& state, ChannelState& channel, const double* src, int32_t count,
+                            double* dst)
+{
+    if (!FirPathReady(state, channel)) {
+        VecZero(dst, count);
+        return;
+    }
+    RunAligned(state, channel, state.bypass == 0 && channel.channelBypass == 0, src, count, dst);
 }
 
 bool RunUnalignedFirFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first,

@@ -19,7 +19,7 @@ constexpr Kernels MakeKernels()
     return Kernels{kFftMinHalfLength<Ops>, &FftForward<Ops>, &FftInverse<Ops>, &FftOverlapSave<Ops>,
                    &PackMul<Ops>,          &Cascade<Ops>,    &Copy<Ops>,       &Add<Ops>,
                    &AddConst<Ops>,         &MulConst<Ops>,   &Sum<Ops>,        &MinMax<Ops>,
-                   &FiniteCopyMinMax<Ops>, &Clamp<Ops>};
+                   &FiniteCopyMinMax<Ops>, &FiniteMinMax<Ops>, &Clamp<Ops>};
 }
 
 }  // namespace
