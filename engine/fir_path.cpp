@@ -107,8 +107,7 @@ void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double*
                      [&](int32_t pos, int32_t m, double* to) { CopyValues(to, state.inWork + pos, m); });
 }
 
-void RunAlignedFirOnSamples(EqualizerState& state, ChannelState& channel, const double* src, int32_t count,
-                            double* dst)
+void RunAlignedFirOnSamples(EqualizerState& state, ChannelState& channel, const double* src, int32_t count, double* dst)
 {
     if (!FirPathReady(state, channel)) {
         VecZero(dst, count);

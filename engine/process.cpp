@@ -114,8 +114,8 @@ bool FirReadsPin(const EqualizerState& state, const PinBuffer& in, int32_t first
 // older half of a window, so the result must not overwrite them on the way;
 // and the pin's samples are used as they are only when all are finite.
 // *silent tells whether they were silence; false when the piece cannot run so.
-bool RunAlignedFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first,
-                       int32_t count, double* result, bool* silent)
+bool RunAlignedFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count,
+                       double* result, bool* silent)
 {
     const double* src = Float64Samples(&in, first, count);
     if (src == nullptr)
