@@ -17,7 +17,7 @@ namespace velmora {
 // gathered across calls in firOutput, latency firLength + firLength/2.
 void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double* dst);
 // The same for aligned blocks over `count` finite samples of src (the input
-// pin's own, say), which dst must not overlap.
+// pin's own, say); dst is src itself or does not overlap it.
 void RunAlignedFirOnSamples(EqualizerState& state, ChannelState& channel, const double* src, int32_t count,
                             double* dst);
 // The same for unaligned blocks, taking samples [first, first + count) of

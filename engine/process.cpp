@@ -111,8 +111,9 @@ bool FirReadsPin(const EqualizerState& state, const PinBuffer& in, int32_t first
 }
 
 // Aligned blocks read every input block twice, as the newer and then the
-// older half of a window, so the result must not overwrite them on the way;
-// and the pin's samples are used as they are only when all are finite.
+// older half of a window, so the result is the input's own samples or lies
+// apart from them; and the pin's samples are used as they are only when all
+// are finite.
 // *silent tells whether they were silence; false when the piece cannot run so.
 bool RunAlignedFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count,
                        double* result, bool* silent)
@@ -122,7 +123,7 @@ bool RunAlignedFromPin(EqualizerState& state, ChannelState& channel, const PinBu
         return false;
     const auto from = reinterpret_cast<uintptr_t>(src), to = reinterpret_cast<uintptr_t>(result);
     const auto bytes = static_cast<uintptr_t>(count) * sizeof(double);
-    if (from < to + bytes && to < from + bytes)
+    if (from != to && from < to + bytes && to < from + bytes)
         return false;
     double minimum = 0.0;
     double maximum = 0.0;
