@@ -58,9 +58,16 @@ struct ChannelState {
     FirKernelSource kernelSource;
     int32_t firInPos = 0;
     int32_t firFill = 0;
+    // Unaligned blocks fill one half of firHistory while the other holds the
+    // block before; a step turns the newer half into the older one, so no
+    // half is ever moved. The lower half is older at every reset.
+    int32_t firNewerHalf = 1;
     IirState* bandFilter[kBandCount] = {};
     int32_t dirty = 0;
     double analyserHistory[kAnalyserLength] = {};  // last output, scaled to full scale 1
+    // 1 while analyserHistory follows the output (a fresh one is silence);
+    // 0 once a block went by with no reader. Written by Process only.
+    int32_t analyserCurrent = 1;
     IirState* highCutFilter = nullptr;
     IirState* lowCutFilter = nullptr;
     double cutDelay[kCutDelayLength] = {};

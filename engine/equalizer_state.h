@@ -31,6 +31,10 @@ struct EqualizerState {
     // others change only inside it.
     Relaxed<double> masterGain = 1.0;  // always 10^(masterGainDb/20)
     Relaxed<int32_t> mute = 0;
+    // 1 while something reads the channels' analyser histories (the effect's
+    // display); without a reader Process keeps no history. Written by the
+    // thread that attaches or detaches the reader.
+    Relaxed<int32_t> analyserInUse = 1;
     int32_t blockAligned = 0;  // the work buffers' length is a multiple of firLength
     double fullScale = kFullScaleDefault;
     double fullScaleInv = 1.0 / kFullScaleDefault;

@@ -41,6 +41,7 @@ void ResetFirPosition(ChannelState& channel)
 {
     channel.firInPos = 0;
     channel.firFill = 0;
+    channel.firNewerHalf = 1;
 }
 
 int FftOrder(int32_t fftLength)

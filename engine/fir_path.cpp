@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dsp/primitives.h"
+#include "engine/pin_convert.h"
 
 namespace velmora {
 namespace {
@@ -34,13 +35,19 @@ void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filt
     }
 }
 
-// One step over the history, whose upper half holds firLength new samples;
-// then the new half becomes the old.
+double* HistoryHalf(const EqualizerState& state, const ChannelState& channel, int32_t half)
+{
+    return channel.firHistory + (half == 0 ? 0 : state.firLength);
+}
+
+// One step over the history, whose newer half holds firLength new samples;
+// then the newer half becomes the older.
 void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double* dst)
 {
-    const int32_t n = state.firLength;
-    FirWindowStep(state, channel, filtered, channel.firHistory, channel.firHistory + n, dst);
-    CopyValues(channel.firHistory, channel.firHistory + n, n);
+    const int32_t newer = channel.firNewerHalf == 0 ? 0 : 1;
+    FirWindowStep(state, channel, filtered, HistoryHalf(state, channel, 1 - newer), HistoryHalf(state, channel, newer),
+                  dst);
+    channel.firNewerHalf = 1 - newer;
 }
 
 // Block b's window is blocks b-1 and b of the input, which lie side by side
@@ -60,14 +67,17 @@ void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int
     VecZero(dst + whole * n, count - whole * n);
 }
 
-void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst)
+// take(pos, m, to) puts the piece's input samples [pos, pos + m) at `to`,
+// always before the outputs [pos, pos + m) are written.
+template <class Take>
+void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst, Take take)
 {
     const int32_t n = state.firLength;
     int32_t fill = std::clamp(channel.firFill, 0, n - 1);
     int32_t pos = 0;
     while (pos < count) {
         const int32_t m = std::min(n - fill, count - pos);
-        CopyValues(channel.firHistory + n + fill, state.inWork + pos, m);
+        take(pos, m, HistoryHalf(state, channel, channel.firNewerHalf) + fill);
         CopyValues(dst + pos, channel.firOutput + fill, m);
         pos += m;
         fill += m;
@@ -92,7 +102,23 @@ void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double*
     if (state.blockAligned == 1)
         RunAligned(state, channel, filtered, n, dst);
     else
-        RunUnaligned(state, channel, filtered, n, dst);
+        RunUnaligned(state, channel, filtered, n, dst,
+                     [&](int32_t pos, int32_t m, double* to) { CopyValues(to, state.inWork + pos, m); });
+}
+
+bool RunUnalignedFirFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first,
+                            int32_t count, double* dst)
+{
+    if (!FirPathReady(state, channel)) {
+        VecZero(dst, count);
+        return ReadPinOrSilence(in, first, count, state.inWork);
+    }
+    const bool filtered = state.bypass == 0 && channel.channelBypass == 0;
+    bool silent = true;
+    RunUnaligned(state, channel, filtered, count, dst, [&](int32_t pos, int32_t m, double* to) {
+        silent = ReadPinOrSilence(in, first + pos, m, to) && silent;
+    });
+    return silent;
 }
 
 }  // namespace velmora

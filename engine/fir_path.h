@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/equalizer_state.h"
+#include "engine/pin_buffer.h"
 
 namespace velmora {
 
@@ -15,5 +16,11 @@ namespace velmora {
 // sub-block is not taken in and its outputs are zero. Unaligned blocks are
 // gathered across calls in firOutput, latency firLength + firLength/2.
 void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double* dst);
+// The same for unaligned blocks, taking samples [first, first + count) of
+// the input pin straight into the history, as the blocking reaches them;
+// true when they were silence. dst may be the input pin's own samples, but
+// must not overlap them otherwise.
+bool RunUnalignedFirFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first,
+                            int32_t count, double* dst);
 
 }  // namespace velmora

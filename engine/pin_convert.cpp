@@ -152,6 +152,16 @@ bool ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_
     return minimum == 0.0 && maximum == 0.0;
 }
 
+bool ReadPinOrSilence(const PinBuffer& pin, int32_t first, int32_t count, double* dst)
+{
+    const SampleKind kind = SampleKindOf(pin.format);
+    if (pin.data == nullptr || kind == SampleKind::kUnknown) {
+        VecZero(dst, count);
+        return true;
+    }
+    return ReadPinSamples(pin, kind, first, count, dst);
+}
+
 void WritePinSamples(const double* src, SampleKind kind, int32_t first, int32_t count, PinBuffer& pin)
 {
     switch (kind) {

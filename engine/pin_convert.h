@@ -21,6 +21,9 @@ double PinFullScale(SampleKind kind);
 // infinite float sample becomes 0. True when what was read is silence, every
 // value exactly zero. A pin of unknown kind is not read (and not silent).
 bool ReadPinSamples(const PinBuffer& pin, SampleKind kind, int32_t first, int32_t count, double* dst);
+// The same for any pin: one without data or of no known format reads as
+// silence (zeros, and true).
+bool ReadPinOrSilence(const PinBuffer& pin, int32_t first, int32_t count, double* dst);
 // src into samples [first, first + count) of the pin's data. Integer kinds
 // truncate toward zero and saturate at the pin's range; NaN becomes 0.
 void WritePinSamples(const double* src, SampleKind kind, int32_t first, int32_t count, PinBuffer& pin);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "dsp/primitives.h"
+#include "engine/analyser_feed.h"
+#include "engine/bypass_path.h"
 #include "engine/channel_drain.h"
 #include "engine/delay_line.h"
 #include "engine/fir_path.h"
@@ -28,19 +30,7 @@ int32_t PieceLength(const EqualizerState& state)
     return state.workLength;
 }
 
-// inWork = samples [first, first + count) of the pin; true when they are
-// silent. A pin without data or of no known format is silence.
-bool ReadInput(EqualizerState& state, const PinBuffer& in, int32_t first, int32_t count)
-{
-    const SampleKind kind = SampleKindOf(in.format);
-    if (in.data == nullptr || kind == SampleKind::kUnknown) {
-        VecZero(state.inWork, count);
-        return true;
-    }
-    return ReadPinSamples(in, kind, first, count, state.inWork);
-}
-
-void RunCutStage(EqualizerState& state, ChannelState& channel, int32_t count)
+void RunCutStage(EqualizerState& state, ChannelState& channel, double* work, int32_t count)
 {
     if (state.bypass == 0) {
         // One fused pass over both cascades gives the results of one filter
@@ -52,33 +42,32 @@ void RunCutStage(EqualizerState& state, ChannelState& channel, int32_t count)
         if (state.lowCut != 0 && channel.lowCutFilter != nullptr)
             cuts[used++] = channel.lowCutFilter;
         if (used > 0)
-            IirFilterCascadeInPlace(state.inWork, count, cuts, used);
+            IirFilterCascadeInPlace(work, count, cuts, used);
         return;
     }
     // The bypassed cascades are replaced by their nominal group delay.
     const int32_t delay = kCutDelayPerFilter * ((state.highCut != 0 ? 1 : 0) + (state.lowCut != 0 ? 1 : 0));
-    DelayThroughLine(state.inWork, count, channel.cutDelay, delay, state.cutDelayScratch);
+    DelayThroughLine(work, count, channel.cutDelay, delay, state.cutDelayScratch);
 }
 
-// The biquads filter inWork in place: their result stays there.
-double* RunBiquadPath(EqualizerState& state, ChannelState& channel, int32_t count)
+// The biquads filter the work buffer in place: their result stays there.
+double* RunBiquadPath(EqualizerState& state, ChannelState& channel, double* work, int32_t count)
 {
     if (state.bypass == 0 && channel.channelBypass == 0)
-        IirFilterCascadeInPlace(state.inWork, count, channel.bandFilter, kBandCount);
+        IirFilterCascadeInPlace(work, count, channel.bandFilter, kBandCount);
     else if (channel.firHistory != nullptr)
-        DelayThroughLine(state.inWork, count, channel.firHistory, kBiquadBypassDelay, state.eqDelayScratch);
-    return state.inWork;
+        DelayThroughLine(work, count, channel.firHistory, kBiquadBypassDelay, state.eqDelayScratch);
+    return work;
 }
 
-void FeedAnalyser(const EqualizerState& state, ChannelState& channel, const double* result, int32_t count)
+// The samples [first, first + count) of a float64 pin that holds them all,
+// else null.
+double* Float64Samples(const PinBuffer* pin, int32_t first, int32_t count)
 {
-    double* history = channel.analyserHistory;
-    if (count >= kAnalyserLength) {
-        VecMulConst(result + (count - kAnalyserLength), state.fullScaleInv, history, kAnalyserLength);
-        return;
-    }
-    VecCopy(history + count, history, kAnalyserLength - count);
-    VecMulConst(result, state.fullScaleInv, history + (kAnalyserLength - count), count);
+    if (pin == nullptr || pin->data == nullptr || SampleKindOf(pin->format) != SampleKind::kFloat64 ||
+        first + count > pin->count)
+        return nullptr;
+    return static_cast<double*>(pin->data) + first;
 }
 
 // A float64 output pin that holds the whole piece takes the FIR path's
@@ -86,39 +75,46 @@ void FeedAnalyser(const EqualizerState& state, ChannelState& channel, const doub
 // The input is in inWork by then, so an in-place pin loses nothing.
 double* FirResultBuffer(EqualizerState& state, const PinBuffer* out, int32_t first, int32_t count)
 {
-    if (out != nullptr && out->data != nullptr && SampleKindOf(out->format) == SampleKind::kFloat64 &&
-        first + count <= out->count)
-        return static_cast<double*>(out->data) + first;
-    return state.outWork;
+    double* samples = Float64Samples(out, first, count);
+    return samples != nullptr ? samples : state.outWork;
 }
 
-// One piece of a channel's block from the input pin; returns the buffer that
-// holds the piece's output (a work buffer, or the output pin's own samples).
-const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, const PinBuffer* out,
-                       int32_t first, int32_t count)
+// Writing dst[0, count) cannot overwrite input not yet read: dst is the
+// input pin's own samples from `first` on, or lies outside the input pin
+// (whose extent is taken at the widest sample kind).
+bool WritableWhileReading(const PinBuffer& in, int32_t first, const double* dst, int32_t count)
 {
-    const bool silent = ReadInput(state, in, first, count);
-    if (state.mute != 0) {
-        // Muted: silence out, and no filter state advances.
-        VecZero(state.outWork, count);
-        VecZero(channel.analyserHistory, kAnalyserLength);
-        return state.outWork;
-    }
-    // A drained channel has nothing left to emit, and its analyser history
-    // is already clear.
-    if (silent && channel.drained == 1) {
-        VecZero(state.outWork, count);
-        return state.outWork;
-    }
-    channel.drained = 0;
-    RunCutStage(state, channel, count);
-    double* result = nullptr;
-    if (state.algorithm == algorithm::kFir) {
-        result = FirResultBuffer(state, out, first, count);
-        RunFirPath(state, channel, count, result);
-    } else {
-        result = RunBiquadPath(state, channel, count);
-    }
+    if (in.data == nullptr)
+        return true;
+    if (dst == static_cast<const double*>(in.data) + first && SampleKindOf(in.format) == SampleKind::kFloat64)
+        return true;
+    const auto inStart = reinterpret_cast<uintptr_t>(in.data);
+    const auto inEnd = inStart + static_cast<uintptr_t>(in.count) * sizeof(double);
+    const auto dstStart = reinterpret_cast<uintptr_t>(dst);
+    const auto dstEnd = dstStart + static_cast<uintptr_t>(count) * sizeof(double);
+    return inEnd <= dstStart || dstEnd <= inStart;
+}
+
+// The biquad path works in place, so a float64 output pin that holds the
+// piece can be its work buffer when the input read into it loses nothing.
+double* BiquadWorkBuffer(EqualizerState& state, const PinBuffer& in, const PinBuffer* out, int32_t first, int32_t count)
+{
+    double* samples = Float64Samples(out, first, count);
+    return samples != nullptr && WritableWhileReading(in, first, samples, count) ? samples : state.inWork;
+}
+
+// Unaligned FIR blocks with no cut stage take the input pin straight into
+// the history.
+bool FirReadsPin(const EqualizerState& state, const PinBuffer& in, int32_t first, const double* result, int32_t count)
+{
+    return state.algorithm == algorithm::kFir && state.blockAligned == 0 && state.highCut == 0 && state.lowCut == 0 &&
+           WritableWhileReading(in, first, result, count);
+}
+
+// The master gain, the analyser and the drain test after the path ran.
+const double* FinishPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, double* result,
+                          int32_t count, bool silent)
+{
     VecMulConstInPlace(state.masterGain, result, count);
     FeedAnalyser(state, channel, result, count);
     // Silence in while the tail played out: once nothing is left, start
@@ -130,11 +126,75 @@ const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBu
     return result;
 }
 
+// A piece whose input needs no work buffer runs straight from the input
+// pin; null when the piece is not one.
+const double* RunFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out,
+                         int32_t first, int32_t count)
+{
+    bool silent = false;
+    if (DelayPinToPin(state, channel, in, out, first, count, &silent))
+        return FinishPiece(state, channel, in, static_cast<double*>(out->data) + first, count, silent);
+    double* result = FirResultBuffer(state, out, first, count);
+    if (!FirReadsPin(state, in, first, result, count))
+        return nullptr;
+    silent = RunUnalignedFirFromPin(state, channel, in, first, count, result);
+    return FinishPiece(state, channel, in, result, count, silent);
+}
+
+const double* RunThroughWorkBuffers(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out,
+                                    int32_t first, int32_t count)
+{
+    const bool fir = state.algorithm == algorithm::kFir;
+    double* work = fir ? state.inWork : BiquadWorkBuffer(state, in, out, first, count);
+    const bool silent = ReadPinOrSilence(in, first, count, work);
+    // A drained channel has nothing left to emit, and its analyser history
+    // is already clear.
+    if (silent && channel.drained == 1)
+        return nullptr;
+    channel.drained = 0;
+    RunCutStage(state, channel, work, count);
+    double* result = nullptr;
+    if (fir) {
+        result = FirResultBuffer(state, out, first, count);
+        RunFirPath(state, channel, count, result);
+    } else {
+        result = RunBiquadPath(state, channel, work, count);
+    }
+    return FinishPiece(state, channel, in, result, count, silent);
+}
+
+// One piece of a channel's block from the input pin; returns the buffer that
+// holds the piece's output (a work buffer, or the output pin's own samples),
+// or null when the output is silence.
+const double* RunPiece(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out, int32_t first,
+                       int32_t count)
+{
+    if (state.mute != 0) {
+        // Muted: silence out, and no filter state advances; nothing then
+        // depends on the input.
+        ClearAnalyser(state, channel);
+        return nullptr;
+    }
+    // A drained channel goes through the work buffers, which skip silence
+    // cheaply.
+    if (channel.drained == 0) {
+        if (const double* result = RunFromPin(state, channel, in, out, first, count))
+            return result;
+    }
+    return RunThroughWorkBuffers(state, channel, in, out, first, count);
+}
+
+// A null result is silence.
 void WriteOutput(const double* result, PinBuffer* out, int32_t first, int32_t count)
 {
     if (out == nullptr || out->data == nullptr || first >= out->count)
         return;
-    WritePinSamples(result, SampleKindOf(out->format), first, std::min(count, out->count - first), *out);
+    const SampleKind kind = SampleKindOf(out->format);
+    const int32_t written = std::min(count, out->count - first);
+    if (result == nullptr)
+        ZeroPinSamples(kind, first, written, *out);
+    else
+        WritePinSamples(result, kind, first, written, *out);
 }
 
 void ProcessChannel(EqualizerState& state, ChannelState& channel, const PinBuffer* in, PinBuffer* out)

@@ -38,6 +38,8 @@ PlugIn::PlugIn(HostCallback hostCallback, intptr_t hostArgument, NativeWindow pa
     CreateCutFilters(*this, sampleRate);
     CreateBandFilters(*this);
     CreateFirResources(*this, sampleRate, exclusive);
+    // Only an editor's display reads the analyser histories.
+    analyserInUse = 0;
     editorWindow_ = MakeEditor(*this, parentWindow, static_cast<double>(sampleRate));
 }
 
@@ -151,12 +153,14 @@ void PlugIn::AttachEditor(EditorSeam& seam)
 {
     seam.State() = editor->State();
     editor = &seam;
+    analyserInUse = 1;
 }
 
 void PlugIn::DetachEditor()
 {
     noEditor.State() = editor->State();
     editor = &noEditor;
+    analyserInUse = 0;
 }
 
 NativeWindow PlugIn::GetEditorWindow()

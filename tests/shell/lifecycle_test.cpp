@@ -39,6 +39,59 @@ TEST_F(Lifecycle, StartClearsAnalyserAndCutDelay)
     effect->Stop();
 }
 
+// One block of a ramp through channel 1 and what it gave out.
+std::vector<double> ProcessRamp(PlugIn& effect, int32_t length)
+{
+    std::vector<double> in(static_cast<size_t>(length)), out(in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = 1000.0 + static_cast<double>(i);
+    PinBuffer inPins[kChannelCount] = {}, outPins[kChannelCount] = {};
+    PinBuffer* inputs[kChannelCount];
+    PinBuffer* outputs[kChannelCount];
+    for (int c = 0; c < kChannelCount; ++c) {
+        inPins[c] = {c == 1 ? in.data() : nullptr, format::kFloat64, 0, length};
+        outPins[c] = {c == 1 ? out.data() : nullptr, format::kFloat64, 0, length};
+        inputs[c] = &inPins[c];
+        outputs[c] = &outPins[c];
+    }
+    effect.Process(inputs, outputs, 0);
+    return out;
+}
+
+// Only an editor's display reads the analyser histories: without one the
+// blocks leave them alone, and once one is attached again the history is the
+// output since then with silence before it.
+TEST_F(Lifecycle, AnalyserHistoryIsKeptOnlyWhileAnEditorIsAttached)
+{
+    // The biquads give out at once.
+    int32_t biquad = 1;
+    effect->SetParameter(parameter::kAlgorithm, &biquad, 0);
+    EXPECT_EQ(effect->analyserInUse, 1);
+    effect->DetachEditor();
+    EXPECT_EQ(effect->analyserInUse, 0);
+    effect->Start();
+    const double* history = effect->channels[1].analyserHistory;
+    effect->channels[1].analyserHistory[kAnalyserLength - 1] = 7.0;
+    ProcessRamp(*effect, blockLength);
+    EXPECT_EQ(history[kAnalyserLength - 1], 7.0) << "no block feeds a history nobody reads";
+
+    effect->AttachEditor(editor);
+    EXPECT_EQ(effect->analyserInUse, 1);
+    const std::vector<double> out = ProcessRamp(*effect, blockLength);
+    ASSERT_NE(out[static_cast<size_t>(blockLength) - 1], 0.0);
+    const int32_t older = kAnalyserLength - blockLength;
+    for (int32_t i = 0; i < older; ++i)
+        ASSERT_EQ(history[i], 0.0) << i;
+    for (int32_t i = 0; i < blockLength; ++i)
+        ASSERT_EQ(history[older + i], out[static_cast<size_t>(i)] * effect->fullScaleInv) << i;
+    effect->Stop();
+
+    // An effect made without a window has no reader from the start.
+    effect->DeletingDestructor(1);
+    effect = new PlugIn(&Callback, 0, nullptr);
+    EXPECT_EQ(effect->analyserInUse, 0);
+}
+
 TEST_F(Lifecycle, SampleRateChangeOnlyWithSelectorOne)
 {
     effect->SetSampleRate(96000, 0);
