@@ -43,7 +43,7 @@ std::string PluginPath()
 
 std::string CopyPluginInto(const TempFolder& folder)
 {
-    const std::string copy = folder.Path(std::filesystem::path(PluginPath()).filename().string());
+    std::string copy = folder.Path(std::filesystem::path(PluginPath()).filename().string());
     std::filesystem::copy_file(PluginPath(), copy);
     return copy;
 }
