@@ -43,21 +43,33 @@ int32_t EditorGroupingPort::ButtonState(int32_t channel) const
     return editor_.channelButtons[channel]->state;
 }
 
+int32_t EditorGroupingPort::ButtonStateCount(int32_t channel) const
+{
+    return editor_.channelButtons[channel]->frameCount;
+}
+
 void EditorGroupingPort::ShowButtonState(int32_t channel, int32_t state)
 {
     editor_.channelButtons[channel]->SetState(state);
 }
 
-void EditorGroupingPort::CopyChannelCurve(int32_t from, int32_t to)
+void EditorGroupingPort::CopyChannelCurve(const EditorSeam::Access& held, int32_t from, int32_t to)
 {
-    velmora::CopyChannelCurve(*editor_.effect, from, to);
+    CopyChannelCurveHeld(*editor_.effect, held, from, to);
 }
 
+void EditorGroupingPort::DesignChannel(int32_t channel)
+{
+    editor_.effect->DesignChannels(channel);
+}
+
+// The curve is read once, under the effect's lock: a host thread may be
+// loading or editing it.
 void EditorGroupingPort::SelectChannel(int32_t channel)
 {
     editor_.effect->SetCurrentChannel(channel + 1);
     editor_.RefreshSliders();
-    editor_.display->UpdateResponseCurves(channel);
+    editor_.display->UpdateResponseCurves(channel, editor_.effect->CurveOf(channel));
 }
 
 void EditorGroupingPort::RepaintGraph()
@@ -122,7 +134,11 @@ void DlgVelmora::OnKnobDrag(std::int32_t band, bool pressed)
     if (band < 0 || band >= kBandCount)
         return;
     const bool selecting = grouping_.bandSelectMode != 0;
-    OnKnobDragged(link_.State().selection, groupingPort_, selecting, band, pressed);
+    // Only this thread changes the band selection: it works on a copy and
+    // puts it back, so the knobs are drawn with no lock held.
+    BandSelection selection = link_.Snapshot().selection;
+    OnKnobDragged(selection, groupingPort_, selecting, band, pressed);
+    link_.Lock()->selection = selection;
     if (!selecting)
         ShowHeldKnobReadout(band, pressed);
 }
@@ -145,7 +161,7 @@ void DlgVelmora::ShowHeldKnobReadout(std::int32_t band, bool pressed)
     }
     readout.fontSize = kReadoutPx;
     readout.Redraw(1);
-    readout.SetText(1, "%.1f", effect->channels[effect->currentIndex].curve[static_cast<std::size_t>(band)]);
+    readout.SetText(1, "%.1f", effect->CurveOf(effect->currentIndex)[static_cast<std::size_t>(band)]);
     if (odd) {
         place.top += kHeldOddRaisePx;
         place.bottom += kHeldOddRaisePx;

@@ -21,8 +21,10 @@ public:
     int32_t ChannelBypass(int32_t channel) const override;
     void SetChannelBypass(int32_t channel, int32_t on) override;
     int32_t ButtonState(int32_t channel) const override;
+    int32_t ButtonStateCount(int32_t channel) const override;
     void ShowButtonState(int32_t channel, int32_t state) override;
-    void CopyChannelCurve(int32_t from, int32_t to) override;
+    void CopyChannelCurve(const EditorSeam::Access& held, int32_t from, int32_t to) override;
+    void DesignChannel(int32_t channel) override;
     void SelectChannel(int32_t channel) override;
     void RepaintGraph() override;
 

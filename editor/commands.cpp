@@ -119,7 +119,7 @@ void DlgVelmora::OnBandSliderChanged(std::int32_t band)
         return;
     const std::int32_t current = effect->currentIndex;
     const std::int32_t result = effect->SetBandGain(current, band, static_cast<double>(bandSliders[band]->value));
-    const double storedDb = effect->channels[current].curve[static_cast<std::size_t>(band)];
+    const double storedDb = effect->CurveOf(current)[static_cast<std::size_t>(band)];
     bandSliders[band]->SetValue(static_cast<float>(storedDb));
     ShowBandReadout(band, storedDb);
     if (effect->linkBands == 1 || BandSelectionActive())
@@ -155,12 +155,12 @@ void DlgVelmora::OnPointerOverButton(WindowHandle sender, bool entered)
 
 bool DlgVelmora::BandSelectionActive() const
 {
-    return effect->editor->State().selection.count > 0;
+    return effect->editor->Snapshot().selection.count > 0;
 }
 
 void DlgVelmora::RefreshSliders()
 {
-    RefreshSliders(effect->channels[effect->currentIndex].curve);
+    RefreshSliders(effect->CurveOf(effect->currentIndex));
 }
 
 void DlgVelmora::RefreshSliders(const EqCurve& curve)

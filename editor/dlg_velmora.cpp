@@ -56,7 +56,7 @@ DlgVelmora::DlgVelmora(PlugIn* effectIn, WindowHandle ownerWindow, std::int32_t 
     // The current channel green, as the effect left its channels (red and
     // dark red for those switched off), and the band selection it kept.
     grouping_.RefreshChannelButtons();
-    ShowBandSelection(link_.State().selection, groupingPort_);
+    ShowBandSelection(link_.Snapshot().selection, groupingPort_);
 }
 
 void DlgVelmora::MakeRightColumn()

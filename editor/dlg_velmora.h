@@ -115,7 +115,7 @@ private:
     EffectDisplayHost displayHost_;
     EditorLink link_{*this};
     EditorGroupingPort groupingPort_{*this};
-    ChannelGrouping grouping_{link_.State(), groupingPort_};
+    ChannelGrouping grouping_{link_, groupingPort_};
 };
 
 }  // namespace velmora

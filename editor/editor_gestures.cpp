@@ -41,7 +41,7 @@ void ShowAnalyser(DlgVelmora& editor)
     DisplayVelmora& display = *editor.display;
     display.SetSwitches(1, display.SwitchState(display_switch::kFill), display.SwitchState(display_switch::kRe),
                         display.SwitchState(display_switch::kSm));
-    editor.effect->editor->State().displaySwitches[display_switch::kFft] = 1;
+    editor.effect->editor->Lock()->displaySwitches[display_switch::kFft] = 1;
 }
 
 void OpenPresetList(DlgVelmora& editor)

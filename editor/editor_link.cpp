@@ -82,8 +82,9 @@ void EditorLink::ShowCutSwitches(int32_t highCut, int32_t lowCut)
 
 void EditorLink::DisplaySwitchesChanged()
 {
+    const EditorState state = Snapshot();
     for (int i = 0; i < kDisplaySwitchCount; ++i)
-        shown_.displaySwitches[i] = State().displaySwitches[i];
+        shown_.displaySwitches[i] = state.displaySwitches[i];
     TakeCurve(editor_.effect->currentIndex);
     Show(kDisplaySwitches);
 }
@@ -160,13 +161,14 @@ void EditorLink::PresetRowRenamed(int32_t slot)
     editor_.presetList->Redraw(true);
 }
 
-// The caller is the thread that writes the curve, so it reads it whole.
+// Read under the effect's lock: the window's thread and a host thread may
+// both be editing curves.
 void EditorLink::TakeCurve(int channel)
 {
     if (channel < 0 || channel >= kChannelCount)
         return;
     shown_.channel = channel;
-    const EqCurve& curve = editor_.effect->channels[channel].curve;
+    const EqCurve curve = editor_.effect->CurveOf(channel);
     for (int band = 0; band < kBandCount; ++band)
         shown_.curveDb[band] = curve[static_cast<std::size_t>(band)];
 }

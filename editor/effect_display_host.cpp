@@ -45,9 +45,12 @@ void EffectDisplayHost::SwitchesChanged()
 {
     if (display == nullptr)
         return;
-    int32_t(&kept)[kDisplaySwitchCount] = effect_.editor->State().displaySwitches;
+    int32_t shown[kDisplaySwitchCount];
     for (int index = 0; index < display_switch::kCount; ++index)
-        kept[index] = display->SwitchState(index);
+        shown[index] = display->SwitchState(index);
+    const EditorSeam::Access state = effect_.editor->Lock();
+    for (int index = 0; index < display_switch::kCount; ++index)
+        state->displaySwitches[index] = shown[index];
 }
 
 }  // namespace velmora

@@ -56,16 +56,85 @@ void Remove(int32_t* entries, int32_t& count, int32_t channel)
 
 void CopyChannelCurve(PlugIn& effect, int32_t from, int32_t to)
 {
+    bool copied = false;
+    {
+        const EditorSeam::Access held = effect.editor->Lock();
+        copied = CopyChannelCurveHeld(effect, held, from, to);
+    }
+    if (copied)
+        effect.DesignChannels(to);
+}
+
+bool CopyChannelCurveHeld(PlugIn& effect, const EditorSeam::Access&, int32_t from, int32_t to)
+{
     if (!IsChannel(from) || !IsChannel(to) || from == to)
-        return;
+        return false;
     ChannelState& target = effect.channels[to];
     target.curve = effect.channels[from].curve;
     target.presetIndex = effect.channels[from].presetIndex;
     target.dirty = 1;
-    effect.DesignChannels(to);
+    return true;
+}
+
+template <typename Step>
+void ChannelGrouping::Run(Step step)
+{
+    Deferred deferred;
+    {
+        const EditorSeam::Access held = seam_.Lock();
+        state_ = &*held;
+        held_ = &held;
+        deferred_ = &deferred;
+        step();
+        state_ = nullptr;
+        held_ = nullptr;
+        deferred_ = nullptr;
+    }
+    Finish(deferred);
+}
+
+// Buttons first, as the gesture showed them; then each copy's design; the
+// channel change last, as its notices reach the host.
+void ChannelGrouping::Finish(const Deferred& deferred)
+{
+    for (int32_t channel = 0; channel < kChannelCount; ++channel) {
+        if (deferred.shown[channel] >= 0)
+            port_.ShowButtonState(channel, deferred.shown[channel]);
+    }
+    for (int32_t i = 0; i < deferred.copiedCount; ++i)
+        port_.DesignChannel(deferred.copied[i]);
+    if (deferred.selected >= 0)
+        port_.SelectChannel(deferred.selected);
+    if (deferred.repaint)
+        port_.RepaintGraph();
+}
+
+int32_t ChannelGrouping::Shown(int32_t channel) const
+{
+    const int32_t shown = deferred_->shown[channel];
+    return shown >= 0 ? shown : port_.ButtonState(channel);
+}
+
+// As the button itself does: a state it has no frame for is not shown.
+void ChannelGrouping::Show(int32_t channel, int32_t state)
+{
+    if (state >= 0 && state < port_.ButtonStateCount(channel))
+        deferred_->shown[channel] = state;
+}
+
+void ChannelGrouping::Copy(int32_t from, int32_t to)
+{
+    port_.CopyChannelCurve(*held_, from, to);
+    if (IsChannel(from) && IsChannel(to) && from != to && deferred_->copiedCount < kChannelCount * 2)
+        deferred_->copied[deferred_->copiedCount++] = to;
 }
 
 void ChannelGrouping::RefreshChannelButtons()
+{
+    Run([this] { RefreshHeld(); });
+}
+
+void ChannelGrouping::RefreshHeld()
 {
     if (groupMode == 0)
         RefreshOutsideGrouping();
@@ -79,9 +148,9 @@ void ChannelGrouping::RefreshOutsideGrouping()
     for (int32_t channel = 0; channel < kChannelCount; ++channel) {
         const bool bypassed = port_.ChannelBypass(channel) == 1;
         if (channel == current)
-            port_.ShowButtonState(channel, bypassed ? button::kCurrentBypassed : button::kCurrent);
+            Show(channel, bypassed ? button::kCurrentBypassed : button::kCurrent);
         else
-            port_.ShowButtonState(channel, bypassed ? button::kBypassed : button::kNormal);
+            Show(channel, bypassed ? button::kBypassed : button::kNormal);
     }
 }
 
@@ -90,14 +159,14 @@ void ChannelGrouping::RefreshOutsideGrouping()
 void ChannelGrouping::RefreshWhileGrouping()
 {
     for (int32_t channel = 0; channel < kChannelCount; ++channel) {
-        if (Lists(state_.groupA, channel) || Lists(state_.groupB, channel))
+        if (Lists(state_->groupA, channel) || Lists(state_->groupB, channel))
             Remove(pendingChannels, pendingCount, channel);
     }
     int32_t shown[kChannelCount] = {};
     for (int32_t channel = 0; channel < kChannelCount; ++channel) {
-        if (Lists(state_.groupA, channel))
+        if (Lists(state_->groupA, channel))
             shown[channel] = button::kGroupA;
-        else if (Lists(state_.groupB, channel))
+        else if (Lists(state_->groupB, channel))
             shown[channel] = button::kGroupB;
         else if (IsPending(channel))
             shown[channel] = button::kCurrent;
@@ -108,25 +177,35 @@ void ChannelGrouping::RefreshWhileGrouping()
         Append(pendingChannels, pendingCount, current);
     }
     for (int32_t channel = 0; channel < kChannelCount; ++channel)
-        port_.ShowButtonState(channel, shown[channel]);
+        Show(channel, shown[channel]);
 }
 
 void ChannelGrouping::EnterGrouping()
 {
+    Run([this] { EnterHeld(); });
+}
+
+void ChannelGrouping::EnterHeld()
+{
     if (groupMode != 0)
         return;
     groupMode = 1;
-    RefreshChannelButtons();
+    RefreshHeld();
 }
 
 void ChannelGrouping::LeaveGrouping()
+{
+    Run([this] { LeaveHeld(); });
+}
+
+void ChannelGrouping::LeaveHeld()
 {
     if (groupMode == 0)
         return;
     DropPending();
     groupMode = 0;
-    RefreshChannelButtons();
-    port_.RepaintGraph();
+    RefreshHeld();
+    deferred_->repaint = true;
 }
 
 // The band selection and grouping exclude each other at their start: SHIFT
@@ -135,8 +214,10 @@ void ChannelGrouping::OnShiftDownOnEditor()
 {
     if (bandSelectMode != 0)
         return;
-    EnterGrouping();
-    shiftStartState = CurrentButtonState();
+    Run([this] {
+        EnterHeld();
+        shiftStartState = CurrentButtonState();
+    });
 }
 
 // SHIFT released wherever the focus is ends the band selection too.
@@ -154,8 +235,10 @@ void ChannelGrouping::OnShiftDownFromWidget(bool fromBandSlider)
         return;
     }
     if (bandSelectMode == 0 && groupMode == 0) {
-        EnterGrouping();
-        shiftStartState = CurrentButtonState();
+        Run([this] {
+            EnterHeld();
+            shiftStartState = CurrentButtonState();
+        });
     }
 }
 
@@ -175,15 +258,17 @@ void ChannelGrouping::OnChannelButtonClicked(int32_t channel)
 {
     if (!IsChannel(channel))
         return;
-    if (groupMode == 0) {
-        ClickOutsideGrouping(channel);
-        return;
-    }
-    const int32_t shown = port_.ButtonState(channel);
-    if (pendingCount == 0)
-        ClickWithoutPending(channel, shown);
-    else
-        ClickWithPending(channel, shown);
+    Run([this, channel] {
+        if (groupMode == 0) {
+            ClickOutsideGrouping(channel);
+            return;
+        }
+        const int32_t shown = Shown(channel);
+        if (pendingCount == 0)
+            ClickWithoutPending(channel, shown);
+        else
+            ClickWithPending(channel, shown);
+    });
 }
 
 // The current channel's button switches its equalizer off and on; any
@@ -191,16 +276,16 @@ void ChannelGrouping::OnChannelButtonClicked(int32_t channel)
 void ChannelGrouping::ClickOutsideGrouping(int32_t channel)
 {
     if (channel == port_.CurrentChannel()) {
-        const int32_t shown = port_.ButtonState(channel);
+        const int32_t shown = Shown(channel);
         if (shown == button::kCurrent) {
             port_.SetChannelBypass(channel, 1);
-            port_.ShowButtonState(channel, button::kCurrentBypassed);
+            Show(channel, button::kCurrentBypassed);
         } else if (shown == button::kCurrentBypassed) {
             port_.SetChannelBypass(channel, 0);
-            port_.ShowButtonState(channel, button::kCurrent);
+            Show(channel, button::kCurrent);
         }
     }
-    port_.SelectChannel(channel);
+    deferred_->selected = channel;
 }
 
 // No channel is pending: a member leaves its group (a group left with one
@@ -209,20 +294,20 @@ void ChannelGrouping::ClickOutsideGrouping(int32_t channel)
 void ChannelGrouping::ClickWithoutPending(int32_t channel, int32_t shown)
 {
     if (shown == button::kGroupA || shown == button::kGroupB) {
-        LeaveGroup(shown == button::kGroupA ? state_.groupA : state_.groupB, channel);
-        DissolveSingleMember(state_.groupA);
-        DissolveSingleMember(state_.groupB);
+        LeaveGroup(shown == button::kGroupA ? state_->groupA : state_->groupB, channel);
+        DissolveSingleMember(state_->groupA);
+        DissolveSingleMember(state_->groupB);
         return;
     }
-    if (Lists(state_.groupA, channel) || Lists(state_.groupB, channel))
+    if (Lists(state_->groupA, channel) || Lists(state_->groupB, channel))
         return;
     if (shiftStartState == button::kGroupA) {
-        JoinGroup(state_.groupA, channel, button::kGroupA);
+        JoinGroup(state_->groupA, channel, button::kGroupA);
     } else if (shiftStartState == button::kGroupB) {
-        JoinGroup(state_.groupB, channel, button::kGroupB);
+        JoinGroup(state_->groupB, channel, button::kGroupB);
     } else {
         Append(pendingChannels, pendingCount, channel);
-        port_.ShowButtonState(channel, button::kCurrent);
+        Show(channel, button::kCurrent);
     }
 }
 
@@ -234,30 +319,30 @@ void ChannelGrouping::ClickWithPending(int32_t channel, int32_t shown)
     const int32_t current = port_.CurrentChannel();
     const bool currentWasPending = IsPending(current);
     if (shown == button::kGroupA || shown == button::kGroupB) {
-        ChannelGroup& group = shown == button::kGroupA ? state_.groupA : state_.groupB;
+        ChannelGroup& group = shown == button::kGroupA ? state_->groupA : state_->groupB;
         if (Lists(group, channel))
             PendingJoinGroup(group, shown);
     } else {
         if (IsPending(channel)) {
             Remove(pendingChannels, pendingCount, channel);
-            port_.ShowButtonState(channel, button::kNormal);
-        } else if (!Lists(state_.groupA, channel) && !Lists(state_.groupB, channel)) {
+            Show(channel, button::kNormal);
+        } else if (!Lists(state_->groupA, channel) && !Lists(state_->groupB, channel)) {
             Append(pendingChannels, pendingCount, channel);
-            port_.ShowButtonState(channel, button::kCurrent);
+            Show(channel, button::kCurrent);
         }
-        if (Listed(state_.groupA.count) == 0)
-            PendingFormGroup(state_.groupA, button::kGroupA);
-        else if (Listed(state_.groupB.count) == 0)
-            PendingFormGroup(state_.groupB, button::kGroupB);
+        if (Listed(state_->groupA.count) == 0)
+            PendingFormGroup(state_->groupA, button::kGroupA);
+        else if (Listed(state_->groupB.count) == 0)
+            PendingFormGroup(state_->groupB, button::kGroupB);
     }
     if (currentWasPending)
-        port_.SelectChannel(current);
+        deferred_->selected = current;
 }
 
 void ChannelGrouping::LeaveGroup(ChannelGroup& group, int32_t channel)
 {
     Remove(group.members, group.count, channel);
-    port_.ShowButtonState(channel, button::kNormal);
+    Show(channel, button::kNormal);
 }
 
 void ChannelGrouping::DissolveSingleMember(ChannelGroup& group)
@@ -267,7 +352,7 @@ void ChannelGrouping::DissolveSingleMember(ChannelGroup& group)
     const int32_t member = group.members[0];
     Remove(group.members, group.count, member);
     if (IsChannel(member))
-        port_.ShowButtonState(member, button::kNormal);
+        Show(member, button::kNormal);
 }
 
 // The newcomer takes the group's curve; a group left empty by its last
@@ -275,9 +360,9 @@ void ChannelGrouping::DissolveSingleMember(ChannelGroup& group)
 void ChannelGrouping::JoinGroup(ChannelGroup& group, int32_t channel, int32_t shown)
 {
     Append(group.members, group.count, channel);
-    port_.ShowButtonState(channel, shown);
+    Show(channel, shown);
     if (group.members[0] != channel)
-        port_.CopyChannelCurve(group.members[0], channel);
+        Copy(group.members[0], channel);
 }
 
 void ChannelGrouping::PendingJoinGroup(ChannelGroup& group, int32_t shown)
@@ -285,9 +370,9 @@ void ChannelGrouping::PendingJoinGroup(ChannelGroup& group, int32_t shown)
     const int32_t first = group.members[0];
     for (int32_t i = 0; i < Listed(pendingCount); ++i) {
         const int32_t channel = pendingChannels[i];
-        port_.ShowButtonState(channel, shown);
+        Show(channel, shown);
         Append(group.members, group.count, channel);
-        port_.CopyChannelCurve(first, channel);
+        Copy(first, channel);
     }
     DropPending();
     shiftStartState = CurrentButtonState();
@@ -302,8 +387,8 @@ void ChannelGrouping::PendingFormGroup(ChannelGroup& group, int32_t shown)
         const int32_t channel = pendingChannels[i];
         Append(group.members, group.count, channel);
         if (i > 0)
-            port_.CopyChannelCurve(group.members[0], channel);
-        port_.ShowButtonState(channel, shown);
+            Copy(group.members[0], channel);
+        Show(channel, shown);
     }
     DropPending();
     shiftStartState = CurrentButtonState();
@@ -323,7 +408,7 @@ bool ChannelGrouping::IsPending(int32_t channel) const
 int32_t ChannelGrouping::CurrentButtonState() const
 {
     const int32_t current = port_.CurrentChannel();
-    return IsChannel(current) ? port_.ButtonState(current) : button::kNormal;
+    return IsChannel(current) ? Shown(current) : button::kNormal;
 }
 
 }  // namespace velmora

@@ -18,6 +18,11 @@ class PlugIn;
 // marked dirty and alone is designed with the active algorithm. No host
 // notification.
 void CopyChannelCurve(PlugIn& effect, int32_t from, int32_t to);
+// The copy alone, by a caller that holds the effect's editor-side lock (the
+// access shows it); `to` is left dirty for the caller to design once it has
+// let go. False when nothing was copied (a channel outside 0..5, or from and
+// to the same).
+bool CopyChannelCurveHeld(PlugIn& effect, const EditorSeam::Access& held, int32_t from, int32_t to);
 
 // What the gestures read and change outside the groups: the effect's current
 // channel and channel-bypass flags, the six buttons, and the curves.
@@ -28,11 +33,15 @@ public:
     // No host notification.
     virtual void SetChannelBypass(int32_t channel, int32_t on) = 0;
     virtual int32_t ButtonState(int32_t channel) const = 0;
+    virtual int32_t ButtonStateCount(int32_t channel) const = 0;
     // The button shows state (and is redrawn) when it differs from the present
     // one and the strip has that many frames; otherwise nothing changes.
     virtual void ShowButtonState(int32_t channel, int32_t state) = 0;
-    // Channel `to` takes `from`'s curve and preset index, and is designed alone.
-    virtual void CopyChannelCurve(int32_t from, int32_t to) = 0;
+    // Channel `to` takes `from`'s curve and preset index while the
+    // editor-side lock is held (the access shows it)...
+    virtual void CopyChannelCurve(const EditorSeam::Access& held, int32_t from, int32_t to) = 0;
+    // ...and is designed alone once the lock is released.
+    virtual void DesignChannel(int32_t channel) = 0;
     // The channel becomes current (the effect's routine, with its notices),
     // the sliders follow its curve and the display shows its curves.
     virtual void SelectChannel(int32_t channel) = 0;
@@ -52,9 +61,14 @@ protected:
 // channel and 0 otherwise; outside grouping 3 or 4 for the current channel
 // (4 with its equalizer off), 5 for another channel whose equalizer is off,
 // else 0.
+//
+// Host threads load and edit the groups meanwhile. Each operation works on
+// them, and copies the curves a change of group calls for, in one hold of
+// the seam's lock; what it shows, designs and selects waits until the lock
+// is released, since those draw windows and call the host.
 class ChannelGrouping {
 public:
-    ChannelGrouping(EditorState& state, ChannelButtonsPort& port) : state_(state), port_(port) {}
+    ChannelGrouping(EditorSeam& seam, ChannelButtonsPort& port) : seam_(seam), port_(port) {}
     ChannelGrouping(const ChannelGrouping&) = delete;
     ChannelGrouping& operator=(const ChannelGrouping&) = delete;
     ~ChannelGrouping() = default;
@@ -80,7 +94,8 @@ public:
     // WN_CLICKED from channel button `channel` (0..5; others are ignored).
     void OnChannelButtonClicked(int32_t channel);
 
-    const EditorState& State() const { return state_; }
+    // The groups and the band selection as they stand now.
+    EditorState Snapshot() const { return seam_.Snapshot(); }
 
     // The effect's routines ask for it from host threads too.
     Relaxed<int32_t> groupMode = 0;
@@ -92,6 +107,27 @@ public:
     int32_t shiftStartState = 0;
 
 private:
+    // What one operation leaves for after the lock: the buttons' last states,
+    // the channels given a curve, a channel made current, the graph redrawn.
+    struct Deferred {
+        int32_t shown[kChannelCount] = {-1, -1, -1, -1, -1, -1};
+        int32_t copied[kChannelCount * 2] = {};
+        int32_t copiedCount = 0;
+        int32_t selected = -1;
+        bool repaint = false;
+    };
+    // Runs `step` with the state held, then does what it deferred.
+    template <typename Step>
+    void Run(Step step);
+    void Finish(const Deferred& deferred);
+    // The button as the operation leaves it so far.
+    int32_t Shown(int32_t channel) const;
+    void Show(int32_t channel, int32_t state);
+    void Copy(int32_t from, int32_t to);
+
+    void RefreshHeld();
+    void EnterHeld();
+    void LeaveHeld();
     void RefreshOutsideGrouping();
     void RefreshWhileGrouping();
     void StartGroupingFromWidget();
@@ -107,8 +143,12 @@ private:
     bool IsPending(int32_t channel) const;
     int32_t CurrentButtonState() const;
 
-    EditorState& state_;
+    EditorSeam& seam_;
     ChannelButtonsPort& port_;
+    // While an operation runs: the held state and what it defers.
+    EditorState* state_ = nullptr;
+    const EditorSeam::Access* held_ = nullptr;
+    Deferred* deferred_ = nullptr;
 };
 
 }  // namespace velmora

@@ -63,7 +63,9 @@ struct ChannelState {
     // half is ever moved. The lower half is older at every reset.
     int32_t firNewerHalf = 1;
     IirState* bandFilter[kBandCount] = {};
-    int32_t dirty = 0;
+    // Set by the curve edits on the window's or a host's thread, cleared by
+    // the design inside the exclusive section.
+    Relaxed<int32_t> dirty = 0;
     double analyserHistory[kAnalyserLength] = {};  // last output, scaled to full scale 1
     // 1 while analyserHistory follows the output (a fresh one is silence);
     // 0 once a block went by with no reader. Written by Process only.

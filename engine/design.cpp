@@ -32,7 +32,7 @@ bool FirResourcesPresent(const EqualizerState& state, const ChannelState& channe
     return channel.firKernel != nullptr && state.firScratch != nullptr && state.fftSpec != nullptr;
 }
 
-FirKernelSource SourceOf(const EqualizerState& state, const ChannelState& channel, int32_t sampleRate)
+FirKernelSource SourceOf(const EqualizerState& state, const EqCurve& curve, int32_t sampleRate)
 {
     FirKernelSource source;
     source.valid = true;
@@ -40,7 +40,7 @@ FirKernelSource SourceOf(const EqualizerState& state, const ChannelState& channe
     source.sampleRate = sampleRate;
     source.plan = state.fftSpec;
     source.bandHz = state.bandFrequency;
-    source.gainsDb = channel.curve;
+    source.gainsDb = curve;
     return source;
 }
 
@@ -76,14 +76,14 @@ const ChannelState* HolderOf(const EqualizerState& state, const FirKernelSource&
 // Channels often share a curve (linked channels, a new resolution, a fresh
 // effect): a kernel copy costs a few microseconds where a design costs a
 // fraction of a millisecond.
-void DesignOrCopyFirKernel(EqualizerState& state, ChannelState& target, int32_t sampleRate)
+void DesignOrCopyFirKernel(EqualizerState& state, ChannelState& target, int32_t sampleRate, ExclusiveBracket& bracket)
 {
-    const FirKernelSource wanted = SourceOf(state, target, sampleRate);
+    const FirKernelSource wanted = SourceOf(state, bracket.DesignCurve(target), sampleRate);
     if (const ChannelState* holder = HolderOf(state, wanted, target))
         std::memcpy(target.firKernel, holder->firKernel, static_cast<size_t>(state.firBlock) * sizeof(double));
     else
         design::DesignFirKernel(target.firKernel, state.firLength, sampleRate, state.bandFrequency.data(),
-                                target.curve.data(), state.firScratch, state.fftSpec, state.fftBuffer);
+                                wanted.gainsDb.data(), state.firScratch, state.fftSpec, state.fftBuffer);
     target.kernelSource = wanted;
 }
 
@@ -100,9 +100,9 @@ void DesignBiquadEq(EqualizerState& state, int32_t sampleRate, int channel, Excl
         if (target.dirty != 1)
             continue;
         target.dirty = 0;
+        const EqCurve curve = bracket.DesignCurve(target);
         for (int band = 0; band < kBandCount; ++band) {
-            const design::BiquadTaps taps =
-                design::BandTaps(band, state.bandFrequency[band], target.curve[band], sampleRate);
+            const design::BiquadTaps taps = design::BandTaps(band, state.bandFrequency[band], curve[band], sampleRate);
             if (target.bandFilter[band] != nullptr)
                 IirSetTaps(taps.data(), target.bandFilter[band]);
         }
@@ -120,7 +120,7 @@ void DesignFirEq(EqualizerState& state, int32_t sampleRate, int channel, Exclusi
         if (target.dirty != 1 || !FirResourcesPresent(state, target))
             continue;
         target.dirty = 0;
-        DesignOrCopyFirKernel(state, target, sampleRate);
+        DesignOrCopyFirKernel(state, target, sampleRate, bracket);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/channel_state.h"
+
 namespace velmora {
 
 // The host's exclusive section: between Enter and Leave the host runs no
@@ -8,6 +10,10 @@ class ExclusiveBracket {
 public:
     virtual void Enter() = 0;
     virtual void Leave() = 0;
+    // The curve a design inside the section reads, once per channel. An
+    // owner whose curves other threads edit meanwhile copies it under its
+    // own lock.
+    virtual EqCurve DesignCurve(const ChannelState& channel) { return channel.curve; }
 
 protected:
     ~ExclusiveBracket() = default;

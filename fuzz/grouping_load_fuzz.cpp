@@ -104,14 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         GroupingModel model(harness.Effect());
         Script script(data + scriptStart, size - scriptStart);
         while (script.More()) {
-            const bool sharedA = model.SharesOneCurve(model.State().groupA);
-            const bool sharedB = model.SharesOneCurve(model.State().groupB);
+            const bool sharedA = model.SharesOneCurve(model.Snapshot().groupA);
+            const bool sharedB = model.SharesOneCurve(model.Snapshot().groupB);
             const uint8_t event = script.Next();
             const bool loaded = Play(harness, model, blob, blobSize, event, script.Next());
             FUZZ_CHECK(model.BrokenInvariants().empty());
             if (!loaded) {
-                FUZZ_CHECK(!sharedA || model.SharesOneCurve(model.State().groupA));
-                FUZZ_CHECK(!sharedB || model.SharesOneCurve(model.State().groupB));
+                FUZZ_CHECK(!sharedA || model.SharesOneCurve(model.Snapshot().groupA));
+                FUZZ_CHECK(!sharedB || model.SharesOneCurve(model.Snapshot().groupB));
             }
         }
     }

@@ -172,12 +172,17 @@ PinBlock EffectRunner::MakePinBlock() const
     return MakePinBlock(settings_.blockLength);
 }
 
-PinBlock EffectRunner::MakePinBlock(int frames) const
+size_t EffectRunner::PinBytesFor(int frames) const
 {
     const size_t blockLength = static_cast<size_t>(settings_.blockLength);
     const size_t blocks =
         std::max<size_t>(1, (static_cast<size_t>(std::max(frames, 1)) + blockLength - 1) / blockLength);
-    const size_t bytes = blocks * blockLength * sampleBytes_;
+    return blocks * blockLength * sampleBytes_;
+}
+
+PinBlock EffectRunner::MakePinBlock(int frames) const
+{
+    const size_t bytes = PinBytesFor(frames);
     const auto channels = static_cast<size_t>(channels_);
     PinBlock block;
     block.memory = PinMemory(2 * channels * bytes);
@@ -190,6 +195,27 @@ PinBlock EffectRunner::MakePinBlock(int frames) const
         block.output[c] = block.memory.Data() + (channels + c) * bytes;
     }
     return block;
+}
+
+PinRing EffectRunner::MakeInPlacePinRing(int slots, int frames) const
+{
+    const size_t bytes = PinBytesFor(frames);
+    const auto channels = static_cast<size_t>(channels_);
+    const auto count = static_cast<size_t>(std::max(slots, 1));
+    PinRing ring;
+    ring.memory = PinMemory(count * channels * bytes);
+    if (ring.memory.Data() == nullptr)
+        throw std::bad_alloc();
+    ring.slots.resize(count);
+    for (size_t slot = 0; slot < count; ++slot) {
+        PinBlock& block = ring.slots[slot];
+        block.pinBytes = bytes;
+        for (size_t c = 0; c < channels; ++c) {
+            block.input[c] = ring.memory.Data() + (slot * channels + c) * bytes;
+            block.output[c] = block.input[c];
+        }
+    }
+    return ring;
 }
 
 size_t EffectRunner::PinFrames(const PinBlock& block, size_t sampleBytes)

@@ -53,6 +53,15 @@ struct PinBlock {
     bool Empty() const { return pinBytes == 0; }
 };
 
+// The pin blocks of a ring of slots in one piece of memory. Each slot's
+// output pins are its input pins: the effect reads a block's input before it
+// writes that block's output (in-place pins), so the ring needs half the
+// memory and the samples stay where the decoder left them.
+struct PinRing {
+    PinMemory memory;
+    std::vector<PinBlock> slots;  // their own memory is empty
+};
+
 class EffectRunner {
 public:
     EffectRunner() = default;
@@ -81,6 +90,8 @@ public:
     // whatever the frames leave of the pins with silence.
     PinBlock MakePinBlock() const;
     PinBlock MakePinBlock(int frames) const;
+    // slots in-place pin blocks of MakePinBlock(frames)'s length.
+    PinRing MakeInPlacePinRing(int slots, int frames) const;
     void ToPins(const double* input, int frames, PinBlock& block) const;
     void RunBlock(PinBlock& block);
     void RunBlocks(PinBlock& block, int frames);
@@ -115,6 +126,8 @@ private:
     int32_t ReadBackInt(int32_t index, int32_t fallback) const;
     bool Owns(size_t channel) const;
     static size_t PinFrames(const PinBlock& block, size_t sampleBytes);
+    // Bytes of one pin of a block of whole host blocks holding frames.
+    size_t PinBytesFor(int frames) const;
 
     const PluginModule* module_ = nullptr;
     NativeWindow parent_ = nullptr;

@@ -36,10 +36,10 @@ bool IsMember(const ChannelGroup& group, int32_t channel)
 }
 }  // namespace
 
-int PlugIn::CurveTargets(int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const
+int PlugIn::CurveTargets(const EditorState& state, int32_t channel, int32_t (&targets)[kChannelCount],
+                         bool* grouped) const
 {
     const ChannelGroup* group = nullptr;
-    const EditorState& state = editor->State();
     if (IsMember(state.groupA, channel))
         group = &state.groupA;
     else if (IsMember(state.groupB, channel))
@@ -64,6 +64,22 @@ void PlugIn::NotifyCurveOf(int32_t channel)
     Notify(parameter::kCurve);
 }
 
+EqCurve PlugIn::CurveOf(int32_t channel) const
+{
+    if (!IsChannel(channel))
+        return EqCurve{};
+    const EditorSeam::Access held = editor->Lock();
+    return channels[channel].curve;
+}
+
+int32_t PlugIn::PresetIndexOf(int32_t channel) const
+{
+    if (!IsChannel(channel))
+        return kNoPreset;
+    const EditorSeam::Access held = editor->Lock();
+    return channels[channel].presetIndex;
+}
+
 // Moves the whole curve so that `band` reaches gainDb, then clamps; a NaN
 // target would poison every band, so NaN results are stored as 0.
 void PlugIn::LinkShift(int32_t channel, int32_t band, double gainDb)
@@ -79,8 +95,15 @@ void PlugIn::LinkShift(int32_t channel, int32_t band, double gainDb)
 
 void PlugIn::SetBand(int32_t channel, int32_t band, double gainDb)
 {
+    if (!IsChannel(channel) || band < 0 || band >= kBandCount)
+        return;
+    const EditorSeam::Access state = editor->Lock();
+    SetBandOf(state->selection, channel, band, gainDb);
+}
+
+void PlugIn::SetBandOf(const BandSelection& selection, int32_t channel, int32_t band, double gainDb)
+{
     EqCurve& curve = channels[channel].curve;
-    const BandSelection& selection = editor->State().selection;
     if (selection.count <= 1) {
         curve[static_cast<size_t>(band)] = StoredGain(gainDb);
         return;
@@ -93,23 +116,37 @@ void PlugIn::SetBand(int32_t channel, int32_t band, double gainDb)
     }
 }
 
+// Each routine picks its targets and writes their curves in one hold of the
+// editor-side lock, so a group changed or loaded meanwhile is never half
+// applied; the host hears of the change once the lock is released.
 int32_t PlugIn::SelectPreset(int32_t preset, int32_t channel)
 {
-    if (!IsChannel(channel) || preset == channels[channel].presetIndex)
+    if (!IsChannel(channel))
         return redesign::kNone;
-    if (preset == kNoPreset) {
-        channels[channel].presetIndex = kNoPreset;
-        NotifyCurveOf(channel);
-        return redesign::kNone;
+    int32_t result = redesign::kNone;
+    {
+        const EditorSeam::Access state = editor->Lock();
+        if (preset == channels[channel].presetIndex)
+            return redesign::kNone;
+        if (preset != kNoPreset && presetCount <= 0)
+            return redesign::kNone;
+        if (preset == kNoPreset)
+            channels[channel].presetIndex = kNoPreset;
+        else
+            result = ApplyPreset(*state, preset, channel);
     }
-    // With an empty table there is nothing to select.
-    if (presetCount <= 0)
-        return redesign::kNone;
+    NotifyCurveOf(channel);
+    return result;
+}
+
+// With an empty table there is nothing to select; the caller has seen to it.
+int32_t PlugIn::ApplyPreset(const EditorState& state, int32_t preset, int32_t channel)
+{
     const int32_t slot = std::clamp(preset, 0, presetCount - 1);
     channels[channel].presetIndex = slot;
     int32_t targets[kChannelCount];
     bool grouped = false;
-    const int count = CurveTargets(channel, targets, &grouped);
+    const int count = CurveTargets(state, channel, targets, &grouped);
     const EqCurve* source = presets[slot].curve;
     for (int t = 0; t < count; ++t) {
         ChannelState& target = channels[targets[t]];
@@ -118,7 +155,6 @@ int32_t PlugIn::SelectPreset(int32_t preset, int32_t channel)
             target.curve[static_cast<size_t>(band)] =
                 source != nullptr ? StoredGain((*source)[static_cast<size_t>(band)]) : 0.0;
     }
-    NotifyCurveOf(channel);
     return grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
 }
 
@@ -126,27 +162,30 @@ int32_t PlugIn::SetCurve(const double* values, int32_t channel)
 {
     if (values == nullptr || !IsChannel(channel))
         return redesign::kNone;
-    int32_t targets[kChannelCount];
-    bool grouped = false;
-    const int count = CurveTargets(channel, targets, &grouped);
     int32_t result = redesign::kNone;
-    for (int band = 0; band < kBandCount; ++band) {
-        if (values[band] == channels[channel].curve[static_cast<size_t>(band)])
-            continue;
-        channels[channel].presetIndex = kNoPreset;
-        // A whole curve is written as given: the editor's band selection
-        // belongs to band-gain edits only.
-        for (int t = 0; t < count; ++t) {
-            ChannelState& target = channels[targets[t]];
-            target.dirty = 1;
+    {
+        const EditorSeam::Access state = editor->Lock();
+        int32_t targets[kChannelCount];
+        bool grouped = false;
+        const int count = CurveTargets(*state, channel, targets, &grouped);
+        for (int band = 0; band < kBandCount; ++band) {
+            if (values[band] == channels[channel].curve[static_cast<size_t>(band)])
+                continue;
+            channels[channel].presetIndex = kNoPreset;
+            // A whole curve is written as given: the editor's band selection
+            // belongs to band-gain edits only.
+            for (int t = 0; t < count; ++t) {
+                ChannelState& target = channels[targets[t]];
+                target.dirty = 1;
+                if (linkBands == 1)
+                    LinkShift(targets[t], band, values[band]);
+                else
+                    target.curve[static_cast<size_t>(band)] = StoredGain(values[band]);
+            }
+            result = grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
             if (linkBands == 1)
-                LinkShift(targets[t], band, values[band]);
-            else
-                target.curve[static_cast<size_t>(band)] = StoredGain(values[band]);
+                break;
         }
-        result = grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
-        if (linkBands == 1)
-            break;
     }
     if (result != redesign::kNone)
         NotifyCurveOf(channel);
@@ -155,13 +194,26 @@ int32_t PlugIn::SetCurve(const double* values, int32_t channel)
 
 void PlugIn::LoadCurve(int32_t channel, const EqCurve& curve)
 {
-    if (!IsChannel(channel) || curve == channels[channel].curve)
+    if (!IsChannel(channel))
         return;
+    bool changed = false;
+    {
+        const EditorSeam::Access held = editor->Lock();
+        changed = StoreCurve(channel, curve);
+    }
+    if (changed)
+        NotifyCurveOf(channel);
+}
+
+bool PlugIn::StoreCurve(int32_t channel, const EqCurve& curve)
+{
     ChannelState& target = channels[channel];
+    if (curve == target.curve)
+        return false;
     for (size_t band = 0; band < target.curve.size(); ++band)
         target.curve[band] = StoredGain(curve[band]);
     target.dirty = 1;
-    NotifyCurveOf(channel);
+    return true;
 }
 
 int32_t PlugIn::UsedPresetOrNone(int32_t presetIndex) const
@@ -171,19 +223,21 @@ int32_t PlugIn::UsedPresetOrNone(int32_t presetIndex) const
 
 int32_t PlugIn::SetBandGain(int32_t channel, int32_t band, double gainDb)
 {
-    if (!IsChannel(channel) || band < 0 || band >= kBandCount ||
-        gainDb == channels[channel].curve[static_cast<size_t>(band)])
+    if (!IsChannel(channel) || band < 0 || band >= kBandCount)
+        return redesign::kNone;
+    const EditorSeam::Access state = editor->Lock();
+    if (gainDb == channels[channel].curve[static_cast<size_t>(band)])
         return redesign::kNone;
     channels[channel].presetIndex = kNoPreset;
     int32_t targets[kChannelCount];
     bool grouped = false;
-    const int count = CurveTargets(channel, targets, &grouped);
+    const int count = CurveTargets(*state, channel, targets, &grouped);
     for (int t = 0; t < count; ++t) {
         channels[targets[t]].dirty = 1;
         if (linkBands == 1)
             LinkShift(targets[t], band, gainDb);
         else
-            SetBand(targets[t], band, gainDb);
+            SetBandOf(state->selection, targets[t], band, gainDb);
     }
     return grouped ? redesign::kAllChannels : redesign::kCurrentChannel;
 }
@@ -192,14 +246,17 @@ int32_t PlugIn::FlattenCurve(int32_t channel)
 {
     if (!IsChannel(channel))
         return redesign::kNone;
-    int32_t targets[kChannelCount];
     bool grouped = false;
-    const int count = CurveTargets(channel, targets, &grouped);
-    for (int t = 0; t < count; ++t) {
-        ChannelState& target = channels[targets[t]];
-        target.dirty = 1;
-        target.presetIndex = kNoPreset;
-        target.curve.fill(0.0);
+    {
+        const EditorSeam::Access state = editor->Lock();
+        int32_t targets[kChannelCount];
+        const int count = CurveTargets(*state, channel, targets, &grouped);
+        for (int t = 0; t < count; ++t) {
+            ChannelState& target = channels[targets[t]];
+            target.dirty = 1;
+            target.presetIndex = kNoPreset;
+            target.curve.fill(0.0);
+        }
     }
     NotifyCurveOf(channel);
     return grouped ? redesign::kAllChannels : redesign::kCurrentChannel;

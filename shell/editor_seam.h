@@ -7,6 +7,7 @@
 // no window at all and a host without a window keeps groups and switches.
 
 #include <cstdint>
+#include <mutex>
 
 #include "engine/channel_state.h"
 #include "presets/setup_file.h"
@@ -47,11 +48,38 @@ inline constexpr int32_t kCurrentBypassed = 4;
 inline constexpr int32_t kBypassed = 5;
 }  // namespace channel_button
 
+// Host threads (saved chunks, setup files, the curve routines) and the
+// editor's window thread read and write the state, so every access holds
+// the seam's lock. The same lock keeps each channel's curve and preset index
+// in step with the groups: the effect's curve routines, loaders and designs,
+// and the editor's group gestures, read and write those under it too.
+// While the lock is held nothing calls the host, sends or posts a window
+// message, or designs: the other thread may hold the host's exclusive
+// section or wait for its window. A thread that needs both takes the host's
+// exclusive section first. The audio thread never takes it.
 class EditorSeam {
 public:
+    // The state, locked for as long as the access lives.
+    class Access {
+    public:
+        EditorState& operator*() const { return *state_; }
+        EditorState* operator->() const { return state_; }
+
+    private:
+        friend class EditorSeam;
+        Access(std::mutex& mutex, EditorState& state) : lock_(mutex), state_(&state) {}
+        std::unique_lock<std::mutex> lock_;
+        EditorState* state_;
+    };
+
     // Owned by the seam; the effect reads and writes it, the editor shows it.
-    EditorState& State() { return state_; }
-    const EditorState& State() const { return state_; }
+    Access Lock() { return Access(mutex_, state_); }
+    // A copy taken under the lock.
+    EditorState Snapshot() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return state_;
+    }
 
     virtual NativeWindow Window() = 0;
 
@@ -71,7 +99,7 @@ public:
     virtual void RefreshChannelButtons() = 0;
     // The high-cut and low-cut switches show the effect's fields.
     virtual void ShowCutSwitches(int32_t highCut, int32_t lowCut) = 0;
-    // The display's switches in State() changed: the buttons and the display
+    // The display's switches in the state changed: the buttons and the display
     // follow them.
     virtual void DisplaySwitchesChanged() = 0;
 
@@ -98,11 +126,12 @@ public:
 
 protected:
     EditorSeam() = default;
-    EditorSeam(const EditorSeam&) = default;
-    EditorSeam& operator=(const EditorSeam&) = default;
+    EditorSeam(const EditorSeam&) = delete;
+    EditorSeam& operator=(const EditorSeam&) = delete;
     ~EditorSeam() = default;
 
 private:
+    mutable std::mutex mutex_;
     EditorState state_;
 };
 

@@ -1,5 +1,7 @@
 #include "shell/host_exclusive.h"
 
+#include "shell/plugin.h"
+
 namespace velmora {
 
 void HostExclusive::Enter()
@@ -22,6 +24,12 @@ void HostExclusive::Leave()
     // Given up before 132: the next holder may be on another thread.
     owner_.store(std::thread::id(), std::memory_order_relaxed);
     effect_.CallHost(opcode::kLeaveExclusive, 0, 0);
+}
+
+EqCurve HostExclusive::DesignCurve(const ChannelState& channel)
+{
+    const EditorSeam::Access held = effect_.editor->Lock();
+    return channel.curve;
 }
 
 bool HostExclusive::HeldByThisThread() const

@@ -101,9 +101,14 @@ void PlugIn::ShowChannelButton(int channel)
 
 void PlugIn::SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount])
 {
-    for (int i = 0; i < kDisplaySwitchCount; ++i)
-        editor->State().displaySwitches[i] = std::clamp(switches[i], 0, 1);
+    StoreDisplaySwitches(*editor->Lock(), switches);
     editor->DisplaySwitchesChanged();
+}
+
+void PlugIn::StoreDisplaySwitches(EditorState& state, const int32_t (&switches)[kDisplaySwitchCount])
+{
+    for (int i = 0; i < kDisplaySwitchCount; ++i)
+        state.displaySwitches[i] = std::clamp(switches[i], 0, 1);
 }
 
 int32_t PlugIn::SetAlgorithm(int32_t value)

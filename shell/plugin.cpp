@@ -149,16 +149,18 @@ void PlugIn::SetPinValue(int32_t value, int32_t selector)
     CallHost(opcode::kParameterChanged, kPinValueParameter, 0);
 }
 
+// The host makes and destroys the editor with the effect, when no other
+// thread calls it, so the seam itself is swapped without a lock.
 void PlugIn::AttachEditor(EditorSeam& seam)
 {
-    seam.State() = editor->State();
+    *seam.Lock() = editor->Snapshot();
     editor = &seam;
     analyserInUse = 1;
 }
 
 void PlugIn::DetachEditor()
 {
-    noEditor.State() = editor->State();
+    *noEditor.Lock() = editor->Snapshot();
     editor = &noEditor;
     analyserInUse = 0;
 }

@@ -81,6 +81,11 @@ public:
     // band selection shape edits, not a setting being restored. Marks the
     // channel dirty and notifies as SetCurve when the current curve changes.
     void LoadCurve(int32_t channel, const EqCurve& curve);
+    // A channel's curve and preset index as they stand, read under the
+    // editor-side lock by a thread that may race the curve edits (flat and
+    // -99 for a channel outside 0..5).
+    EqCurve CurveOf(int32_t channel) const;
+    int32_t PresetIndexOf(int32_t channel) const;
 
     // An editor window's seam takes over the editor-side state; once it goes,
     // the do-nothing seam keeps that state again.
@@ -152,10 +157,21 @@ private:
     // The display's switches, each clamped to 0..1, into the editor-side
     // state, then shown.
     void SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount]);
+    static void StoreDisplaySwitches(EditorState& state, const int32_t (&switches)[kDisplaySwitchCount]);
+    // The state chunk's fields as they stand, and a read chunk stored.
+    struct ChunkFields;
+    ChunkFields PresentChunk() const;
+    void StoreChunk(ChunkFields& fields);
     void ShowChannelButton(int channel);
+    void StoreSetupChannels(const SetupRecord& record);
     // The channels a change made on `channel` applies to; returns the count
     // and whether a group was used.
-    int CurveTargets(int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const;
+    int CurveTargets(const EditorState& state, int32_t channel, int32_t (&targets)[kChannelCount], bool* grouped) const;
+    // The parts of the curve routines done while the editor-side lock is held.
+    int32_t ApplyPreset(const EditorState& state, int32_t preset, int32_t channel);
+    void SetBandOf(const BandSelection& selection, int32_t channel, int32_t band, double gainDb);
+    // False when the channel already holds the curve.
+    bool StoreCurve(int32_t channel, const EqCurve& curve);
     void LinkShift(int32_t channel, int32_t band, double gainDb);
     void NotifyCurveOf(int32_t channel);
 

@@ -79,8 +79,14 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
         putInt32(currentChannel);
         return 1;
     case parameter::kAlgorithm: put(&algorithm, 4); return 1;
-    case parameter::kPreset: put(&channels[currentIndex].presetIndex, 4); return 1;
-    case parameter::kCurve: put(channels[currentIndex].curve.data(), sizeof(EqCurve)); return 1;
+    case parameter::kPreset:
+        putInt32(PresetIndexOf(currentIndex));
+        return 1;
+    case parameter::kCurve: {
+        const EqCurve curve = CurveOf(currentIndex);
+        put(curve.data(), sizeof curve);
+        return 1;
+    }
     case parameter::kFirResolution: put(&firLength, 4); return 1;
     case parameter::kPinType: {
         const PinFormat format = AskPinFormat();

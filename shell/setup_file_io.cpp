@@ -20,6 +20,7 @@ constexpr size_t kSetupPathCapacity = 260;
 SetupRecord PlugIn::PresentSetup()
 {
     SetupRecord record;
+    const EditorSeam::Access state = editor->Lock();
     record.currentIndex = currentIndex;
     record.algorithm = algorithm;
     record.firLength = firLength;
@@ -34,9 +35,9 @@ SetupRecord PlugIn::PresentSetup()
     record.lowCut = lowCut;
     record.masterGainDb = masterGainDb;
     for (int i = 0; i < kDisplaySwitchCount; ++i)
-        record.displaySwitches[i] = editor->State().displaySwitches[i] & 1;
-    record.groupA = editor->State().groupA;
-    record.groupB = editor->State().groupB;
+        record.displaySwitches[i] = state->displaySwitches[i] & 1;
+    record.groupA = state->groupA;
+    record.groupB = state->groupB;
     record.fftFloorDb = fftFloorDb;
     return record;
 }
@@ -68,13 +69,7 @@ void PlugIn::ApplySetup(const SetupRecord& record)
     SetCurrentChannel(record.currentIndex + 1);
     SetAlgorithm(record.algorithm);
     SetFirResolution(record.firLength);
-    for (int c = 0; c < kChannelCount; ++c) {
-        const SetupChannel& read = record.channels[c];
-        LoadCurve(c, read.curve);
-        channels[c].presetIndex = UsedPresetOrNone(read.presetIndex);
-        channels[c].channelBypass = std::clamp(read.channelBypass, 0, 1);
-        ShowChannelButton(c);
-    }
+    StoreSetupChannels(record);
     Notify(parameter::kPreset);
     SetBypass(record.bypass);
     SetLinkBands(record.linkBands);
@@ -82,13 +77,6 @@ void PlugIn::ApplySetup(const SetupRecord& record)
     editor->ShowCutSwitches(highCut, lowCut);
     SetMasterGain(record.masterGainDb);
     SetDisplaySwitches(record.displaySwitches);
-    // A record decoded from a file is already sanitized; one made elsewhere
-    // must not put a button index out of range either.
-    ChannelGroup groupA = record.groupA;
-    ChannelGroup groupB = record.groupB;
-    SanitizeGroups(groupA, groupB);
-    editor->State().groupA = groupA;
-    editor->State().groupB = groupB;
     // The buttons showed the groups held before; a channel the new groups
     // take also leaves the editor's pending list.
     editor->RefreshChannelButtons();
@@ -97,6 +85,36 @@ void PlugIn::ApplySetup(const SetupRecord& record)
     DesignChannels(kAllChannels);
     editor->ShowCurrentCurve();
     editor->RefreshResponse(currentIndex);
+}
+
+// The curves, preset indices and channel-bypass flags go in with the groups
+// in one hold of the editor-side lock, so the user's grouping never sees the
+// file's curves under the groups held before; the host hears of the current
+// curve and the buttons show their channels once it is released.
+void PlugIn::StoreSetupChannels(const SetupRecord& record)
+{
+    // A record decoded from a file is already sanitized; one made elsewhere
+    // must not put a button index out of range either.
+    ChannelGroup groupA = record.groupA;
+    ChannelGroup groupB = record.groupB;
+    SanitizeGroups(groupA, groupB);
+    bool curveChanged[kChannelCount] = {};
+    {
+        const EditorSeam::Access state = editor->Lock();
+        for (int c = 0; c < kChannelCount; ++c) {
+            const SetupChannel& read = record.channels[c];
+            curveChanged[c] = StoreCurve(c, read.curve);
+            channels[c].presetIndex = UsedPresetOrNone(read.presetIndex);
+            channels[c].channelBypass = std::clamp(read.channelBypass, 0, 1);
+        }
+        state->groupA = groupA;
+        state->groupB = groupB;
+    }
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (curveChanged[c])
+            NotifyCurveOf(c);
+        ShowChannelButton(c);
+    }
 }
 
 }  // namespace velmora

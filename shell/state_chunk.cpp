@@ -42,77 +42,113 @@ private:
 
 }  // namespace
 
+// What the chunk holds, taken or stored in one hold of the editor-side lock so
+// that the groups and their members' curves always come from one moment; the
+// host is called only outside it.
+struct PlugIn::ChunkFields {
+    struct Channel {
+        int32_t presetIndex = kNoPreset;
+        EqCurve curve{};
+        int32_t channelBypass = 0;
+    };
+    Channel channels[kChannelCount];
+    ChannelGroup groupA;
+    ChannelGroup groupB;
+    int32_t highCut = 0;
+    int32_t lowCut = 0;
+    int32_t displaySwitches[kDisplaySwitchCount] = {};
+};
+
+PlugIn::ChunkFields PlugIn::PresentChunk() const
+{
+    ChunkFields fields;
+    const EditorSeam::Access state = editor->Lock();
+    for (int c = 0; c < kChannelCount; ++c) {
+        fields.channels[c].presetIndex = channels[c].presetIndex;
+        fields.channels[c].curve = channels[c].curve;
+        fields.channels[c].channelBypass = channels[c].channelBypass;
+    }
+    fields.groupA = state->groupA;
+    fields.groupB = state->groupB;
+    fields.highCut = highCut;
+    fields.lowCut = lowCut;
+    for (int i = 0; i < kDisplaySwitchCount; ++i)
+        fields.displaySwitches[i] = state->displaySwitches[i];
+    return fields;
+}
+
+// Values are sanitized as they are stored: a preset names a used slot or
+// none, gains and flags lie in their ranges, groups hold channels once.
+void PlugIn::StoreChunk(ChunkFields& fields)
+{
+    SanitizeGroups(fields.groupA, fields.groupB);
+    const EditorSeam::Access state = editor->Lock();
+    for (int c = 0; c < kChannelCount; ++c) {
+        ChunkFields::Channel& read = fields.channels[c];
+        SanitizeCurve(read.curve);
+        channels[c].presetIndex = UsedPresetOrNone(read.presetIndex);
+        channels[c].curve = read.curve;
+        channels[c].channelBypass = std::clamp(read.channelBypass, 0, 1);
+        channels[c].dirty = 1;
+    }
+    state->groupA = fields.groupA;
+    state->groupB = fields.groupB;
+    StoreDisplaySwitches(*state, fields.displaySwitches);
+}
+
 void PlugIn::SaveState()
 {
+    const ChunkFields fields = PresentChunk();
     ChunkWriter chunk(*this);
-    for (const ChannelState& channel : channels) {
-        const int32_t channelBypass = channel.channelBypass;
+    for (const ChunkFields::Channel& channel : fields.channels) {
         chunk.Field(channel.presetIndex);
         chunk.Field(channel.curve);
-        chunk.Field(channelBypass);
+        chunk.Field(channel.channelBypass);
         chunk.Field(channel.presetIndex);
     }
-    const EditorState& state = editor->State();
-    chunk.Field(state.groupA.count);
-    chunk.Field(state.groupA.members);
-    chunk.Field(state.groupB.count);
-    chunk.Field(state.groupB.members);
-    const int32_t highCutOn = highCut;
-    const int32_t lowCutOn = lowCut;
-    chunk.Field(highCutOn);
-    chunk.Field(lowCutOn);
+    chunk.Field(fields.groupA.count);
+    chunk.Field(fields.groupA.members);
+    chunk.Field(fields.groupB.count);
+    chunk.Field(fields.groupB.members);
+    chunk.Field(fields.highCut);
+    chunk.Field(fields.lowCut);
     for (int i = 0; i < kDisplaySwitchCount; ++i) {
-        const int32_t on = state.displaySwitches[i] & 1;
+        const int32_t on = fields.displaySwitches[i] & 1;
         chunk.Field(on);
     }
 }
 
+// Every field is read before any is stored, and all are stored at once: a
+// host that saves right after a load gets the loaded groups, and the user's
+// grouping on the window's thread sees the chunk whole or not at all. The
+// second preset index replaces the first.
 void PlugIn::LoadState()
 {
+    ChunkFields fields = PresentChunk();
     ChunkReader chunk(*this);
-    for (ChannelState& channel : channels) {
-        EqCurve curve = channel.curve;
-        int32_t channelBypass = channel.channelBypass;
+    for (ChunkFields::Channel& channel : fields.channels) {
         chunk.Field(channel.presetIndex);
-        chunk.Field(curve);
-        chunk.Field(channelBypass);
-        channel.dirty = 1;
+        chunk.Field(channel.curve);
+        chunk.Field(channel.channelBypass);
         chunk.Field(channel.presetIndex);
-        channel.presetIndex = UsedPresetOrNone(channel.presetIndex);
-        SanitizeCurve(curve);
-        channel.curve = curve;
-        channel.channelBypass = std::clamp(channelBypass, 0, 1);
     }
+    chunk.Field(fields.groupA.count);
+    chunk.Field(fields.groupA.members);
+    chunk.Field(fields.groupB.count);
+    chunk.Field(fields.groupB.members);
+    chunk.Field(fields.highCut);
+    chunk.Field(fields.lowCut);
+    for (int32_t& on : fields.displaySwitches)
+        chunk.Field(on);
+
+    StoreChunk(fields);
+    // The buttons show the new groups; a channel they take also leaves the
+    // editor's pending list.
     editor->RefreshChannelButtons();
     DesignChannels(kAllChannels);
-
-    EditorState& state = editor->State();
-    ChannelGroup groupA = state.groupA;
-    ChannelGroup groupB = state.groupB;
-    chunk.Field(groupA.count);
-    chunk.Field(groupA.members);
-    chunk.Field(groupB.count);
-    chunk.Field(groupB.members);
-    SanitizeGroups(groupA, groupB);
-    state.groupA = groupA;
-    state.groupB = groupB;
-    // The buttons showed the groups held before; a channel the new groups
-    // take also leaves the editor's pending list.
-    editor->RefreshChannelButtons();
-
-    int32_t highCutOn = highCut;
-    int32_t lowCutOn = lowCut;
-    chunk.Field(highCutOn);
-    chunk.Field(lowCutOn);
-    SetCutFilters(highCutOn, lowCutOn);
+    SetCutFilters(fields.highCut, fields.lowCut);
     editor->ShowCutSwitches(highCut, lowCut);
-
-    int32_t switches[kDisplaySwitchCount];
-    for (int i = 0; i < kDisplaySwitchCount; ++i) {
-        switches[i] = state.displaySwitches[i];
-        chunk.Field(switches[i]);
-    }
-    SetDisplaySwitches(switches);
+    editor->DisplaySwitchesChanged();
 }
 
 }  // namespace velmora

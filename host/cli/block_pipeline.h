@@ -1,14 +1,17 @@
 #pragma once
 
 // The host's file loop in three stages: one thread reads the next blocks and
-// prepares them for the effect, the calling thread runs the effect, one
-// thread takes the results back and writes them, so that file work and
-// conversions overlap processing. Blocks pass through a ring of slots
+// prepares them for the effect, one or more workers run the effect (the
+// calling thread is worker 0, each other worker a thread of its own; each
+// takes every block, at its own pace), one thread takes the results back and
+// writes them, so that file work and conversions overlap processing. Blocks pass through a ring of slots
 // that stay in order; a stage's callbacks get the slot's index, so that the
 // caller can keep its own per-slot buffers. The reading and the writing
 // thread each allocate a slot's buffers the first time round the ring, so
 // that the calling thread starts on the first block without waiting for
-// the whole ring's memory.
+// the whole ring's memory. A ring of one slot could overlap nothing: its
+// stages run one after the other on the calling thread, with no hand-off,
+// which is cheapest when processing is little more than a copy.
 
 #include <array>
 #include <condition_variable>
@@ -26,7 +29,7 @@ public:
     // in and out are frames × channels interleaved samples.
     struct Stages {
         std::function<void(int slot, const double* in, int frames)> prepare;  // reading thread
-        std::function<void(int slot, int frames)> process;                     // calling thread
+        std::function<void(int slot, int frames, int worker)> process;        // each worker
         std::function<void(int slot, double* out, int frames)> finish;        // writing thread
         // Where given, these take the file work over from the pipeline for a
         // caller that reads and writes the slots' frames itself (no
@@ -39,7 +42,7 @@ public:
     using Progress = std::function<void(int64_t framesWritten)>;
 
     BlockPipeline(audio::AudioSource& source, audio::AudioSink& sink, int blockFrames, int channels,
-                  int slotCount = kDefaultSlots);
+                  int slotCount = kDefaultSlots, int workers = 1);
 
     // Runs every block of the source through the stages and into the sink;
     // progress is called on this thread. False when the sink refused a block
@@ -56,9 +59,12 @@ private:
         std::vector<double> input;
         std::vector<double> output;
         int64_t frames = 0;  // 0 marks the end of the source
+        int64_t chunk = -1;  // which of the source's chunks it holds
+        int workersLeft = 0;  // workers yet to process it
         SlotState state = SlotState::kFree;
     };
 
+    bool RunOnThisThread(const Stages& stages, const Progress& progress);
     void ReadBlocks(const Stages& stages);
     // The pipeline's own file work: Read and prepare, finish and Write.
     int64_t ReadInto(Slot& slot, const Stages& stages, int index);
@@ -66,7 +72,7 @@ private:
     void WriteBlocks(const Stages& stages);
     // Waits until the slot reaches the state or the run is abandoned.
     bool WaitFor(Slot& slot, SlotState state, std::unique_lock<std::mutex>& lock);
-    void Hand(Slot& slot, SlotState state);
+    void ProcessBlocks(const Stages& stages, int worker, const Progress& progress);
     // One thread waits for each state: a hand-over wakes only the stage that
     // takes the slot next, not the other two.
     std::condition_variable& Reached(SlotState state) { return reached_[static_cast<size_t>(state)]; }
@@ -75,6 +81,7 @@ private:
     audio::AudioSink& sink_;
     int blockFrames_;
     size_t blockSamples_;
+    int workers_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::array<std::condition_variable, 3> reached_;

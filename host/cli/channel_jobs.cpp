@@ -24,6 +24,11 @@ int DefaultJobs(int channels, const EffectSettings& reported)
     return std::min(wanted, cores);
 }
 
+int PipelineSlots(const EffectSettings& reported)
+{
+    return reported.bypass || reported.mute ? 1 : BlockPipeline::kDefaultSlots;
+}
+
 namespace {
 
 // Channels of group job when channels are shared out among count groups in
@@ -91,23 +96,16 @@ bool ChannelJobs::Begin(const PluginModule& module, const EffectSettings& settin
         }
         runners_.push_back(std::move(others[other]));
     }
-    team_ = std::make_unique<JobTeam>(count);
     return true;
 }
 
-BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunkFrames, audio::AudioSource& source,
+BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, audio::AudioSource& source,
                                           audio::AudioSink& sink)
 {
-    auto slotPins = [this, &pins, chunkFrames](int slot) -> PinBlock& {
-        PinBlock& block = pins[static_cast<size_t>(slot)];
-        if (block.Empty())
-            block = Lead().MakePinBlock(chunkFrames);
-        return block;
-    };
+    auto slotPins = [&pins](int slot) -> PinBlock& { return pins[static_cast<size_t>(slot)]; };
     BlockPipeline::Stages stages;
-    stages.process = [this, &pins](int slot, int frames) {
-        PinBlock& block = pins[static_cast<size_t>(slot)];
-        team_->Run([&](int job) { runners_[static_cast<size_t>(job)]->RunBlocks(block, frames); });
+    stages.process = [this, &pins](int slot, int frames, int worker) {
+        runners_[static_cast<size_t>(worker)]->RunBlocks(pins[static_cast<size_t>(slot)], frames);
     };
     if (pinFormat_ != PinSampleFormat::kFloat64) {
         // The pins' layout is the same for every instance: the lead converts.
@@ -142,7 +140,6 @@ BlockPipeline::Stages ChannelJobs::Stages(std::vector<PinBlock>& pins, int chunk
 
 void ChannelJobs::End()
 {
-    team_.reset();
     for (auto& runner : runners_)
         runner->End();
 }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "host/cli/block_pipeline.h"
-#include "host/cli/job_team.h"
 #include "host/effect_runner.h"
 
 namespace velmora::host::cli {
@@ -32,6 +31,13 @@ int ChunkFrames(int blockLength);
 inline constexpr int kChannelsPerDefaultJob = 2;
 int DefaultJobs(int channels, const EffectSettings& reported);
 
+// Slots of the file loop's ring for the setting the effect reports. While it
+// is bypassed or muted, Process is little more than a copy: the hand-offs
+// between a reading, a processing and a writing thread would cost more CPU
+// than their overlap saves time, so the loop takes one slot and runs on the
+// calling thread.
+int PipelineSlots(const EffectSettings& reported);
+
 class ChannelJobs {
 public:
     // jobs is clamped to 1..channels, 0 asks for DefaultJobs; the channels
@@ -43,12 +49,12 @@ public:
     // run reports (all instances hold the same).
     EffectRunner& Lead() { return *runners_.front(); }
     int Jobs() const { return static_cast<int>(runners_.size()); }
-    // Stages for a pipeline of chunkFrames-frame slots over source and sink;
-    // pins holds one pin block per slot, made on the reading thread the
-    // first time round. On float64 pins the file's samples are decoded
-    // straight into the pins and encoded straight from them.
-    BlockPipeline::Stages Stages(std::vector<PinBlock>& pins, int chunkFrames, audio::AudioSource& source,
-                                 audio::AudioSink& sink);
+    // Stages for a pipeline of Jobs() workers over source and sink (worker j
+    // runs instance j); pins holds one pin block per slot, each as long as
+    // the pipeline's slots (the lead's pin ring).
+    // On float64 pins the file's samples are decoded straight into the pins
+    // and encoded straight from them.
+    BlockPipeline::Stages Stages(std::vector<PinBlock>& pins, audio::AudioSource& source, audio::AudioSink& sink);
     // Stops and unloads every instance; Lead() still reports afterwards.
     void End();
 
@@ -62,7 +68,6 @@ private:
     std::vector<std::unique_ptr<EffectRunner>> runners_;
     PinSampleFormat pinFormat_ = PinSampleFormat::kFloat64;
     int channels_ = 0;
-    std::unique_ptr<JobTeam> team_;
 };
 
 }  // namespace velmora::host::cli

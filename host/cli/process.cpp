@@ -159,11 +159,12 @@ StepFailure RunBlocks(const ProcessOptions& options, RunInputs& inputs, ChannelJ
     const bool longInput = static_cast<double>(inputs.info.frames) > kProgressMinimumSeconds * inputs.info.sampleRate;
     ProgressBar progress(inputs.info.frames + compensation, !options.quiet && longInput);
     const int chunkFrames = ChunkFrames(options.settings.blockLength);
-    BlockPipeline pipeline(paddedSource, trimmedSink, chunkFrames, inputs.info.channels);
-    std::vector<PinBlock> pins(static_cast<size_t>(pipeline.SlotCount()));
+    BlockPipeline pipeline(paddedSource, trimmedSink, chunkFrames, inputs.info.channels,
+                           PipelineSlots(runner.Reported()), jobs.Jobs());
+    PinRing pins = runner.MakeInPlacePinRing(pipeline.SlotCount(), chunkFrames);
     const auto started = std::chrono::steady_clock::now();
-    bool written = pipeline.Run(jobs.Stages(pins, chunkFrames, paddedSource, trimmedSink),
-                                [&](int64_t done) { progress.Update(done); });
+    bool written =
+        pipeline.Run(jobs.Stages(pins.slots, paddedSource, trimmedSink), [&](int64_t done) { progress.Update(done); });
     const bool saved = SaveAfterRun(options, outputs, runner, &error);
     if (inputs.showPresets)
         outcome->channelPresets =

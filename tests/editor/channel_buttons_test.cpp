@@ -97,7 +97,7 @@ TEST_F(EditorTest, ShiftAndAClickFormGroupAAndShareTheCurve)
     EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kCurrent, 0, 0, 0, 0, 0}))
         << "the current channel is pending";
     Click(editor->channelButtons[2]->window, 10, 10);
-    EXPECT_EQ(Members(effect->editor->State().groupA), (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(Members(effect->editor->Snapshot().groupA), (std::vector<std::int32_t>{0, 2}));
     EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kGroupA, 0, state::kGroupA, 0, 0, 0}));
     EXPECT_EQ(effect->channels[2].curve, effect->channels[0].curve);
     EXPECT_EQ(effect->channels[2].dirty, 0) << "designed";
@@ -108,7 +108,7 @@ TEST_F(EditorTest, ShiftAndAClickFormGroupAAndShareTheCurve)
     headless::Pump();
     EXPECT_EQ(editor->Grouping().groupMode, 0);
     EXPECT_EQ(ButtonStates(*editor), (std::vector<std::int32_t>{state::kCurrent, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(Members(effect->editor->State().groupA), (std::vector<std::int32_t>{0, 2})) << "the group stays";
+    EXPECT_EQ(Members(effect->editor->Snapshot().groupA), (std::vector<std::int32_t>{0, 2})) << "the group stays";
 
     // A band moved on channel 1 moves it on channel 3, and both are designed.
     editor->bandSliders[7]->SetValue(-5.0f);
@@ -124,7 +124,7 @@ TEST_F(EditorTest, FocusLeavingTheChannelButtonsEndsGrouping)
 {
     headless::PressKey(kShift);
     Click(editor->channelButtons[1]->window, 10, 10);
-    ASSERT_EQ(Members(effect->editor->State().groupA), (std::vector<std::int32_t>{0, 1}));
+    ASSERT_EQ(Members(effect->editor->Snapshot().groupA), (std::vector<std::int32_t>{0, 1}));
     ASSERT_EQ(FocusWindow(), editor->channelButtons[1]->window);
     Click(editor->bypassButton->window, 5, 5);
     EXPECT_EQ(editor->Grouping().groupMode, 0);
@@ -170,7 +170,7 @@ TEST_F(EditorTest, ShiftOnASliderMarksBandsThatMoveTogether)
     headless::ReleaseKey(kShift);
     headless::Pump();
     EXPECT_EQ(editor->Grouping().bandSelectMode, 0);
-    const BandSelection& selection = effect->editor->State().selection;
+    const BandSelection selection = effect->editor->Snapshot().selection;
     ASSERT_EQ(selection.count, 3);
     EXPECT_EQ(std::vector<std::int32_t>(selection.bands, selection.bands + 4),
               (std::vector<std::int32_t>{5, 9, 12, -1}));
@@ -192,10 +192,10 @@ TEST_F(EditorTest, ShiftOnASliderMarksBandsThatMoveTogether)
     EXPECT_EQ(moved[6], 0.0) << "unmarked bands stay";
     EXPECT_NEAR(editor->bandSliders[5]->value, stepDb, 1e-5) << "the other sliders follow";
     EXPECT_EQ(editor->bandSliders[12]->value, 18.0f);
-    EXPECT_EQ(selection.count, 3) << "pressing a marked knob keeps the selection";
+    EXPECT_EQ(effect->editor->Snapshot().selection.count, 3) << "pressing a marked knob keeps the selection";
 
     pressKnob(20);
-    EXPECT_EQ(selection.count, 0);
+    EXPECT_EQ(effect->editor->Snapshot().selection.count, 0);
     for (int band = 0; band < kBandCount; ++band)
         EXPECT_EQ(editor->bandSliders[band]->knobFrame, 0) << band;
 }
@@ -206,7 +206,7 @@ TEST_F(EditorTest, SecondPressWhileSelectingUnmarksTheBand)
     SendMessageTo(editor->window, WN_SHIFTDOWN, 0, reinterpret_cast<LParam>(editor->bandSliders[3]->window));
     for (const int band : {3, 8, 3, 11})
         SendMessageTo(editor->window, WN_DRAG, static_cast<WParam>(band), 1);
-    const BandSelection& selection = effect->editor->State().selection;
+    const BandSelection selection = effect->editor->Snapshot().selection;
     EXPECT_EQ(std::vector<std::int32_t>(selection.bands, selection.bands + 3), (std::vector<std::int32_t>{8, 11, -1}));
     EXPECT_EQ(editor->bandSliders[3]->knobFrame, 0);
     EXPECT_EQ(editor->display->ValueLine(8)->fontSize, 6) << "no enlarged read-out while selecting";
@@ -303,8 +303,8 @@ TEST_F(EditorTest, RandomInputKeepsTheButtonsGroupsAndMarksInStep)
                 BrokenGroupingInvariants(editor->Grouping(), *effect, buttons, knobs);
             ASSERT_TRUE(broken.empty()) << broken.front() << " after sequence " << sequence << ": " << trace.str();
             if (curveChanged) {
-                ASSERT_TRUE(SharesOneCurve(*effect, effect->editor->State().groupA)) << trace.str();
-                ASSERT_TRUE(SharesOneCurve(*effect, effect->editor->State().groupB)) << trace.str();
+                ASSERT_TRUE(SharesOneCurve(*effect, effect->editor->Snapshot().groupA)) << trace.str();
+                ASSERT_TRUE(SharesOneCurve(*effect, effect->editor->Snapshot().groupB)) << trace.str();
             }
         }
         headless::ReleaseKey(kShift);

@@ -151,7 +151,7 @@ GroupGesture PlayGroupGesture(const gallery::Capture& capture)
     GroupA(scene);
     GroupGesture played;
     played.whileHeld = Shoot(capture, "editor_group_a", scene);
-    const ChannelGroup& groupA = scene.effect->editor->State().groupA;
+    const ChannelGroup groupA = scene.effect->editor->Snapshot().groupA;
     played.groupA.assign(groupA.members, groupA.members + groupA.count);
     played.buttonsWhileHeld = ButtonStates(*scene.editor);
     played.curveCopied =

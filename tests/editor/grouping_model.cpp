@@ -49,10 +49,10 @@ void GroupingModel::ShowButtonState(int32_t channel, int32_t state)
         buttons[channel] = state;
 }
 
-void GroupingModel::CopyChannelCurve(int32_t from, int32_t to)
+void GroupingModel::CopyChannelCurve(const EditorSeam::Access& held, int32_t from, int32_t to)
 {
     copies.emplace_back(from, to);
-    velmora::CopyChannelCurve(effect_, from, to);
+    CopyChannelCurveHeld(effect_, held, from, to);
 }
 
 void GroupingModel::SelectChannel(int32_t channel)
@@ -83,7 +83,7 @@ void GroupingModel::Flatten()
 
 void GroupingModel::DragKnob(int32_t band, bool pressed)
 {
-    OnKnobDragged(State().selection, *this, grouping.bandSelectMode != 0, band, pressed);
+    OnKnobDragged(Lock()->selection, *this, grouping.bandSelectMode != 0, band, pressed);
 }
 
 bool SharesOneCurve(const PlugIn& effect, const ChannelGroup& group)
@@ -100,7 +100,7 @@ std::vector<std::string> BrokenGroupingInvariants(const ChannelGrouping& groupin
                                                   const int32_t (&knobFrames)[kBandCount])
 {
     std::vector<std::string> broken;
-    const EditorState& state = grouping.State();
+    const EditorState state = grouping.Snapshot();
     const ChannelGroup& a = state.groupA;
     const ChannelGroup& b = state.groupB;
     if (!WellFormed(a.members, a.count, kChannelCount, kChannelCount))

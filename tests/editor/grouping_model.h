@@ -46,7 +46,7 @@ public:
     }
     bool SharesOneCurve(const ChannelGroup& group) const { return testing::SharesOneCurve(effect_, group); }
 
-    ChannelGrouping grouping{State(), *this};
+    ChannelGrouping grouping{*this, *this};
     int32_t buttons[kChannelCount] = {};
     int32_t knobFrames[kBandCount] = {};
     std::vector<std::pair<int32_t, int32_t>> copies;
@@ -58,8 +58,10 @@ public:
     int32_t ChannelBypass(int32_t channel) const override { return effect_.channels[channel].channelBypass; }
     void SetChannelBypass(int32_t channel, int32_t on) override { effect_.channels[channel].channelBypass = on; }
     int32_t ButtonState(int32_t channel) const override { return buttons[channel]; }
+    int32_t ButtonStateCount(int32_t) const override { return kButtonFrames; }
     void ShowButtonState(int32_t channel, int32_t state) override;
-    void CopyChannelCurve(int32_t from, int32_t to) override;
+    void CopyChannelCurve(const EditorSeam::Access& held, int32_t from, int32_t to) override;
+    void DesignChannel(int32_t channel) override { effect_.DesignChannels(channel); }
     void SelectChannel(int32_t channel) override;
     void RepaintGraph() override { ++repaints; }
 

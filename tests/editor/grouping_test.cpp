@@ -323,8 +323,8 @@ TEST_F(Grouping, TableOfGestures)
         effect->SetCurrentChannel(row.start.current + 1);
         for (const int32_t c : row.start.bypassed)
             effect->channels[c].channelBypass = 1;
-        model->State().groupA = GroupOf(row.start.groupA);
-        model->State().groupB = GroupOf(row.start.groupB);
+        model->Lock()->groupA = GroupOf(row.start.groupA);
+        model->Lock()->groupB = GroupOf(row.start.groupB);
         model->grouping.RefreshChannelButtons();
         host = {};
 
@@ -332,8 +332,8 @@ TEST_F(Grouping, TableOfGestures)
 
         const Expect& e = row.expect;
         const ChannelGrouping& g = model->grouping;
-        EXPECT_EQ(MembersOf(g.State().groupA.members, g.State().groupA.count), e.groupA);
-        EXPECT_EQ(MembersOf(g.State().groupB.members, g.State().groupB.count), e.groupB);
+        EXPECT_EQ(MembersOf(g.Snapshot().groupA.members, g.Snapshot().groupA.count), e.groupA);
+        EXPECT_EQ(MembersOf(g.Snapshot().groupB.members, g.Snapshot().groupB.count), e.groupB);
         EXPECT_EQ(MembersOf(g.pendingChannels, g.pendingCount), e.pending);
         EXPECT_EQ(std::vector<int32_t>(model->buttons, model->buttons + kChannelCount),
                   std::vector<int32_t>(e.buttons.begin(), e.buttons.end()));
@@ -429,7 +429,7 @@ TEST_F(Grouping, RandomGestureSequencesKeepEveryInvariant)
     std::mt19937 random(20261231u);
     for (int sequence = 0; sequence < kSequences; ++sequence) {
         model.reset();
-        effect->editor->State() = EditorState{};
+        *effect->editor->Lock() = EditorState{};
         effect->SetLinkBands(0);
         effect->SetCurrentChannel(std::uniform_int_distribution<int>(1, kChannelCount)(random));
         for (int32_t c = 0; c < kChannelCount; ++c) {
@@ -503,8 +503,8 @@ TEST_F(Grouping, RandomGestureSequencesKeepEveryInvariant)
             const std::vector<std::string> broken = model->BrokenInvariants();
             ASSERT_TRUE(broken.empty()) << broken.front() << " after sequence " << sequence << ": " << trace.str();
             if (curveChanged) {
-                ASSERT_TRUE(model->SharesOneCurve(model->State().groupA)) << trace.str();
-                ASSERT_TRUE(model->SharesOneCurve(model->State().groupB)) << trace.str();
+                ASSERT_TRUE(model->SharesOneCurve(model->Snapshot().groupA)) << trace.str();
+                ASSERT_TRUE(model->SharesOneCurve(model->Snapshot().groupB)) << trace.str();
             }
         }
     }

@@ -20,15 +20,15 @@ TEST_F(EditorTest, TheEffectReportsTheEditorsWindowWhileItLives)
 // The groups outlive the window: the do-nothing seam keeps them again.
 TEST_F(EditorTest, EditorStateMovesToTheEditorAndBack)
 {
-    effect->editor->State().groupA.count = 2;
-    effect->editor->State().groupA.members[0] = 1;
-    effect->editor->State().groupA.members[1] = 3;
+    effect->editor->Lock()->groupA.count = 2;
+    effect->editor->Lock()->groupA.members[0] = 1;
+    effect->editor->Lock()->groupA.members[1] = 3;
     editor.reset();
-    EXPECT_EQ(effect->editor->State().groupA.count, 2);
+    EXPECT_EQ(effect->editor->Snapshot().groupA.count, 2);
     MakeEditor();
     EXPECT_NE(effect->editor, &effect->noEditor);
-    EXPECT_EQ(effect->editor->State().groupA.count, 2);
-    EXPECT_EQ(effect->editor->State().groupA.members[1], 3);
+    EXPECT_EQ(effect->editor->Snapshot().groupA.count, 2);
+    EXPECT_EQ(effect->editor->Snapshot().groupA.members[1], 3);
 }
 
 // Changes from the host's property sheet reach the editor's controls.
@@ -53,24 +53,24 @@ TEST_F(EditorTest, HostParameterChangesShowInTheControls)
 TEST_F(EditorTest, AFreshEditorsStateHoldsTheSwitchesItsDisplayShows)
 {
     for (int index = 0; index < display_switch::kCount; ++index)
-        EXPECT_EQ(effect->editor->State().displaySwitches[index], editor->display->SwitchState(index)) << index;
+        EXPECT_EQ(effect->editor->Snapshot().displaySwitches[index], editor->display->SwitchState(index)) << index;
     editor.reset();
     const EditorState windowless;
     for (int index = 0; index < display_switch::kCount; ++index)
-        EXPECT_EQ(windowless.displaySwitches[index], effect->editor->State().displaySwitches[index]) << index;
+        EXPECT_EQ(windowless.displaySwitches[index], effect->editor->Snapshot().displaySwitches[index]) << index;
 }
 
 // Setup files and the saved chunk take the switches from the seam's state:
 // a click on the display's switches must land there.
 TEST_F(EditorTest, DisplaySwitchClicksReachTheEditorState)
 {
-    const int32_t(&kept)[kDisplaySwitchCount] = effect->editor->State().displaySwitches;
     for (const int index : {display_switch::kFft, display_switch::kFill, display_switch::kRe, display_switch::kSm}) {
         const std::int32_t before = editor->display->SwitchState(index);
         Click(editor->display->Switch(index)->window, 4, 4);
         ASSERT_NE(editor->display->SwitchState(index), before) << index;
+        const EditorState kept = effect->editor->Snapshot();
         for (int i = 0; i < display_switch::kCount; ++i)
-            EXPECT_EQ(kept[i], editor->display->SwitchState(i)) << "after " << index << ": " << i;
+            EXPECT_EQ(kept.displaySwitches[i], editor->display->SwitchState(i)) << "after " << index << ": " << i;
     }
 }
 

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "host/cli/commands.h"
-#include "host/cli/job_team.h"
 #include "tests/host/host_command.h"
 #include "tests/support/plugin_path.h"
 #include "tests/support/temp_folder.h"
@@ -150,24 +149,6 @@ TEST(DefaultJobs, OneInstanceWhileTheEffectOnlyCopiesOrSilences)
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_NE(run.output.find("jobs " + std::to_string(c.jobs) + ";"), std::string::npos)
             << words.back() << ": " << run.output;
-    }
-}
-
-TEST(JobTeam, RunsEveryJobOnceARoundEachOnItsOwnThread)
-{
-    JobTeam team(4);
-    ASSERT_EQ(team.Jobs(), 4);
-    for (int round = 0; round < 200; ++round) {
-        std::array<std::atomic<int>, 4> calls{};
-        std::array<std::thread::id, 4> threads{};
-        team.Run([&](int job) {
-            ++calls[static_cast<size_t>(job)];
-            threads[static_cast<size_t>(job)] = std::this_thread::get_id();
-        });
-        std::set<std::thread::id> distinct(threads.begin(), threads.end());
-        ASSERT_EQ(distinct.size(), 4u) << "round " << round;
-        for (const auto& count : calls)
-            ASSERT_EQ(count.load(), 1) << "round " << round;
     }
 }
 

@@ -18,7 +18,8 @@ protected:
     }
     void Select(std::initializer_list<int32_t> bands)
     {
-        BandSelection& selection = editor.State().selection;
+        const EditorSeam::Access state = editor.Lock();
+        BandSelection& selection = state->selection;
         selection = BandSelection{};
         for (int32_t band : bands)
             selection.bands[selection.count++] = band;
@@ -37,7 +38,7 @@ protected:
 
 TEST_F(CurveEditing, BandGainReachesEveryGroupMember)
 {
-    Group(editor.State().groupA, {0, 2});
+    Group(editor.Lock()->groupA, {0, 2});
     effect->channels[0].presetIndex = 1;
     effect->channels[2].presetIndex = 1;
     EXPECT_EQ(effect->SetBandGain(2, 5, 6.0), 4);
@@ -61,8 +62,8 @@ TEST_F(CurveEditing, ALoneChannelGivesResultThree)
 
 TEST_F(CurveEditing, AChannelInBothGroupsFollowsGroupA)
 {
-    Group(editor.State().groupA, {1, 4});
-    Group(editor.State().groupB, {4, 5});
+    Group(editor.Lock()->groupA, {1, 4});
+    Group(editor.Lock()->groupB, {4, 5});
     effect->SetBandGain(4, 10, 3.0);
     EXPECT_EQ(Curve(1)[10], 3.0);
     EXPECT_EQ(Curve(5)[10], 0.0);
@@ -167,7 +168,7 @@ TEST_F(CurveEditing, SelectedBandsMoveTogether)
 TEST_F(CurveEditing, PresetSelectionClampsAndCopies)
 {
     FillPresets(6);
-    Group(editor.State().groupA, {0, 1});
+    Group(editor.Lock()->groupA, {0, 1});
     effect->channels[1].presetIndex = 2;
     EXPECT_EQ(effect->SelectPreset(9, 0), 4);
     EXPECT_EQ(effect->channels[0].presetIndex, 5);
@@ -199,7 +200,7 @@ TEST_F(CurveEditing, PresetWithAnEmptyTableChangesNothing)
 
 TEST_F(CurveEditing, FlatteningAFlatCurveStillMarksDirty)
 {
-    Group(editor.State().groupB, {2, 3});
+    Group(editor.Lock()->groupB, {2, 3});
     effect->channels[3].presetIndex = 4;
     EXPECT_EQ(effect->FlattenCurve(2), 4);
     EXPECT_EQ(effect->channels[2].dirty, 1);

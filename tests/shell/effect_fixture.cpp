@@ -69,9 +69,9 @@ void EffectFixture::Remake()
         effect->DeletingDestructor(1);
     effect = new PlugIn(&Callback, 0, nullptr);
     // The recorded editor keeps its state over a remake, as a test set it.
-    const EditorState kept = editor.State();
+    const EditorState kept = editor.Snapshot();
     effect->AttachEditor(editor);
-    editor.State() = kept;
+    *editor.Lock() = kept;
     ClearCalls();
 }
 

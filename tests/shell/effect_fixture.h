@@ -27,7 +27,7 @@ public:
     {
         const int32_t switches[kDisplaySwitchCount] = {1, 0, 1, 0};
         for (int i = 0; i < kDisplaySwitchCount; ++i)
-            State().displaySwitches[i] = switches[i];
+            Lock()->displaySwitches[i] = switches[i];
     }
     NativeWindow Window() override { return reinterpret_cast<NativeWindow>(0x1000); }
     void ShowBypass(int32_t on) override { Log("bypass " + std::to_string(on)); }

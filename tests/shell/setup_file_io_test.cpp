@@ -24,10 +24,10 @@ protected:
         effect->SetLinkBands(1);
         effect->highCut = 1;
         effect->SetMasterGain(-4.5);
-        editor.State().displaySwitches[1] = 1;
-        editor.State().groupA.count = 2;
-        editor.State().groupA.members[0] = 0;
-        editor.State().groupA.members[1] = 5;
+        editor.Lock()->displaySwitches[1] = 1;
+        editor.Lock()->groupA.count = 2;
+        editor.Lock()->groupA.members[0] = 0;
+        editor.Lock()->groupA.members[1] = 5;
         effect->SetFftFloor(-120);
     }
     TempFolder folder;
@@ -41,10 +41,10 @@ TEST_F(SetupFileIo, RoundTripRestoresTheWholeSetting)
     const auto bytes = ReadBytes(path + ".dat");
     ASSERT_EQ(bytes.size(), 1640u) << "saved with .dat appended";
 
-    const int32_t savedSwitches[4] = {editor.State().displaySwitches[0], editor.State().displaySwitches[1],
-                                      editor.State().displaySwitches[2], editor.State().displaySwitches[3]};
-    editor.State() = EditorState{};
-    editor.State().displaySwitches[1] = 0;
+    const int32_t savedSwitches[4] = {editor.Snapshot().displaySwitches[0], editor.Snapshot().displaySwitches[1],
+                                      editor.Snapshot().displaySwitches[2], editor.Snapshot().displaySwitches[3]};
+    *editor.Lock() = EditorState{};
+    editor.Lock()->displaySwitches[1] = 0;
     Remake();
     ASSERT_TRUE(effect->LoadSetupFrom((path + ".dat").c_str()));
     EXPECT_EQ(effect->currentChannel, 3);
@@ -59,9 +59,9 @@ TEST_F(SetupFileIo, RoundTripRestoresTheWholeSetting)
     EXPECT_EQ(effect->lowCut, 0);
     EXPECT_EQ(effect->masterGainDb, -4.5);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(editor.State().displaySwitches[i], savedSwitches[i]) << i;
-    EXPECT_EQ(editor.State().groupA.count, 2);
-    EXPECT_EQ(editor.State().groupA.members[1], 5);
+        EXPECT_EQ(editor.Snapshot().displaySwitches[i], savedSwitches[i]) << i;
+    EXPECT_EQ(editor.Snapshot().groupA.count, 2);
+    EXPECT_EQ(editor.Snapshot().groupA.members[1], 5);
     EXPECT_EQ(effect->fftFloorDb, -120);
     for (const ChannelState& channel : effect->channels)
         EXPECT_EQ(channel.dirty, 0) << "designed after the load";
@@ -87,13 +87,13 @@ TEST_F(SetupFileIo, ALoadWritesTheCurvesAsSaved)
         effect->channels[c].curve.fill(1.0);
     }
     effect->SetLinkBands(1);
-    editor.State().groupA.count = 3;
-    editor.State().groupA.members[0] = 0;
-    editor.State().groupA.members[1] = 1;
-    editor.State().groupA.members[2] = 4;
-    editor.State().selection.count = 2;
-    editor.State().selection.bands[0] = 3;
-    editor.State().selection.bands[1] = 9;
+    editor.Lock()->groupA.count = 3;
+    editor.Lock()->groupA.members[0] = 0;
+    editor.Lock()->groupA.members[1] = 1;
+    editor.Lock()->groupA.members[2] = 4;
+    editor.Lock()->selection.count = 2;
+    editor.Lock()->selection.bands[0] = 3;
+    editor.Lock()->selection.bands[1] = 9;
     ASSERT_TRUE(effect->LoadSetupFrom(path.c_str()));
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(effect->channels[c].curve, saved[c]) << "channel " << c;
@@ -186,7 +186,7 @@ TEST_F(SetupFileIo, OutOfRangeValuesPassThroughTheRoutines)
     ASSERT_TRUE(effect->LoadSetupFrom(path.c_str()));
     EXPECT_EQ(effect->algorithm, 0);
     EXPECT_EQ(effect->firLength, 8192);
-    EXPECT_EQ(editor.State().groupA.count, 6);
+    EXPECT_EQ(editor.Snapshot().groupA.count, 6);
 }
 
 TEST_F(SetupFileIo, ConstructionFillsTheBuiltInPresets)

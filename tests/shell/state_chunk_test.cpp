@@ -41,16 +41,16 @@ TEST_F(StateChunk, LayoutFieldByField)
         effect->channels[c].curve[29] = -c - 0.25;
         effect->channels[c].channelBypass = c % 2;
     }
-    editor.State().groupA.count = 2;
-    editor.State().groupA.members[0] = 1;
-    editor.State().groupA.members[1] = 3;
-    editor.State().groupB.count = 1;
-    editor.State().groupB.members[0] = 5;
+    editor.Lock()->groupA.count = 2;
+    editor.Lock()->groupA.members[0] = 1;
+    editor.Lock()->groupA.members[1] = 3;
+    editor.Lock()->groupB.count = 1;
+    editor.Lock()->groupB.members[0] = 5;
     effect->highCut = 1;
-    editor.State().displaySwitches[0] = 1;
-    editor.State().displaySwitches[1] = 3;  // a disabled switch that is on
-    editor.State().displaySwitches[2] = 2;  // a disabled switch that is off
-    editor.State().displaySwitches[3] = 0;
+    editor.Lock()->displaySwitches[0] = 1;
+    editor.Lock()->displaySwitches[1] = 3;  // a disabled switch that is on
+    editor.Lock()->displaySwitches[2] = 2;  // a disabled switch that is off
+    editor.Lock()->displaySwitches[3] = 0;
 
     effect->SaveState();
     ASSERT_EQ(chunk.size(), 1592u);
@@ -85,28 +85,29 @@ TEST_F(StateChunk, RoundTripRestoresEverythingAndDesigns)
     effect->channels[2].curve[16] = 12.0;
     effect->channels[2].presetIndex = 3;
     effect->channels[5].channelBypass = 1;
-    editor.State().groupB.count = 2;
-    editor.State().groupB.members[0] = 0;
-    editor.State().groupB.members[1] = 4;
+    editor.Lock()->groupB.count = 2;
+    editor.Lock()->groupB.members[0] = 0;
+    editor.Lock()->groupB.members[1] = 4;
     effect->lowCut = 1;
-    editor.State().displaySwitches[3] = 1;
+    editor.Lock()->displaySwitches[3] = 1;
     effect->SaveState();
     const std::vector<uint8_t> saved = chunk;
 
-    editor.State() = EditorState{};
-    editor.State().displaySwitches[3] = 0;
+    *editor.Lock() = EditorState{};
+    editor.Lock()->displaySwitches[3] = 0;
     LoadIntoFreshEffect();
     EXPECT_EQ(effect->channels[2].curve[16], 12.0);
     EXPECT_EQ(effect->channels[2].presetIndex, 3);
     EXPECT_EQ(effect->channels[5].channelBypass, 1);
-    EXPECT_EQ(editor.State().groupB.count, 2);
-    EXPECT_EQ(editor.State().groupB.members[1], 4);
+    EXPECT_EQ(editor.Snapshot().groupB.count, 2);
+    EXPECT_EQ(editor.Snapshot().groupB.members[1], 4);
     EXPECT_EQ(effect->lowCut, 1);
-    EXPECT_EQ(editor.State().displaySwitches[3], 1);
+    EXPECT_EQ(editor.Snapshot().displaySwitches[3], 1);
     for (const ChannelState& channel : effect->channels)
         EXPECT_EQ(channel.dirty, 0) << "filters match the restored curves before the next block";
-    // The buttons are shown before the groups are read and again after.
-    EXPECT_EQ(editor.calls, (std::vector<std::string>{"buttons", "buttons", "cuts 0 1", "switches"}));
+    // The channels and the groups are stored together, so the buttons are
+    // shown once, from both.
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"buttons", "cuts 0 1", "switches"}));
 
     // Saved again, the chunk is byte for byte what was loaded.
     chunk.clear();
@@ -144,10 +145,10 @@ TEST_F(StateChunk, WithoutAnEditorGroupsAndSwitchesSurviveALoad)
 
     // An editor window attached later takes the state over.
     effect->AttachEditor(editor);
-    EXPECT_EQ(editor.State().groupA.count, 2);
-    EXPECT_EQ(editor.State().groupA.members[1], 3);
-    EXPECT_EQ(editor.State().groupB.members[0], 5);
-    EXPECT_EQ(editor.State().displaySwitches[2], 1);
+    EXPECT_EQ(editor.Snapshot().groupA.count, 2);
+    EXPECT_EQ(editor.Snapshot().groupA.members[1], 3);
+    EXPECT_EQ(editor.Snapshot().groupB.members[0], 5);
+    EXPECT_EQ(editor.Snapshot().displaySwitches[2], 1);
 }
 
 TEST_F(StateChunk, TheSecondPresetIndexWins)
@@ -173,13 +174,13 @@ TEST_F(StateChunk, DamagedValuesAreBroughtWithinTheLimits)
     EXPECT_EQ(effect->channels[0].curve[0], 0.0);
     EXPECT_EQ(effect->channels[0].curve[1], 18.0);
     EXPECT_EQ(effect->channels[0].curve[2], -18.0);
-    const ChannelGroup& a = editor.State().groupA;
+    const ChannelGroup a = editor.Snapshot().groupA;
     EXPECT_EQ(a.count, 3) << "duplicates and channels outside 0..5 dropped";
     EXPECT_EQ(a.members[0], 2);
     EXPECT_EQ(a.members[1], 5);
     EXPECT_EQ(a.members[2], 0);
     EXPECT_EQ(a.members[3], -1);
-    EXPECT_EQ(editor.State().groupB.count, 0);
+    EXPECT_EQ(editor.Snapshot().groupB.count, 0);
 }
 
 TEST_F(StateChunk, PresetIndicesAndChannelBypassAreMadeValid)
@@ -207,13 +208,13 @@ TEST_F(StateChunk, AShortChunkKeepsWhatItDoesNotHold)
     chunk.resize(252);  // channel 0 only
     effect->highCut = 1;
     effect->channels[3].curve[3] = 3.0;
-    editor.State().groupA.count = 1;
-    editor.State().groupA.members[0] = 4;
+    editor.Lock()->groupA.count = 1;
+    editor.Lock()->groupA.members[0] = 4;
     chunkRead = 0;
     effect->LoadState();
     EXPECT_EQ(effect->highCut, 1);
     EXPECT_EQ(effect->channels[3].curve[3], 3.0);
-    EXPECT_EQ(editor.State().groupA.count, 1);
+    EXPECT_EQ(editor.Snapshot().groupA.count, 1);
 }
 
 }  // namespace
