@@ -18,7 +18,10 @@ constexpr uint8_t kSubtypeTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // Speaker masks of the usual layouts up to 5.1; more channels stay unassigned.
 constexpr uint32_t kChannelMasks[7] = {0, 0x4, 0x3, 0x7, 0x33, 0x37, 0x3F};
-constexpr size_t kWriteChunkFrames = 4096;
+// Frames are encoded into a buffer of about this size and written from it:
+// each write into the page cache costs the file system a fixed amount besides
+// its bytes, so a few large writes cost less than many small ones.
+constexpr size_t kWriteBufferBytes = size_t{512} << 10;
 // RIFF sizes are 32-bit.
 constexpr int64_t kMaxRiffBytes = 0xFFFFFFFFLL;
 
@@ -86,7 +89,8 @@ public:
     WavSink(FileHandle file, const AudioFileInfo& info, bool extensible)
         : file_(std::move(file)), info_(info), extensible_(extensible)
     {
-        bytes_.resize(kWriteChunkFrames * FrameBytes());
+        pieceFrames_ = std::max<size_t>(1, kWriteBufferBytes / FrameBytes());
+        bytes_.resize(pieceFrames_ * FrameBytes());
     }
 
     bool WriteHeader()
@@ -145,7 +149,7 @@ private:
         if (headerBytes_ + (dataBytes_ + frames * static_cast<int64_t>(FrameBytes())) + 1 > kMaxRiffBytes)
             return false;
         for (int64_t done = 0; done < frames;) {
-            const auto now = static_cast<size_t>(std::min<int64_t>(frames - done, kWriteChunkFrames));
+            const auto now = static_cast<size_t>(std::min<int64_t>(frames - done, static_cast<int64_t>(pieceFrames_)));
             encode(now, done);
             if (std::fwrite(bytes_.data(), FrameBytes(), now, file_.get()) != now)
                 return false;
@@ -163,6 +167,7 @@ private:
     FileHandle file_;
     AudioFileInfo info_;
     bool extensible_;
+    size_t pieceFrames_ = 1;
     std::vector<uint8_t> bytes_;
     int64_t headerBytes_ = 0;
     int64_t dataBytes_ = 0;

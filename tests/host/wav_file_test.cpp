@@ -81,6 +81,39 @@ TEST_P(WavRoundTrip, EveryChannelCountReadsBackExactly)
     }
 }
 
+// The writer encodes into a buffer of half a megabyte and writes from it: a
+// file of several such pieces, half written interleaved and half planar
+// (neither ending on a piece boundary), reads back sample for sample.
+TEST_P(WavRoundTrip, WritesLongerThanTheWritersBufferReadBackExactly)
+{
+    TempFolder folder;
+    constexpr int kChannels = 3;
+    constexpr int kFrames = 200000;
+    constexpr int kInterleavedFrames = 100001;
+    const std::vector<double> written = ExactSamples(kChannels, kFrames);
+    AudioFileInfo info;
+    info.channels = kChannels;
+    info.sampleRate = 48000;
+    info.format = GetParam().format;
+    const std::string path = folder.Path("long.wav");
+    std::string error;
+    auto sink = CreateWavSink(path, info, &error, {GetParam().header});
+    ASSERT_TRUE(sink) << error;
+    ASSERT_TRUE(sink->Write(written.data(), kInterleavedFrames));
+    std::vector<std::vector<double>> planar(kChannels);
+    for (int f = kInterleavedFrames; f < kFrames; ++f)
+        for (int c = 0; c < kChannels; ++c)
+            planar[static_cast<size_t>(c)].push_back(written[static_cast<size_t>(f * kChannels + c)]);
+    const double* channels[kChannels] = {planar[0].data(), planar[1].data(), planar[2].data()};
+    ASSERT_TRUE(sink->WritePlanar(channels, kChannels, kFrames - kInterleavedFrames));
+    ASSERT_TRUE(sink->Finish());
+
+    auto source = OpenAudioSource(path, &error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_EQ(source->Info().frames, kFrames);
+    EXPECT_TRUE(ReadAll(*source) == written);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AllFormats, WavRoundTrip,
     ::testing::Values(RoundTripCase{SampleFormat::kPcm16, WavWriteOptions::Header::kPlain},
