@@ -15,6 +15,9 @@ class DisplayHost {
 public:
     // The channels, their filters and the switches the measurement reads.
     virtual EqualizerState& Equalizer() = 0;
+    // A channel's curve (0..5) as it stands. An owner whose curves other
+    // threads edit copies it under its own lock.
+    virtual EqCurve CurveOf(int channel) { return Equalizer().channels[channel].curve; }
     // The host's exclusive section: 131 on Enter, 132 on Leave.
     virtual ExclusiveBracket& Bracket() = 0;
     virtual int32_t CurrentIndex() = 0;  // 0..5

@@ -102,7 +102,7 @@ void DisplayVelmora::CreateControls()
 {
     gainSlider_ = std::make_unique<SliderFx>(window, kGainTrack, kGainMinDb, kGainMaxDb);
     gainSlider_->SetValue(static_cast<float>(host_.MasterGainDb()));
-    const EqCurve& curve = host_.Equalizer().channels[host_.CurrentIndex()].curve;
+    const EqCurve curve = host_.CurveOf(host_.CurrentIndex());
     for (int band = 0; band < kBandCount; ++band) {
         valueLines_[static_cast<std::size_t>(band)] = MakeTextLine(window, ValueLineRect(band), kCentred, kValueFontPx);
         valueLines_[static_cast<std::size_t>(band)]->SetText(1, "%.1f", curve[static_cast<std::size_t>(band)]);
@@ -191,7 +191,7 @@ void DisplayVelmora::UpdateResponseCurves(int channel)
 {
     if (channel < 0 || channel >= kChannelCount)
         return;
-    UpdateResponseCurves(channel, host_.Equalizer().channels[channel].curve);
+    UpdateResponseCurves(channel, host_.CurveOf(channel));
 }
 
 void DisplayVelmora::UpdateResponseCurves(int channel, const EqCurve& curve)

@@ -34,7 +34,8 @@ int32_t PackMulInPlace(const double* src, double* srcDst, int32_t length);
 // values). The numbers of FftFwdRealToPack, PackMulInPlace and
 // FftInvPackToReal on the whole window, to rounding, without their passes
 // over the packed spectrum. spectrum: N doubles of work space, left
-// undefined; dst overlaps neither it nor the window.
+// undefined; dst overlaps neither it nor the window, except that it may be
+// newer itself (the window is read before dst is written).
 int32_t FftOverlapSaveStep(const double* older, const double* newer, const double* kernel, double* dst,
                            double* spectrum, const FftSpec* spec, uint8_t* buffer);
 

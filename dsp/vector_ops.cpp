@@ -153,6 +153,16 @@ int32_t VecCopyFiniteMinMax(const double* src, double* dst, int32_t length, doub
     return kStsNoErr;
 }
 
+int32_t VecMinMaxAllFinite(const double* src, int32_t length, double* minimum, double* maximum, bool* allFinite)
+{
+    if (src == nullptr || minimum == nullptr || maximum == nullptr || allFinite == nullptr)
+        return kStsNullPtrErr;
+    if (length <= 0)
+        return kStsSizeErr;
+    *allFinite = K().finiteMinMax(src, length, minimum, maximum);
+    return kStsNoErr;
+}
+
 int32_t VecClampInPlace(double* srcDst, int32_t length, double level)
 {
     if (srcDst == nullptr)

@@ -23,6 +23,9 @@ int32_t VecMinMax(const double* src, int32_t length, double* minimum, double* ma
 // dst = src with every NaN and infinite element made 0, and the smallest and
 // largest element of dst: one pass where a copy and VecMinMax take two.
 int32_t VecCopyFiniteMinMax(const double* src, double* dst, int32_t length, double* minimum, double* maximum);
+// The smallest and largest element, and in *allFinite whether no element is
+// NaN or infinite (the extremes mean nothing otherwise); reads src only.
+int32_t VecMinMaxAllFinite(const double* src, int32_t length, double* minimum, double* maximum, bool* allFinite);
 // Limits every element to [-level, +level]; NaN stays NaN.
 int32_t VecClampInPlace(double* srcDst, int32_t length, double level);
 int32_t VecZero(double* dst, int32_t length);

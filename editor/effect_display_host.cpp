@@ -9,6 +9,12 @@ EqualizerState& EffectDisplayHost::Equalizer()
 {
     return effect_;
 }
+// The window's thread and a host's edit curves under the effect's lock.
+EqCurve EffectDisplayHost::CurveOf(int channel)
+{
+    return effect_.CurveOf(channel);
+}
+
 ExclusiveBracket& EffectDisplayHost::Bracket()
 {
     return effect_.exclusive;

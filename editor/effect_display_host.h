@@ -18,6 +18,7 @@ public:
     ~EffectDisplayHost() = default;
 
     EqualizerState& Equalizer() override;
+    EqCurve CurveOf(int channel) override;
     ExclusiveBracket& Bracket() override;
     int32_t CurrentIndex() override;
     bool Running() override;

@@ -1,5 +1,7 @@
 #include "engine/bypass_path.h"
 
+#include <algorithm>
+
 #include "dsp/primitives.h"
 #include "engine/pin_convert.h"
 
@@ -81,6 +83,28 @@ bool RunDelay(const DelayPlan& plan, const double* src, double* dst, int32_t cou
     return low == 0.0 && high == 0.0;
 }
 
+// The same over samples that are the input and the output at once: the
+// values the line keeps (and those not taken, for the silence test) are read
+// first; then the samples move up by the delay in chunks from the end back,
+// each chunk's source still unread, and the line fills the front.
+bool RunDelayInPlace(const DelayPlan& plan, double* samples, int32_t count, double* scratch)
+{
+    double low = 0.0;
+    double high = 0.0;
+    CopyFinite(samples + (plan.taken - plan.keep), scratch, plan.keep, &low, &high);
+    if (count > plan.taken) {
+        CopyFinite(samples + plan.taken, scratch + plan.keep, count - plan.taken, &low, &high);
+        VecZero(samples + plan.taken, count - plan.taken);
+    }
+    for (int32_t end = plan.taken; end > plan.delay; end -= plan.delay) {
+        const int32_t length = std::min(plan.delay, end - plan.delay);
+        CopyFinite(samples + (end - plan.delay - length), samples + (end - length), length, &low, &high);
+    }
+    VecCopy(plan.line, samples, plan.delay);
+    VecCopy(scratch, plan.kept, plan.keep);
+    return low == 0.0 && high == 0.0;
+}
+
 }  // namespace
 
 bool DelayPinToPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, PinBuffer* out, int32_t first,
@@ -96,9 +120,14 @@ bool DelayPinToPin(EqualizerState& state, ChannelState& channel, const PinBuffer
                                                             : BiquadDelayPlan(channel, count, &plan);
     const double* src = static_cast<const double*>(in.data) + first;
     double* dst = static_cast<double*>(out->data) + first;
-    if (!planned || Overlap(src, dst, count))
+    if (!planned)
         return false;
-    *silent = RunDelay(plan, src, dst, count, state.outWork);
+    if (src == dst)
+        *silent = RunDelayInPlace(plan, dst, count, state.outWork);
+    else if (!Overlap(src, dst, count))
+        *silent = RunDelay(plan, src, dst, count, state.outWork);
+    else
+        return false;
     return true;
 }
 

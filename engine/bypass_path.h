@@ -2,9 +2,10 @@
 
 // A bypassed channel without cut delay is a pure delay: the equalizer's own
 // (60 samples for the biquads, firLength/2 for aligned FIR blocks), through
-// the same history the full path keeps. Between float64 pins that do not
-// overlap it runs in one pass from the input pin to the output pin, with the
-// same samples and the same history as the path through the work buffers.
+// the same history the full path keeps. Between float64 pins that are one
+// and the same or do not overlap it runs in one pass from the input pin to
+// the output pin, with the same samples and the same history as the path
+// through the work buffers.
 
 #include <cstdint>
 

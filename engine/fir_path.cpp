@@ -20,9 +20,9 @@ bool FirPathReady(const EqualizerState& state, const ChannelState& channel)
 }
 
 // One overlap-save step over a window of 2·firLength samples, the older half
-// and then firLength new ones; firLength results go to dst. Bypassed, the
-// result is the window's middle: the input delayed by firLength/2, as the
-// centred kernel delays it.
+// and then firLength new ones; firLength results go to dst, which may be
+// newer itself. Bypassed, the result is the window's middle: the input
+// delayed by firLength/2, as the centred kernel delays it.
 void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filtered, const double* older,
                    const double* newer, double* dst)
 {
@@ -30,8 +30,8 @@ void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filt
     if (filtered) {
         FftOverlapSaveStep(older, newer, channel.firKernel, dst, state.firScratch, state.fftSpec, state.fftBuffer);
     } else {
-        CopyValues(dst, older + n / 2, n - n / 2);
         CopyValues(dst + (n - n / 2), newer, n / 2);
+        CopyValues(dst, older + n / 2, n - n / 2);
     }
 }
 
@@ -51,20 +51,40 @@ void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double
 }
 
 // Block b's window is blocks b-1 and b of the input, which lie side by side
-// in inWork; the first block's older half is the history. Aligned, only the
-// history's lower half is used: it keeps the last block for the next piece
-// (the upper half stays as the work buffers left it, zero).
-void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, int32_t count, double* dst)
+// in src; the first block's older half is the history. Aligned, only the
+// history's lower half is history: it keeps the last block for the next
+// piece. The upper half is scratch.
+void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, const double* src, int32_t count,
+                double* dst)
 {
     const int32_t n = state.firLength;
     const int32_t whole = count / n;
     for (int32_t b = 0; b < whole; ++b) {
-        const double* older = b == 0 ? channel.firHistory : state.inWork + (b - 1) * n;
-        FirWindowStep(state, channel, filtered, older, state.inWork + b * n, dst + b * n);
+        const double* older = b == 0 ? channel.firHistory : src + (b - 1) * n;
+        FirWindowStep(state, channel, filtered, older, src + b * n, dst + b * n);
     }
     if (whole > 0)
-        CopyValues(channel.firHistory, state.inWork + (whole - 1) * n, n);
+        CopyValues(channel.firHistory, src + (whole - 1) * n, n);
     VecZero(dst + whole * n, count - whole * n);
+}
+
+// The same with the results written over the input: the steps run from the
+// last block back, so that each window is still intact when it is read, and
+// the last block waits in the upper half until the first step has read the
+// history.
+void RunAlignedInPlace(EqualizerState& state, ChannelState& channel, bool filtered, double* samples, int32_t count)
+{
+    const int32_t n = state.firLength;
+    const int32_t whole = count / n;
+    if (whole > 0)
+        CopyValues(channel.firHistory + n, samples + (whole - 1) * n, n);
+    for (int32_t b = whole - 1; b >= 0; --b) {
+        const double* older = b == 0 ? channel.firHistory : samples + (b - 1) * n;
+        FirWindowStep(state, channel, filtered, older, samples + b * n, samples + b * n);
+    }
+    if (whole > 0)
+        CopyValues(channel.firHistory, channel.firHistory + n, n);
+    VecZero(samples + whole * n, count - whole * n);
 }
 
 // take(pos, m, to) puts the piece's input samples [pos, pos + m) at `to`,
@@ -100,10 +120,23 @@ void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double*
     }
     const bool filtered = state.bypass == 0 && channel.channelBypass == 0;
     if (state.blockAligned == 1)
-        RunAligned(state, channel, filtered, n, dst);
+        RunAligned(state, channel, filtered, state.inWork, n, dst);
     else
         RunUnaligned(state, channel, filtered, n, dst,
                      [&](int32_t pos, int32_t m, double* to) { CopyValues(to, state.inWork + pos, m); });
+}
+
+void RunAlignedFirOnSamples(EqualizerState& state, ChannelState& channel, const double* src, int32_t count, double* dst)
+{
+    if (!FirPathReady(state, channel)) {
+        VecZero(dst, count);
+        return;
+    }
+    const bool filtered = state.bypass == 0 && channel.channelBypass == 0;
+    if (dst == src)
+        RunAlignedInPlace(state, channel, filtered, dst, count);
+    else
+        RunAligned(state, channel, filtered, src, count, dst);
 }
 
 bool RunUnalignedFirFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first,

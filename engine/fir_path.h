@@ -16,6 +16,10 @@ namespace velmora {
 // sub-block is not taken in and its outputs are zero. Unaligned blocks are
 // gathered across calls in firOutput, latency firLength + firLength/2.
 void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double* dst);
+// The same for aligned blocks over `count` finite samples of src (the input
+// pin's own, say); dst is src itself or does not overlap it.
+void RunAlignedFirOnSamples(EqualizerState& state, ChannelState& channel, const double* src, int32_t count,
+                            double* dst);
 // The same for unaligned blocks, taking samples [first, first + count) of
 // the input pin straight into the history, as the blocking reaches them;
 // true when they were silence. dst may be the input pin's own samples, but

@@ -103,12 +103,37 @@ double* BiquadWorkBuffer(EqualizerState& state, const PinBuffer& in, const PinBu
     return samples != nullptr && WritableWhileReading(in, first, samples, count) ? samples : state.inWork;
 }
 
-// Unaligned FIR blocks with no cut stage take the input pin straight into
-// the history.
+// FIR blocks with no cut stage read the input pin itself.
 bool FirReadsPin(const EqualizerState& state, const PinBuffer& in, int32_t first, const double* result, int32_t count)
 {
-    return state.algorithm == algorithm::kFir && state.blockAligned == 0 && state.highCut == 0 && state.lowCut == 0 &&
+    return state.algorithm == algorithm::kFir && state.highCut == 0 && state.lowCut == 0 &&
            WritableWhileReading(in, first, result, count);
+}
+
+// Aligned blocks read every input block twice, as the newer and then the
+// older half of a window, so the result is the input's own samples or lies
+// apart from them; and the pin's samples are used as they are only when all
+// are finite.
+// *silent tells whether they were silence; false when the piece cannot run so.
+bool RunAlignedFromPin(EqualizerState& state, ChannelState& channel, const PinBuffer& in, int32_t first, int32_t count,
+                       double* result, bool* silent)
+{
+    const double* src = Float64Samples(&in, first, count);
+    if (src == nullptr)
+        return false;
+    const auto from = reinterpret_cast<uintptr_t>(src), to = reinterpret_cast<uintptr_t>(result);
+    const auto bytes = static_cast<uintptr_t>(count) * sizeof(double);
+    if (from != to && from < to + bytes && to < from + bytes)
+        return false;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    bool finite = false;
+    VecMinMaxAllFinite(src, count, &minimum, &maximum, &finite);
+    if (!finite)
+        return false;
+    RunAlignedFirOnSamples(state, channel, src, count, result);
+    *silent = minimum == 0.0 && maximum == 0.0;
+    return true;
 }
 
 // The master gain, the analyser and the drain test after the path ran.
@@ -137,7 +162,12 @@ const double* RunFromPin(EqualizerState& state, ChannelState& channel, const Pin
     double* result = FirResultBuffer(state, out, first, count);
     if (!FirReadsPin(state, in, first, result, count))
         return nullptr;
-    silent = RunUnalignedFirFromPin(state, channel, in, first, count, result);
+    if (state.blockAligned == 1) {
+        if (!RunAlignedFromPin(state, channel, in, first, count, result, &silent))
+            return nullptr;
+    } else {
+        silent = RunUnalignedFirFromPin(state, channel, in, first, count, result);
+    }
     return FinishPiece(state, channel, in, result, count, silent);
 }
 

@@ -48,7 +48,10 @@ int32_t PlugIn::SetLinkBands(int32_t value)
 {
     if (value == linkBands)
         return redesign::kNone;
-    linkBands = std::clamp(value, 0, 1);
+    {
+        const EditorSeam::Access held = editor->Lock();
+        linkBands = std::clamp(value, 0, 1);
+    }
     editor->ShowLinkBands(linkBands);
     Notify(parameter::kLinkBands);
     return redesign::kNone;

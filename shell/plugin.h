@@ -107,7 +107,9 @@ public:
     // Never null: the do-nothing seam below unless an editor window is attached.
     NoEditor noEditor;
     EditorSeam* editor = &noEditor;
-    int32_t linkBands = 0;
+    // Written by the host's thread and the editor's; the curve routines read
+    // it with the editor-side lock held, which a write also takes.
+    Relaxed<int32_t> linkBands = 0;
     Relaxed<int32_t> running = 0;
     Relaxed<int32_t> viewBars = 0;
     Relaxed<int32_t> currentIndex = 0;  // always currentChannel - 1

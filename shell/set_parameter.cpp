@@ -73,7 +73,9 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
     case parameter::kMute:
         putInt32(mute);
         return 1;
-    case parameter::kLinkBands: put(&linkBands, 4); return 1;
+    case parameter::kLinkBands:
+        putInt32(linkBands);
+        return 1;
     case parameter::kMasterGain: put(&masterGainDb, 8); return 1;
     case parameter::kCurrentChannel:
         putInt32(currentChannel);

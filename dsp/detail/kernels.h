@@ -39,6 +39,7 @@ struct Kernels {
     double (*sum)(const double* src, int32_t length);
     void (*minMax)(const double* src, int32_t length, double* minimum, double* maximum);
     void (*finiteCopyMinMax)(const double* src, double* dst, int32_t length, double* minimum, double* maximum);
+    bool (*finiteMinMax)(const double* src, int32_t length, double* minimum, double* maximum);
     void (*clamp)(double* srcDst, int32_t length, double level);
 };
 

@@ -16,10 +16,10 @@ namespace {
 template <class Ops>
 constexpr Kernels MakeKernels()
 {
-    return Kernels{kFftMinHalfLength<Ops>, &FftForward<Ops>, &FftInverse<Ops>, &FftOverlapSave<Ops>,
-                   &PackMul<Ops>,          &Cascade<Ops>,    &Copy<Ops>,       &Add<Ops>,
-                   &AddConst<Ops>,         &MulConst<Ops>,   &Sum<Ops>,        &MinMax<Ops>,
-                   &FiniteCopyMinMax<Ops>, &Clamp<Ops>};
+    return Kernels{kFftMinHalfLength<Ops>, &FftForward<Ops>,   &FftInverse<Ops>, &FftOverlapSave<Ops>,
+                   &PackMul<Ops>,          &Cascade<Ops>,      &Copy<Ops>,       &Add<Ops>,
+                   &AddConst<Ops>,         &MulConst<Ops>,     &Sum<Ops>,        &MinMax<Ops>,
+                   &FiniteCopyMinMax<Ops>, &FiniteMinMax<Ops>, &Clamp<Ops>};
 }
 
 }  // namespace

@@ -144,6 +144,36 @@ void FiniteCopyMinMax(const double* src, double* dst, int32_t length, double* mi
     *maximum = high;
 }
 
+// The extremes of src and whether every element is finite, reading only: a
+// sum of v - v is 0 while every v is finite and NaN once one is not.
+template <class Ops>
+bool FiniteMinMax(const double* src, int32_t length, double* minimum, double* maximum)
+{
+    constexpr int32_t w = Ops::kWidth;
+    double low = src[0], high = src[0], bad = 0.0;
+    int32_t i = 0;
+    if (length >= w) {
+        auto lowV = Ops::Load(src), highV = lowV, badV = Ops::Sub(lowV, lowV);
+        for (i = w; i + w <= length; i += w) {
+            const auto v = Ops::Load(src + i);
+            badV = Ops::Add(badV, Ops::Sub(v, v));
+            lowV = Ops::Min(lowV, v);
+            highV = Ops::Max(highV, v);
+        }
+        low = Ops::HorizontalMin(lowV);
+        high = Ops::HorizontalMax(highV);
+        bad = Ops::HorizontalSum(badV);
+    }
+    for (; i < length; ++i) {
+        bad += src[i] - src[i];
+        low = src[i] < low ? src[i] : low;
+        high = src[i] > high ? src[i] : high;
+    }
+    *minimum = low;
+    *maximum = high;
+    return bad == 0.0;
+}
+
 // Min(a, b) is a < b ? a : b and Max(a, b) is a > b ? a : b, so a NaN in
 // the second operand survives both.
 template <class Ops>

@@ -334,6 +334,11 @@ TEST_P(FftLevelTest, OverlapSaveStepIsTheSecondHalfOfTheWholeSequence)
             EXPECT_TRUE(std::equal(older.begin(), older.end(), window.begin()));
             EXPECT_TRUE(std::equal(newer.begin(), newer.end(), window.begin() + static_cast<std::ptrdiff_t>(half)));
             EXPECT_EQ(kernel, RandomSignal(n, 81 + static_cast<uint32_t>(order)));
+            // The result may replace the newer half itself: the same values.
+            std::vector<double> inPlace = newer;
+            FftOverlapSaveStep(older.data(), inPlace.data(), kernel.data(), inPlace.data(), spectrum.data(), plan.spec,
+                               withBuffer ? plan.Scratch() : nullptr);
+            EXPECT_TRUE(std::equal(inPlace.begin(), inPlace.end(), dst.begin())) << "order " << order << ", in place";
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -241,6 +242,39 @@ TEST_P(VecLevelTest, FiniteCopyReplacesNonFiniteAndFindsTheExtremes)
     double low = 1.0, high = 1.0;
     VecCopyFiniteMinMax(silence.data(), dst.data(), static_cast<int32_t>(silence.size()), &low, &high);
     EXPECT_TRUE(low == 0.0 && high == 0.0) << "non-finite samples alone are silence";
+}
+
+// Read-only: the extremes of a finite vector, and whether any element is NaN
+// or infinite, wherever in the vector or its tail it lies.
+TEST_P(VecLevelTest, MinMaxAllFiniteFindsTheExtremesAndAnyNonFiniteElement)
+{
+    for (int32_t length = 1; length <= 41; ++length) {
+        const size_t n = static_cast<size_t>(length);
+        auto src = RandomSignal(n, 11 + static_cast<uint32_t>(length), 0.25);
+        src[n / 2] = 4.9e-324;
+        src[n - 1] = -0.0;
+        const auto before = src;
+        double low = 9.0, high = 9.0;
+        bool finite = false;
+        ASSERT_EQ(VecMinMaxAllFinite(src.data(), length, &low, &high, &finite), kStsNoErr);
+        EXPECT_EQ(src, before) << "reads only";
+        ASSERT_TRUE(finite) << length;
+        EXPECT_EQ(low, *std::min_element(src.begin(), src.end())) << length;
+        EXPECT_EQ(high, *std::max_element(src.begin(), src.end())) << length;
+        for (size_t at = 0; at < n; ++at)
+            for (const double special : {kNaN, kInf, -kInf}) {
+                auto spoilt = before;
+                spoilt[at] = special;
+                finite = true;
+                VecMinMaxAllFinite(spoilt.data(), length, &low, &high, &finite);
+                ASSERT_FALSE(finite) << length << ": " << special << " at " << at;
+            }
+    }
+    double low = 0.0, high = 0.0;
+    bool finite = false;
+    EXPECT_EQ(VecMinMaxAllFinite(nullptr, 4, &low, &high, &finite), kStsNullPtrErr);
+    const double one = 1.0;
+    EXPECT_EQ(VecMinMaxAllFinite(&one, 0, &low, &high, &finite), kStsSizeErr);
 }
 
 TEST_P(VecLevelTest, ClampKeepsNaN)

@@ -32,7 +32,7 @@ TEST_F(EditorTest, SwitchesGoThroughTheEffectsRoutines)
     };
     const Case cases[] = {
         {"bypass", &DlgVelmora::bypassButton, [](const PlugIn& e) { return e.bypass; }, {parameter::kBypass}},
-        {"link", &DlgVelmora::linkButton, [](const PlugIn& e) { return e.linkBands; }, {parameter::kLinkBands}},
+        {"link", &DlgVelmora::linkButton, [](const PlugIn& e) { return e.linkBands.Load(); }, {parameter::kLinkBands}},
         // The cut filters follow their flag alone: no host notice.
         {"high cut", &DlgVelmora::highCutButton, [](const PlugIn& e) { return e.highCut.Load(); }, {}},
         {"low cut", &DlgVelmora::lowCutButton, [](const PlugIn& e) { return e.lowCut.Load(); }, {}}};

@@ -24,6 +24,7 @@
 #include "tests/editor/grouping_model.h"
 #include "tests/support/temp_folder.h"
 #include "tests/widgets/headless_widget_test.h"
+#include "widgets/messages.h"
 #include "widgets/window_class.h"
 
 namespace velmora::testing {
@@ -218,7 +219,8 @@ protected:
     }
 
     // What a host does on its own thread: loads of chunks and setup files
-    // with other groups, curve changes that follow the groups, and saves.
+    // with other groups, curve changes that follow the groups (with the
+    // bands linked and not), and saves.
     // Every saved chunk must show each group with one curve.
     void HostLoadsAndEdits(const std::atomic<int>& gestures, std::vector<std::string>& unshared)
     {
@@ -232,6 +234,10 @@ protected:
             for (int band = 0; band < kBandCount; ++band)
                 curve[band] = (band + round) % 9 - 4.0;
             effect->SetParameter(parameter::kCurve, curve, 0);
+            if (round % 4 == 1) {
+                int32_t linked = (round / 4) % 2;
+                effect->SetParameter(parameter::kLinkBands, &linked, 0);
+            }
             if (round % 5 == 0)
                 effect->SetParameter(parameter::kFlatten, nullptr, 0);
             if (round % 7 == 0) {
@@ -246,13 +252,22 @@ protected:
 
     // One seeded gesture with the user's own input: SHIFT pressed on the
     // editor, clicks on channel buttons (forming, joining, leaving groups),
-    // SHIFT released; or a plain click that makes a channel current.
+    // SHIFT released; or a plain click that makes a channel current; or a
+    // band slider moved, as the slider reports it, which moves the group.
     void UserGesture(std::mt19937& random)
     {
         std::uniform_int_distribution<int> channel(0, kChannelCount - 1);
         std::uniform_int_distribution<int> clicks(1, 4);
-        if (random() % 4 == 0) {
+        const auto kind = random() % 5;
+        if (kind == 0) {
             ClickChannel(channel(random));
+            return;
+        }
+        if (kind == 1) {
+            const int band = static_cast<int>(random() % kBandCount);
+            editor->bandSliders[band]->SetValue(static_cast<float>(random() % 25) - 12.0f);
+            SendMessageTo(editor->window, WN_VALUECHANGED, static_cast<WParam>(band), 0);
+            headless::Pump();
             return;
         }
         GiveFocus(editor->window);
