@@ -20,9 +20,10 @@ step_wall=()
 step_cpu=()
 step_start=
 step_cpu_start=
+# Of this shell, or of the subshell whose pid is given.
 children_cpu_ticks() {
   local fields
-  read -r -a fields </proc/$$/stat
+  read -r -a fields </proc/"${1:-$$}"/stat
   # cutime and cstime: fields 16 and 17, counted from the field after the
   # command name, which holds no blank for bash.
   echo $((fields[15] + fields[16]))
@@ -42,15 +43,35 @@ step() {
   step_cpu_start=$(children_cpu_ticks)
 }
 ms_as_seconds() { printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100)); }
+# Checks that run beside another step record their own times, one line
+# each (name, wall ms, CPU ms) in $logs/beside.tsv; the table shows them
+# under the step that waited for them, which counts their CPU time.
 print_step_times() {
-  local i total_wall=0 total_cpu=0
+  local i total_wall=0 total_cpu=0 name wall cpu
   printf '%-78s %9s %9s\n' "step" "wall s" "CPU s"
   for i in "${!step_wall[@]}"; do
     printf '%-78s %9s %9s\n' "${step_names[$i]}" "$(ms_as_seconds "${step_wall[$i]}")" "$(ms_as_seconds "${step_cpu[$i]}")"
     total_wall=$((total_wall + step_wall[i]))
     total_cpu=$((total_cpu + step_cpu[i]))
+    if [[ "${step_names[$i]}" == "beside the Wine suite:"* ]] && [ -f "$logs/beside.tsv" ]; then
+      while IFS=$'\t' read -r name wall cpu; do
+        printf '%-78s %9s %9s\n' "  $name" "($(ms_as_seconds "$wall"))" "($(ms_as_seconds "$cpu"))"
+      done <"$logs/beside.tsv"
+    fi
   done
   printf '%-78s %9s %9s\n' "all steps" "$(ms_as_seconds "$total_wall")" "$(ms_as_seconds "$total_cpu")"
+}
+# beside NAME LOG COMMAND...: runs one check of the chain beside the Wine
+# suite, its output into LOG, its status into LOG.status.
+beside() {
+  local name=$1 log=$2 self=$BASHPID start ticks
+  shift 2
+  start=${EPOCHREALTIME/./}
+  ticks=$(children_cpu_ticks "$self")
+  "$@" >"$log" 2>&1
+  echo $? >"$log.status"
+  printf '%s\t%d\t%d\n' "$name" $(((${EPOCHREALTIME/./} - start) / 1000)) \
+    $((($(children_cpu_ticks "$self") - ticks) * 10)) >>"$logs/beside.tsv"
 }
 fail() { echo "test.sh: $*" >&2; exit 1; }
 
@@ -104,42 +125,51 @@ step "threaded tests under ThreadSanitizer"
 ctest --preset native-tsan -j "$jobs" 2>&1 | tee "$logs/native-tsan.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
-step "win32 suite under Wine"
-scripts/with-wine.sh ctest --preset win32 -j "$jobs" 2>&1 | tee "$logs/win32.txt"
+# Most of the Wine suite's time is editor_teardown, one program that keeps
+# about one core busy: the checks that need no screen run beside it, one
+# after another on half the jobs, and print when they are done.
+# platform_win32, which wants a quiet machine, runs afterwards, alone.
+beside_jobs=$(((jobs + 1) / 2))
+(
+  beside "clang compile of the fuzz targets" "$logs/fuzz-compile.txt" \
+    env JOBS="$beside_jobs" scripts/check-fuzz-compile.sh
+  beside "format and tidy of the change" "$logs/style.txt" env JOBS="$beside_jobs" scripts/check-style.sh
+  # Each validator is one program on one core at a time: the three run
+  # side by side.
+  beside "validator, quick level, native" "$logs/validate-native.txt" \
+    build/native/bin/velmora-host validate --level 1 &
+  beside "validator, quick level, under ASan+UBSan" "$logs/validate-native-asan.txt" \
+    build/native-asan/bin/velmora-host validate --level 1 &
+  beside "validator's threads check under TSan" "$logs/validate-native-tsan.txt" \
+    env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/native-tsan/bin/velmora-host validate --group threads &
+  wait
+) &
+beside_pid=$!
+
+step "win32 suite under Wine, all but platform_win32"
+scripts/with-wine.sh ctest --preset win32 -j "$jobs" -E '^platform_win32$' 2>&1 | tee "$logs/win32.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
+step "beside the Wine suite: fuzz compile, format and tidy, native validators"
+wait "$beside_pid"
+for check in fuzz-compile style validate-native validate-native-asan validate-native-tsan; do
+  printf -- '--- %s\n' "$check"
+  cat "$logs/$check.txt"
+done
+status_of() { cat "$logs/$1.txt.status" 2>/dev/null || echo 1; }
+fuzz_compile_status=$(status_of fuzz-compile)
+style_status=$(status_of style)
+validate_native_status=$(status_of validate-native)
+validate_native_asan_status=$(status_of validate-native-asan)
+validate_native_tsan_status=$(status_of validate-native-tsan)
+
+step "platform_win32 under Wine, alone"
+scripts/with-wine.sh ctest --preset win32 -R '^platform_win32$' 2>&1 | tee "$logs/win32-alone.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 step "cross-target agreement"
 scripts/with-wine.sh scripts/check-cross-target.sh 2>&1 | tee "$logs/cross-target.txt"
 cross_status=${PIPESTATUS[0]}
-
-step "clang compile of the fuzz targets"
-JOBS="$jobs" scripts/check-fuzz-compile.sh 2>&1 | tee "$logs/fuzz-compile.txt"
-fuzz_compile_status=${PIPESTATUS[0]}
-
-step "format and tidy of the change"
-JOBS="$jobs" scripts/check-style.sh 2>&1 | tee "$logs/style.txt"
-style_status=${PIPESTATUS[0]}
-
-# Each validator is one program on one core at a time: the three run side
-# by side, and their output follows in turn.
-step "validator, quick level, native and under ASan+UBSan; its threads check under TSan"
-build/native/bin/velmora-host validate --level 1 >"$logs/validate-native.txt" 2>&1 &
-validate_native_pid=$!
-build/native-asan/bin/velmora-host validate --level 1 >"$logs/validate-native-asan.txt" 2>&1 &
-validate_native_asan_pid=$!
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/native-tsan/bin/velmora-host validate --group threads \
-  >"$logs/validate-native-tsan.txt" 2>&1 &
-validate_native_tsan_pid=$!
-wait "$validate_native_pid"
-validate_native_status=$?
-wait "$validate_native_asan_pid"
-validate_native_asan_status=$?
-wait "$validate_native_tsan_pid"
-validate_native_tsan_status=$?
-for target in native native-asan native-tsan; do
-  printf -- '--- validate %s\n' "$target"
-  cat "$logs/validate-$target.txt"
-done
 
 step "validator, quick level, the shipped DLL under Wine"
 scripts/with-wine.sh scripts/wine-run.sh build/win32/bin/velmora-host.exe validate --level 1 2>&1 | tee "$logs/validate-win32.txt"
@@ -152,7 +182,7 @@ print_step_times
 step "summary"
 passed=0
 failed=0
-for suite in native native-asan native-tsan win32; do
+for suite in native native-asan native-tsan win32 win32-alone; do
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$suite.txt" | tail -n 1)
   echo "$suite: ${line:-no summary (suite did not run)}"
   [ -n "$line" ] || status=1
