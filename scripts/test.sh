@@ -44,8 +44,9 @@ step() {
 }
 ms_as_seconds() { printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100)); }
 # Checks that run beside another step record their own times, one line
-# each (name, wall ms, CPU ms) in $logs/beside.tsv; the table shows them
-# under the step that waited for them, which counts their CPU time.
+# each (name, wall ms, CPU ms) in $logs/beside.tsv; the table shows them in
+# brackets under the step that waits for them. Their CPU time counts in the
+# step during which they end.
 print_step_times() {
   local i total_wall=0 total_cpu=0 name wall cpu
   printf '%-78s %9s %9s\n' "step" "wall s" "CPU s"
