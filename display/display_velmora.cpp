@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "presets/gain_limits.h"
 #include "resources/resource_ids.h"
 #include "widgets/messages.h"
 
@@ -19,8 +20,8 @@ constexpr float kLowDb = -24.0f;
 constexpr float kHighDb = 24.0f;
 constexpr Argb kReadoutInk = 0xFF7878FF;
 constexpr Rect kGainTrack{0, 4, 10, 93};
-constexpr float kGainMinDb = -12.0f;
-constexpr float kGainMaxDb = 12.0f;
+constexpr float kGainMinDb = -static_cast<float>(kMasterGainLimitDb);
+constexpr float kGainMaxDb = static_cast<float>(kMasterGainLimitDb);
 constexpr std::int32_t kGainSliderId = 0;
 constexpr Rect kGainLineRect{0, 19, 22, 27};
 constexpr Rect kHintLineRect{4, 146, 354, 160};

@@ -135,8 +135,7 @@ protected:
     void SetUp() override
     {
         token = platform::StartCanvasSystem();
-        plugin = folder.Path(std::filesystem::path(velmora::testing::PluginPath()).filename().string());
-        std::filesystem::copy_file(velmora::testing::PluginPath(), plugin);
+        plugin = velmora::testing::CopyPluginInto(folder);
         std::filesystem::create_directory(folder.Path("Preset KORALIN"));
     }
     void TearDown() override { platform::StopCanvasSystem(token); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -53,8 +52,7 @@ class FitCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plugin = folder.Path(std::filesystem::path(velmora::testing::PluginPath()).filename().string());
-        std::filesystem::copy_file(velmora::testing::PluginPath(), plugin);
+        plugin = velmora::testing::CopyPluginInto(folder);
         // A device 6 dB down from 2 kHz up, as a measurement tool exports it.
         WriteText(folder.Path("measured.csv"), "frequency,spl\n20,0\n1600,0\n2000,-6\n20000,-6\n");
         WriteText(folder.Path("target.txt"), "GraphicEQ: 20 0; 100 3; 20000 3\n");

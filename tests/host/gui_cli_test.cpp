@@ -103,8 +103,7 @@ class GuiCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plugin = folder.Path(std::filesystem::path(velmora::testing::PluginPath()).filename().string());
-        std::filesystem::copy_file(velmora::testing::PluginPath(), plugin);
+        plugin = velmora::testing::CopyPluginInto(folder);
         std::filesystem::create_directory(folder.Path("Preset KORALIN"));
         input = folder.Path("in.wav");
         const CommandResult made = velmora::testing::RunHostCommand(

@@ -47,8 +47,7 @@ class PresetsAndSetups : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plugin = folder.Path(std::filesystem::path(velmora::testing::PluginPath()).filename().string());
-        std::filesystem::copy_file(velmora::testing::PluginPath(), plugin);
+        plugin = velmora::testing::CopyPluginInto(folder);
         std::filesystem::create_directory(folder.Path("Preset KORALIN"));
         const CommandResult made = Run(RunGenerate, {folder.Path("in.wav"), "--seconds", "0.05", "--channels", "6",
                                                      "--rate", "44100", "--format", "float32"},

@@ -337,8 +337,7 @@ protected:
 
     void SetUp() override
     {
-        plugin = folder.Path(std::filesystem::path(velmora::testing::PluginPath()).filename().string());
-        std::filesystem::copy_file(velmora::testing::PluginPath(), plugin);
+        plugin = velmora::testing::CopyPluginInto(folder);
         presets = folder.Path(kPresetFolderName);
         std::filesystem::create_directory(presets);
         EqCurve curve{};

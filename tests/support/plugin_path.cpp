@@ -1,5 +1,9 @@
 #include "tests/support/plugin_path.h"
 
+#include <filesystem>
+
+#include "tests/support/temp_folder.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -35,6 +39,13 @@ std::string PluginPath()
 #else
     return ProgramFolder() + "/libvelmora.so";
 #endif
+}
+
+std::string CopyPluginInto(const TempFolder& folder)
+{
+    std::string copy = folder.Path(std::filesystem::path(PluginPath()).filename().string());
+    std::filesystem::copy_file(PluginPath(), copy);
+    return copy;
 }
 
 }  // namespace velmora::testing

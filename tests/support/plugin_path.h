@@ -12,4 +12,11 @@ std::string ProgramFolder();
 // libvelmora.so).
 std::string PluginPath();
 
+class TempFolder;
+
+// Copies the plug-in into the folder under its own file name and gives the
+// copy's path: the preset folder its effect takes beside its library is
+// then one of the test's own.
+std::string CopyPluginInto(const TempFolder& folder);
+
 }  // namespace velmora::testing
