@@ -62,6 +62,12 @@ if(VELMORA_TESTS AND NOT TARGET velmora_tsan_tests)
   endif()
 endif()
 
+# The programs that take longest in some configuration (editor_teardown
+# under Wine, host_jobs_tests under ThreadSanitizer, ...) start first, so that
+# the rest of a suite runs beside them instead of after them: a fresh build
+# folder has no timings of an earlier run for CTest to order by.
+set(VELMORA_LONG_TESTS editor_teardown host_jobs_tests dsp_response_test dsp_fft_test editor_grouping)
+
 function(velmora_add_test)
   cmake_parse_arguments(T "TSAN" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -80,8 +86,23 @@ function(velmora_add_test)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_NAME IN_LIST VELMORA_LONG_TESTS)
+    set_tests_properties(${T_NAME} PROPERTIES COST 1000)
+  endif()
   if(T_TSAN)
     set_tests_properties(${T_NAME} PROPERTIES LABELS tsan)
     add_dependencies(velmora_tsan_tests ${T_NAME})
+  endif()
+endfunction()
+
+# velmora_own_desktop(NAME): under Wine, the test program runs on an X screen
+# of its own and in a Wine desktop of its own (scripts/wine-run.sh). A
+# program that shows windows, reads the screen back, moves the pointer or
+# opens modal dialogs then owns the focus, the activation and the pixels it
+# looks at, and runs beside the others instead of alone. Natively each
+# program has its own headless screen anyway.
+function(velmora_own_desktop name)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT VELMORA_OWN_DESKTOP=1)
   endif()
 endfunction()

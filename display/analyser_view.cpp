@@ -7,7 +7,7 @@ namespace velmora {
 namespace {
 constexpr platform::Argb kAnalyserPen = 0xFF6FE172;
 constexpr platform::Argb kAnalyserBrush = 0x78B1F8B4;
-constexpr float kCurvePenWidth = 0.1f;
+constexpr float kAnalyserPenWidth = 0.1f;
 }  // namespace
 
 AnalyserView::AnalyserView(QVGraph& graph, platform::WindowHandle window) : graph_(graph), window_(window)
@@ -15,7 +15,7 @@ AnalyserView::AnalyserView(QVGraph& graph, platform::WindowHandle window) : grap
     set_ = graph_.CreateDataSet(response::kGridPoints, "FFT");
     set_->penColor = kAnalyserPen;
     set_->brushColor = kAnalyserBrush;
-    set_->penWidth = kCurvePenWidth;
+    set_->penWidth = kAnalyserPenWidth;
     set_->flags = GraphDataSet::kOutline;
     set_->ApplyStyle();
     set_->visible = 0;

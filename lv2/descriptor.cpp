@@ -14,11 +14,6 @@ namespace velmora::lv2 {
 
 namespace {
 
-EffectAdapter& AdapterOf(LV2_Handle instance)
-{
-    return *static_cast<EffectAdapter*>(instance);
-}
-
 LV2_Handle Instantiate(const LV2_Descriptor* descriptor, double sampleRate, const char*,
                        const LV2_Feature* const* features)
 {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <lv2/core/lv2.h>
+
 #include "host/effect_runner.h"
 #include "host/host.h"
 #include "host/plugin_module.h"
@@ -68,5 +70,11 @@ private:
     std::array<PinBuffer*, host::kEffectChannels> inputPointers_{};
     std::array<PinBuffer*, host::kEffectChannels> outputPointers_{};
 };
+
+// The instance behind an LV2 handle, which every trampoline receives.
+inline EffectAdapter& AdapterOf(LV2_Handle instance)
+{
+    return *static_cast<EffectAdapter*>(instance);
+}
 
 }  // namespace velmora::lv2

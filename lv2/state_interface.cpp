@@ -10,11 +10,6 @@ namespace velmora::lv2 {
 
 namespace {
 
-EffectAdapter& AdapterOf(LV2_Handle instance)
-{
-    return *static_cast<EffectAdapter*>(instance);
-}
-
 // The URID map comes with the call's features or, failing that, with the
 // instance's.
 const LV2_URID_Map* MapFor(LV2_Handle instance, const LV2_Feature* const* features)

@@ -2,10 +2,10 @@
 # Every test: installs what is missing, builds the native and the 32-bit
 # Windows targets, runs the native suite, the threaded tests under
 # ThreadSanitizer, the cross-built suite under Wine, the check that both
-# builds of velmora-host produce the same output, the formatter and
-# clang-tidy on what the change touched, and the validator's quick level on
-# both builds (and its threads check under ThreadSanitizer).
-# Exits non-zero when anything fails.
+# builds of velmora-host produce the same output, a clang compile of the
+# fuzz targets, the formatter and clang-tidy on what the change touched, and
+# the validator's quick level on both builds (and its threads check under
+# ThreadSanitizer). Exits non-zero when anything fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -54,30 +54,43 @@ print_step_times() {
 }
 fail() { echo "test.sh: $*" >&2; exit 1; }
 
+status=0
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
 step "set-up"
 bash scripts/setup.sh || fail "set-up failed"
 
+# Configuring is one process each, mostly waiting on the compilers' checks:
+# the four run side by side.
+step "configure native, native-asan, native-tsan, win32"
+presets=(native native-asan native-tsan win32)
+configure_pids=()
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >"$logs/configure-$preset.txt" 2>&1 &
+  configure_pids+=($!)
+done
+for i in "${!presets[@]}"; do
+  if ! wait "${configure_pids[$i]}"; then
+    cat "$logs/configure-${presets[$i]}.txt"
+    fail "${presets[$i]} configure failed"
+  fi
+done
+
 step "build native"
-cmake --preset native >/dev/null || fail "native configure failed"
 cmake --build --preset native -j "$jobs" || fail "native build failed"
 
 step "build native-asan"
-cmake --preset native-asan >/dev/null || fail "native-asan configure failed"
 cmake --build --preset native-asan -j "$jobs" || fail "native-asan build failed"
 
 # Only the programs labelled tsan, and the tool with the plug-in for the
 # validator's threads check, are built under ThreadSanitizer.
 step "build native-tsan (threaded tests only)"
-cmake --preset native-tsan >/dev/null || fail "native-tsan configure failed"
 cmake --build --preset native-tsan -j "$jobs" --target velmora_tsan_tests velmora velmora-host ||
   fail "native-tsan build failed"
 
 step "build win32"
-cmake --preset win32 >/dev/null || fail "win32 configure failed"
 cmake --build --preset win32 -j "$jobs" || fail "win32 build failed"
-
-status=0
-logs=$(mktemp -d)
 
 step "native suite"
 ctest --preset native -j "$jobs" 2>&1 | tee "$logs/native.txt"
@@ -99,22 +112,34 @@ step "cross-target agreement"
 scripts/with-wine.sh scripts/check-cross-target.sh 2>&1 | tee "$logs/cross-target.txt"
 cross_status=${PIPESTATUS[0]}
 
+step "clang compile of the fuzz targets"
+JOBS="$jobs" scripts/check-fuzz-compile.sh 2>&1 | tee "$logs/fuzz-compile.txt"
+fuzz_compile_status=${PIPESTATUS[0]}
+
 step "format and tidy of the change"
 JOBS="$jobs" scripts/check-style.sh 2>&1 | tee "$logs/style.txt"
 style_status=${PIPESTATUS[0]}
 
-step "validator, quick level, native"
-build/native/bin/velmora-host validate --level 1 2>&1 | tee "$logs/validate-native.txt"
-validate_native_status=${PIPESTATUS[0]}
-
-step "validator, quick level, under AddressSanitizer and UndefinedBehaviorSanitizer"
-build/native-asan/bin/velmora-host validate --level 1 2>&1 | tee "$logs/validate-native-asan.txt"
-validate_native_asan_status=${PIPESTATUS[0]}
-
-step "validator's threads check under ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/native-tsan/bin/velmora-host validate --group threads 2>&1 |
-  tee "$logs/validate-native-tsan.txt"
-validate_native_tsan_status=${PIPESTATUS[0]}
+# Each validator is one program on one core at a time: the three run side
+# by side, and their output follows in turn.
+step "validator, quick level, native and under ASan+UBSan; its threads check under TSan"
+build/native/bin/velmora-host validate --level 1 >"$logs/validate-native.txt" 2>&1 &
+validate_native_pid=$!
+build/native-asan/bin/velmora-host validate --level 1 >"$logs/validate-native-asan.txt" 2>&1 &
+validate_native_asan_pid=$!
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/native-tsan/bin/velmora-host validate --group threads \
+  >"$logs/validate-native-tsan.txt" 2>&1 &
+validate_native_tsan_pid=$!
+wait "$validate_native_pid"
+validate_native_status=$?
+wait "$validate_native_asan_pid"
+validate_native_asan_status=$?
+wait "$validate_native_tsan_pid"
+validate_native_tsan_status=$?
+for target in native native-asan native-tsan; do
+  printf -- '--- validate %s\n' "$target"
+  cat "$logs/validate-$target.txt"
+done
 
 step "validator, quick level, the shipped DLL under Wine"
 scripts/with-wine.sh scripts/wine-run.sh build/win32/bin/velmora-host.exe validate --level 1 2>&1 | tee "$logs/validate-win32.txt"
@@ -144,6 +169,14 @@ else
   failed=$((failed + 1))
   status=1
 fi
+if [ "$fuzz_compile_status" -eq 0 ]; then
+  echo "fuzz-compile: passed"
+  passed=$((passed + 1))
+else
+  echo "fuzz-compile: failed"
+  failed=$((failed + 1))
+  status=1
+fi
 if [ "$style_status" -eq 0 ]; then
   echo "style: passed"
   passed=$((passed + 1))
@@ -164,6 +197,5 @@ for target in native native-asan native-tsan win32; do
     status=1
   fi
 done
-rm -rf "$logs"
 echo "$passed passed, $failed failed"
 exit "$status"

@@ -16,7 +16,7 @@ struct SharedBitmapSurface::Loaded {
 
 namespace {
 
-SharedResources<SharedBitmapSurface::Loaded>& Table()
+SharedResources<SharedBitmapSurface::Loaded>& BitmapTable()
 {
     static SharedResources<SharedBitmapSurface::Loaded> table;
     return table;
@@ -29,7 +29,7 @@ SharedResources<SharedBitmapSurface::Loaded>& Table()
 bool SharedBitmapSurface::Acquire(int bitmapId)
 {
     Release();
-    held_ = Table().Acquire({moduleInstance, bitmapId}, [bitmapId](Loaded& loaded) {
+    held_ = BitmapTable().Acquire({moduleInstance, bitmapId}, [bitmapId](Loaded& loaded) {
         BitmapHandle bitmap = LoadModuleBitmap(bitmapId, &loaded.width, &loaded.height);
         return bitmap != nullptr && loaded.surface.CreateHolding(nullptr, bitmap);
     });
@@ -44,7 +44,7 @@ void SharedBitmapSurface::Release()
 {
     if (held_ == nullptr)
         return;
-    Table().Release({module_, bitmapId_});
+    BitmapTable().Release({module_, bitmapId_});
     held_ = nullptr;
 }
 

@@ -7,7 +7,7 @@ namespace velmora {
 
 namespace {
 
-SharedResources<CGdiPlusBitmapResource>& Table()
+SharedResources<CGdiPlusBitmapResource>& PictureTable()
 {
     static SharedResources<CGdiPlusBitmapResource> table;
     return table;
@@ -18,7 +18,7 @@ SharedResources<CGdiPlusBitmapResource>& Table()
 bool SharedPngPicture::Acquire(int resourceId)
 {
     Release();
-    held_ = Table().Acquire({moduleInstance, resourceId}, [resourceId](CGdiPlusBitmapResource& picture) {
+    held_ = PictureTable().Acquire({moduleInstance, resourceId}, [resourceId](CGdiPlusBitmapResource& picture) {
         return picture.Load(resourceId, moduleInstance);
     });
     if (held_ == nullptr)
@@ -33,7 +33,7 @@ void SharedPngPicture::Release()
 {
     if (held_ == nullptr)
         return;
-    Table().Release({module_, resourceId_});
+    PictureTable().Release({module_, resourceId_});
     held_ = nullptr;
     bitmap = nullptr;
 }

@@ -12,6 +12,14 @@
 
 namespace velmora::host::audio {
 
+// Format tags of the "fmt " chunk.
+inline constexpr uint16_t kTagPcm = 1;
+inline constexpr uint16_t kTagFloat = 3;
+inline constexpr uint16_t kTagExtensible = 0xFFFE;
+// Bytes 2..15 of every KSDATAFORMAT_SUBTYPE GUID that carries a format tag.
+inline constexpr uint8_t kSubtypeTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                             0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 struct WavLayout {
     AudioFileInfo info;
     int64_t dataOffset = 0;  // first sample byte in the file

@@ -13,15 +13,9 @@ namespace velmora::host::audio {
 
 namespace {
 
-constexpr uint16_t kTagPcm = 1;
-constexpr uint16_t kTagFloat = 3;
-constexpr uint16_t kTagExtensible = 0xFFFE;
 constexpr uint32_t kPlainFmtSize = 16;
 constexpr uint32_t kExtensibleFmtSize = 40;
 constexpr uint32_t kMaxFmtSize = 1024;
-// Bytes 2..15 of every KSDATAFORMAT_SUBTYPE GUID that carries a format tag.
-constexpr uint8_t kSubtypeTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 constexpr size_t kReadChunkFrames = 4096;
 
 uint16_t Word16(const uint8_t* at)

@@ -11,11 +11,6 @@ namespace velmora::host::audio {
 
 namespace {
 
-constexpr uint16_t kTagPcm = 1;
-constexpr uint16_t kTagFloat = 3;
-constexpr uint16_t kTagExtensible = 0xFFFE;
-constexpr uint8_t kSubtypeTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // Speaker masks of the usual layouts up to 5.1; more channels stay unassigned.
 constexpr uint32_t kChannelMasks[7] = {0, 0x4, 0x3, 0x7, 0x33, 0x37, 0x3F};
 // Frames are encoded into a buffer of about this size and written from it:

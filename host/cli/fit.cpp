@@ -94,7 +94,7 @@ bool ReadPoints(const std::string& path, std::vector<ResponsePoint>* points, std
     return true;
 }
 
-const char* AlgorithmText(const EqualizerSetting& setting)
+const char* FitAlgorithmName(const EqualizerSetting& setting)
 {
     return setting.algorithm == algorithm::kFir ? "FIR" : "biquad";
 }
@@ -103,7 +103,7 @@ void PrintFit(const FitOptions& options, const BandFit& fit)
 {
     const EqualizerSetting& setting = options.request.setting;
     std::printf("fit of %s%s%s: %s", options.response.c_str(), options.target.empty() ? "" : " to ",
-                options.target.c_str(), AlgorithmText(setting));
+                options.target.c_str(), FitAlgorithmName(setting));
     if (setting.algorithm == algorithm::kFir)
         std::printf(" %d taps", setting.firLength);
     std::printf(" at %d Hz%s%s, gains within +-%g dB, %d iterations\n", setting.sampleRate,
@@ -202,7 +202,7 @@ bool WritePicture(const FitOptions& options, const FitCurves& curves, const Band
     char residual[96];
     std::snprintf(residual, sizeof residual, " at %d Hz, residual %.2f dB rms", setting.sampleRate,
                   WholeResidual(fit).rmsDb);
-    std::string title = "fit of " + options.response + ": " + AlgorithmText(setting);
+    std::string title = "fit of " + options.response + ": " + FitAlgorithmName(setting);
     if (setting.algorithm == algorithm::kFir)
         title += " " + std::to_string(setting.firLength) + " taps";
     title += residual;

@@ -36,7 +36,7 @@ constexpr UINT_PTR kQuitTimer = 1;
 constexpr UINT_PTR kEditorWatchTimer = 2;
 constexpr UINT kEditorWatchMs = 100;
 constexpr double kLongestWaitSeconds = 1e6;
-constexpr int32_t kRateWithoutFile = 44100;
+constexpr int32_t kWindowRateWithoutFile = 44100;
 
 struct GuiRequest {
     std::optional<double> quitAfterSeconds;
@@ -295,7 +295,7 @@ int RunGui(Arguments& arguments)
     if (const StepFailure failure = session.Open(options))
         return *failure;
     session.runner.SetParentWindow(frame.window);
-    const int32_t rate = request.playsFile ? playback.info.sampleRate : kRateWithoutFile;
+    const int32_t rate = request.playsFile ? playback.info.sampleRate : kWindowRateWithoutFile;
     const int channels = request.playsFile ? playback.info.channels : kEffectChannels;
     if (const StepFailure failure = session.Begin(options, rate, channels))
         return *failure;

@@ -7,12 +7,12 @@ namespace velmora::host::validate {
 namespace {
 
 thread_local bool armed = false;
-thread_local ImportCounts counts;
+thread_local ImportCounts countsSoFar;
 
 void Note(const char* name)
 {
-    if (counts.firstName.empty())
-        counts.firstName = name;
+    if (countsSoFar.firstName.empty())
+        countsSoFar.firstName = name;
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ void CountHeap(const char* name)
         return;
     // Disarmed while noting, since keeping the name may allocate.
     armed = false;
-    ++counts.heapCalls;
+    ++countsSoFar.heapCalls;
     Note(name);
     armed = true;
 }
@@ -35,7 +35,7 @@ void CountLock(const char* name)
     if (!armed)
         return;
     armed = false;
-    ++counts.lockCalls;
+    ++countsSoFar.lockCalls;
     Note(name);
     armed = true;
 }
@@ -44,14 +44,14 @@ void CountLock(const char* name)
 
 void ArmImportCounting()
 {
-    counts = ImportCounts{};
+    countsSoFar = ImportCounts{};
     armed = true;
 }
 
 ImportCounts DisarmImportCounting()
 {
     armed = false;
-    return counts;
+    return countsSoFar;
 }
 
 }  // namespace velmora::host::validate

@@ -11,10 +11,10 @@ namespace velmora::host::validate {
 
 namespace {
 
-constexpr const char* kGroup = "lifecycle";
-constexpr int kBlock = 512;
+constexpr const char* kLifecycleGroup = "lifecycle";
+constexpr int kLifecycleBlock = 512;
 
-int Repeats(const ValidateOptions& options)
+int LifecycleRepeats(const ValidateOptions& options)
 {
     return ForLevel<int>(options.level, {3, 10, 25, 50, 100});
 }
@@ -35,7 +35,7 @@ bool RunSomeBlocks(ValidationEffect& effect, int frames, int blocks, int64_t* fr
     return clean;
 }
 
-HostConfig Config(int32_t rate, int32_t block)
+HostConfig LifecycleConfig(int32_t rate, int32_t block)
 {
     HostConfig config;
     config.sampleRate = rate;
@@ -46,7 +46,7 @@ HostConfig Config(int32_t rate, int32_t block)
 void WarmInstances(const PluginModule& module, int repeats, Check& check)
 {
     for (int i = 0; i < repeats; ++i) {
-        ValidationEffect effect(module, Config(48000, kBlock));
+        ValidationEffect effect(module, LifecycleConfig(48000, kLifecycleBlock));
         int32_t channel = 0;
         check.Case(effect.Made() && effect.GetInt(parameter::kCurrentChannel, &channel) == 1 && channel == 1,
                    "instance " + std::to_string(i + 1) + " was not made or does not answer");
@@ -54,21 +54,22 @@ void WarmInstances(const PluginModule& module, int repeats, Check& check)
     // Several alive at once, each running, destroyed in the order made.
     std::vector<std::unique_ptr<ValidationEffect>> alive;
     for (int i = 0; i < 3; ++i) {
-        alive.push_back(std::make_unique<ValidationEffect>(module, Config(44100, kBlock)));
+        alive.push_back(std::make_unique<ValidationEffect>(module, LifecycleConfig(44100, kLifecycleBlock)));
         alive.back()->Start();
     }
     int64_t frame = 0;
     for (auto& effect : alive)
-        check.Case(RunSomeBlocks(*effect, kBlock, 2, &frame), "one of three live instances gave a bad block");
+        check.Case(RunSomeBlocks(*effect, kLifecycleBlock, 2, &frame), "one of three live instances gave a bad block");
 }
 
 void StartStopCycles(const PluginModule& module, int repeats, Check& check)
 {
-    ValidationEffect effect(module, Config(48000, kBlock));
+    ValidationEffect effect(module, LifecycleConfig(48000, kLifecycleBlock));
     int64_t frame = 0;
     for (int i = 0; i < repeats; ++i) {
         effect.Start();
-        check.Case(RunSomeBlocks(effect, kBlock, 3, &frame), "a bad block after Start number " + std::to_string(i + 1));
+        check.Case(RunSomeBlocks(effect, kLifecycleBlock, 3, &frame),
+                   "a bad block after Start number " + std::to_string(i + 1));
         effect.Stop();
     }
 }
@@ -77,29 +78,29 @@ void StartStopCycles(const PluginModule& module, int repeats, Check& check)
 void StartWithoutStop(const PluginModule& module, int repeats, Check& check)
 {
     for (int i = 0; i < repeats; ++i) {
-        ValidationEffect effect(module, Config(48000, kBlock));
+        ValidationEffect effect(module, LifecycleConfig(48000, kLifecycleBlock));
         effect.Start();
         int64_t frame = 0;
-        check.Case(RunSomeBlocks(effect, kBlock, 2, &frame), "a bad block before the unload without Stop");
+        check.Case(RunSomeBlocks(effect, kLifecycleBlock, 2, &frame), "a bad block before the unload without Stop");
     }
-    ValidationEffect twice(module, Config(48000, kBlock));
+    ValidationEffect twice(module, LifecycleConfig(48000, kLifecycleBlock));
     twice.Start();
     twice.Start();
     int64_t frame = 0;
-    check.Case(RunSomeBlocks(twice, kBlock, 3, &frame), "a bad block after two Starts without a Stop");
+    check.Case(RunSomeBlocks(twice, kLifecycleBlock, 3, &frame), "a bad block after two Starts without a Stop");
     twice.Stop();
 }
 
 void RateChangesWhileRunning(const PluginModule& module, int repeats, Check& check)
 {
     const int32_t rates[] = {8000, 22050, 32000, 44100, 48000, 88200, 96000, 192000};
-    ValidationEffect effect(module, Config(44100, kBlock));
+    ValidationEffect effect(module, LifecycleConfig(44100, kLifecycleBlock));
     effect.Start();
     int64_t frame = 0;
     for (int i = 0; i < repeats; ++i) {
         const int32_t rate = rates[static_cast<size_t>(i) % std::size(rates)];
         effect.Slots().SetSampleRate(rate, kSelectSampleRate);
-        check.Case(RunSomeBlocks(effect, kBlock, 2, &frame),
+        check.Case(RunSomeBlocks(effect, kLifecycleBlock, 2, &frame),
                    "a bad block after a change to " + std::to_string(rate) + " Hz while running");
     }
     effect.Stop();
@@ -110,7 +111,7 @@ void RateChangesWhileRunning(const PluginModule& module, int repeats, Check& che
 void BlockChangesWhileRunning(const PluginModule& module, int repeats, Check& check)
 {
     const int32_t blocks[] = {1, 17, 64, 512, 1000, 4096, 8192, 10000};
-    ValidationEffect effect(module, Config(48000, kBlock));
+    ValidationEffect effect(module, LifecycleConfig(48000, kLifecycleBlock));
     effect.Start();
     int64_t frame = 0;
     for (int i = 0; i < repeats; ++i) {
@@ -131,17 +132,17 @@ void BlockChangesWhileRunning(const PluginModule& module, int repeats, Check& ch
 void CheckColdLoads(const std::string& pluginPath, const ValidateOptions& options, CheckTable& table)
 {
     const auto started = Clock::now();
-    Check check(kGroup, "load and unload the library, cold");
-    for (int i = 0; i < Repeats(options); ++i) {
+    Check check(kLifecycleGroup, "load and unload the library, cold");
+    for (int i = 0; i < LifecycleRepeats(options); ++i) {
         PluginModule module;
         std::string error;
         if (!check.Case(module.Open(pluginPath, &error), error))
             break;
         {
-            ValidationEffect effect(module, Config(48000, kBlock));
+            ValidationEffect effect(module, LifecycleConfig(48000, kLifecycleBlock));
             effect.Start();
             int64_t frame = 0;
-            check.Case(effect.Made() && RunSomeBlocks(effect, kBlock, 2, &frame),
+            check.Case(effect.Made() && RunSomeBlocks(effect, kLifecycleBlock, 2, &frame),
                        "the first instance after loading failed");
             effect.Stop();
         }
@@ -165,8 +166,8 @@ void CheckLifecycle(const PluginModule& module, const ValidateOptions& options, 
     };
     for (const Step& step : steps) {
         const auto started = Clock::now();
-        Check check(kGroup, step.name);
-        step.run(module, Repeats(options), check);
+        Check check(kLifecycleGroup, step.name);
+        step.run(module, LifecycleRepeats(options), check);
         table.Add(check.Finish(SecondsSince(started)));
     }
 }

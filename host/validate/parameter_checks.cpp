@@ -12,10 +12,10 @@ namespace velmora::host::validate {
 
 namespace {
 
-constexpr const char* kGroup = "parameters";
+constexpr const char* kParameterGroup = "parameters";
 constexpr int kWriteEveryFrames = 32;
 
-HostConfig Config()
+HostConfig ParameterConfig()
 {
     HostConfig config;
     config.sampleRate = 48000;
@@ -25,7 +25,7 @@ HostConfig Config()
 
 void Defaults(const PluginModule& module, Check& check)
 {
-    ValidationEffect effect(module, Config());
+    ValidationEffect effect(module, ParameterConfig());
     struct Expected {
         int32_t index;
         int32_t value;
@@ -57,7 +57,7 @@ void Defaults(const PluginModule& module, Check& check)
 
 void RoundTrips(const PluginModule& module, const std::vector<ParameterWrite>& writes, bool exact, Check& check)
 {
-    ValidationEffect effect(module, Config());
+    ValidationEffect effect(module, ParameterConfig());
     for (const ParameterWrite& write : writes) {
         Apply(effect, write);
         const std::string fault = ReadBackFault(effect, write, exact);
@@ -67,7 +67,7 @@ void RoundTrips(const PluginModule& module, const std::vector<ParameterWrite>& w
 
 void WritesWhileProcessing(const PluginModule& module, const ValidateOptions& options, Check& check)
 {
-    ValidationEffect effect(module, Config());
+    ValidationEffect effect(module, ParameterConfig());
     effect.Start();
     std::mt19937 random(options.seed);
     const int blocks = ForLevel<int>(options.level, {800, 5000, 15000, 40000, 100000});
@@ -94,22 +94,22 @@ void WritesWhileProcessing(const PluginModule& module, const ValidateOptions& op
 void CheckParameters(const PluginModule& module, const ValidateOptions& options, CheckTable& table)
 {
     auto started = Clock::now();
-    Check defaults(kGroup, "values after construction are the defaults");
+    Check defaults(kParameterGroup, "values after construction are the defaults");
     Defaults(module, defaults);
     table.Add(defaults.Finish(SecondsSince(started)));
 
     started = Clock::now();
-    Check valid(kGroup, "GetParameter gives back every valid value");
+    Check valid(kParameterGroup, "GetParameter gives back every valid value");
     RoundTrips(module, ValidWrites(), true, valid);
     table.Add(valid.Finish(SecondsSince(started)));
 
     started = Clock::now();
-    Check invalid(kGroup, "boundary and non-finite values come back in range");
+    Check invalid(kParameterGroup, "boundary and non-finite values come back in range");
     RoundTrips(module, InvalidWrites(), false, invalid);
     table.Add(invalid.Finish(SecondsSince(started)));
 
     started = Clock::now();
-    Check during(kGroup, "a write every 32 samples while processing");
+    Check during(kParameterGroup, "a write every 32 samples while processing");
     WritesWhileProcessing(module, options, during);
     table.Add(during.Finish(SecondsSince(started)));
 }

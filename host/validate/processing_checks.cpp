@@ -15,7 +15,7 @@ namespace velmora::host::validate {
 
 namespace {
 
-constexpr const char* kGroup = "processing";
+constexpr const char* kProcessingGroup = "processing";
 
 // startBlock is what the host reports at Start; runBlock what it then gives.
 struct BlockPlan {
@@ -120,11 +120,11 @@ struct CaseResult {
 };
 
 struct Rows {
-    Check finite{kGroup, "no NaN or infinity out"};
-    Check inputs{kGroup, "input pins unchanged"};
-    Check inPlace{kGroup, "in-place pins give the separate pins' output"};
-    Check silence{kGroup, "silence in gives silence out after the tail"};
-    Check latency{kGroup, "measured latency equals the derived latency"};
+    Check finite{kProcessingGroup, "no NaN or infinity out"};
+    Check inputs{kProcessingGroup, "input pins unchanged"};
+    Check inPlace{kProcessingGroup, "in-place pins give the separate pins' output"};
+    Check silence{kProcessingGroup, "silence in gives silence out after the tail"};
+    Check latency{kProcessingGroup, "measured latency equals the derived latency"};
 };
 
 class CaseRunner {

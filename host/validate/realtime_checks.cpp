@@ -14,7 +14,7 @@ namespace velmora::host::validate {
 
 namespace {
 
-constexpr const char* kGroup = "real time";
+constexpr const char* kRealTimeGroup = "real time";
 
 struct Mode {
     const char* name;
@@ -66,8 +66,8 @@ std::string CountsText(const ImportCounts& counts)
 void CheckRealTime(const PluginModule& module, const ValidateOptions& options, CheckTable& table)
 {
     const auto started = Clock::now();
-    Check hooks(kGroup, "the counters see the plug-in's own imports");
-    Check process(kGroup, "no heap call and no lock inside Process");
+    Check hooks(kRealTimeGroup, "the counters see the plug-in's own imports");
+    Check process(kRealTimeGroup, "no heap call and no lock inside Process");
     ImportHooks importHooks;
     std::string error;
     const bool installed = importHooks.Install(module, &error);

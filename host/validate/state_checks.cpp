@@ -9,25 +9,25 @@
 #include "host/validate/levels.h"
 #include "host/validate/parameter_values.h"
 #include "host/validate/test_signal.h"
+#include "presets/preset_table.h"
 #include "presets/setup_file.h"
 
 namespace velmora::host::validate {
 
 namespace {
 
-constexpr const char* kGroup = "state";
-constexpr int kBlock = 256;
-constexpr int kBuiltInPresets = 4;
+constexpr const char* kStateGroup = "state";
+constexpr int kStateBlock = 256;
 
-HostConfig Config()
+HostConfig StateConfig()
 {
     HostConfig config;
     config.sampleRate = 44100;
-    config.blockLength = kBlock;
+    config.blockLength = kStateBlock;
     return config;
 }
 
-int Repeats(const ValidateOptions& options)
+int StateRepeats(const ValidateOptions& options)
 {
     return ForLevel<int>(options.level, {5, 20, 60, 150, 400});
 }
@@ -43,7 +43,7 @@ StateChunk RandomValidChunk(std::mt19937& random)
         for (double& band : curve)
             band = gain(random);
         state.SetCurve(c, curve);
-        const int32_t preset = static_cast<int32_t>(random() % (kBuiltInPresets + 1)) - 1;
+        const int32_t preset = static_cast<int32_t>(random() % (kBuiltInPresetCount + 1)) - 1;
         state.SetPresetIndex(c, preset < 0 ? chunk::kNoPreset : preset);
         state.SetChannelBypass(c, static_cast<int32_t>(random() % 2));
     }
@@ -69,7 +69,7 @@ std::string WorkingFault(ValidationEffect& effect)
     ChannelBlock input;
     ChannelBlock output;
     for (int b = 0; b < 4; ++b) {
-        FillSignal(&input, kBlock, static_cast<int64_t>(b) * kBlock, INT64_MAX);
+        FillSignal(&input, kStateBlock, static_cast<int64_t>(b) * kStateBlock, INT64_MAX);
         const BlockFaults faults = effect.Run(input, &output);
         if (faults.nonFinite)
             return "the output is not finite";
@@ -89,13 +89,13 @@ std::string WorkingFault(ValidationEffect& effect)
 void ChunkRoundTrips(const PluginModule& module, const ValidateOptions& options, Check& check)
 {
     std::mt19937 random(options.seed);
-    for (int r = 0; r < Repeats(options); ++r) {
-        ValidationEffect first(module, Config());
+    for (int r = 0; r < StateRepeats(options); ++r) {
+        ValidationEffect first(module, StateConfig());
         for (int w = 0; w < 10; ++w)
             Apply(first, RandomWrite(random));
         LoadEffectState(first.HostSide(), first.Slots(), RandomValidChunk(random).Bytes());
         const std::vector<uint8_t> saved = SaveEffectState(first.HostSide(), first.Slots());
-        ValidationEffect second(module, Config());
+        ValidationEffect second(module, StateConfig());
         LoadEffectState(second.HostSide(), second.Slots(), saved);
         const std::vector<uint8_t> again = SaveEffectState(second.HostSide(), second.Slots());
         check.CaseLazy(saved.size() == chunk::kSize && again == saved, [&] {
@@ -112,9 +112,9 @@ void BadChunks(const PluginModule& module, const ValidateOptions& options, Check
 {
     std::mt19937 random(options.seed + 1);
     const size_t sizes[] = {0, 1, 4, 251, 1000, chunk::kSize - 1, chunk::kSize, chunk::kSize + 100};
-    for (int r = 0; r < Repeats(options); ++r) {
+    for (int r = 0; r < StateRepeats(options); ++r) {
         const size_t size = sizes[static_cast<size_t>(r) % std::size(sizes)];
-        ValidationEffect effect(module, Config());
+        ValidationEffect effect(module, StateConfig());
         effect.Start();
         LoadEffectState(effect.HostSide(), effect.Slots(), RandomBytes(random, size));
         const std::string fault = WorkingFault(effect);
@@ -138,13 +138,13 @@ std::vector<uint8_t> EncodedSetting(ValidationEffect& effect)
 void SetupFiles(const PluginModule& module, const ValidateOptions& options, Check& roundTrip, Check& bad)
 {
     std::mt19937 random(options.seed + 2);
-    for (int r = 0; r < Repeats(options); ++r) {
-        ValidationEffect first(module, Config());
+    for (int r = 0; r < StateRepeats(options); ++r) {
+        ValidationEffect first(module, StateConfig());
         for (int w = 0; w < 10; ++w)
             Apply(first, RandomWrite(random));
         const std::vector<uint8_t> file = EncodedSetting(first);
         SetupRecord record;
-        ValidationEffect second(module, Config());
+        ValidationEffect second(module, StateConfig());
         ReadEffectSetting(second.HostSide(), second.Slots(), &record);
         const bool decoded = DecodeSetupFile(file.data(), file.size(), record);
         ApplyEffectSetting(second.HostSide(), second.Slots(), record);
@@ -156,7 +156,7 @@ void SetupFiles(const PluginModule& module, const ValidateOptions& options, Chec
         const char magic[] = "KORALIN";
         for (size_t i = 0; i < sizeof magic && i < junk.size() && r % 2 == 0; ++i)
             junk[i] = static_cast<uint8_t>(magic[i]);
-        ValidationEffect target(module, Config());
+        ValidationEffect target(module, StateConfig());
         target.Start();
         SetupRecord over;
         ReadEffectSetting(target.HostSide(), target.Slots(), &over);
@@ -173,18 +173,18 @@ void SetupFiles(const PluginModule& module, const ValidateOptions& options, Chec
 void CheckState(const PluginModule& module, const ValidateOptions& options, CheckTable& table)
 {
     auto started = Clock::now();
-    Check chunkTrip(kGroup, "SaveState, a fresh LoadState, SaveState: the same bytes");
+    Check chunkTrip(kStateGroup, "SaveState, a fresh LoadState, SaveState: the same bytes");
     ChunkRoundTrips(module, options, chunkTrip);
     table.Add(chunkTrip.Finish(SecondsSince(started)));
 
     started = Clock::now();
-    Check badChunks(kGroup, "random, empty and short chunks leave a working effect");
+    Check badChunks(kStateGroup, "random, empty and short chunks leave a working effect");
     BadChunks(module, options, badChunks);
     table.Add(badChunks.Finish(SecondsSince(started)));
 
     started = Clock::now();
-    Check setupTrip(kGroup, "a setup file read back into a fresh effect is the same file");
-    Check badSetups(kGroup, "random and short setup files leave a working effect");
+    Check setupTrip(kStateGroup, "a setup file read back into a fresh effect is the same file");
+    Check badSetups(kStateGroup, "random and short setup files leave a working effect");
     SetupFiles(module, options, setupTrip, badSetups);
     const double seconds = SecondsSince(started);
     table.Add(setupTrip.Finish(seconds));

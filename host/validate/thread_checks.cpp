@@ -13,8 +13,8 @@ namespace velmora::host::validate {
 
 namespace {
 
-constexpr const char* kGroup = "threads";
-constexpr int kBlock = 64;
+constexpr const char* kThreadGroup = "threads";
+constexpr int kThreadBlock = 64;
 
 // What the writer sends: the values a property sheet sends, and the gains
 // and curves an automation lane sends, but no pin-format records, which a
@@ -33,11 +33,11 @@ ParameterWrite SheetWrite(std::mt19937& random)
 void CheckThreads(const PluginModule& module, const ValidateOptions& options, CheckTable& table)
 {
     const auto started = Clock::now();
-    Check check(kGroup, "parameters written from a second thread while Process runs");
+    Check check(kThreadGroup, "parameters written from a second thread while Process runs");
     const int writes = ForLevel<int>(options.level, {1000, 10000, 30000, 60000, 100000});
     HostConfig config;
     config.sampleRate = 48000;
-    config.blockLength = kBlock;
+    config.blockLength = kThreadBlock;
     ValidationEffect effect(module, config);
     // The writer starts from small FIR designs, so that 10^5 writes finish.
     effect.SetInt(parameter::kFirResolution, 256);
@@ -55,7 +55,7 @@ void CheckThreads(const PluginModule& module, const ValidateOptions& options, Ch
     int64_t blocks = 0;
     // A few blocks at least, should the writer finish first.
     while (writing.load() || blocks < 16) {
-        FillSignal(&input, kBlock, blocks * kBlock, INT64_MAX);
+        FillSignal(&input, kThreadBlock, blocks * kThreadBlock, INT64_MAX);
         const BlockFaults faults = effect.Run(input, &output);
         check.CaseLazy(!faults.nonFinite && !faults.inputChanged, [&] {
             return "block " + std::to_string(blocks) +

@@ -35,7 +35,7 @@ if(WIN32)
   target_compile_definitions(widgets_gallery PRIVATE VELMORA_GOLDEN_DIR="Z:${CMAKE_CURRENT_SOURCE_DIR}/golden")
   # The pages are read back from the screen: no other program's windows
   # may cover them meanwhile.
-  set_tests_properties(widgets_gallery PROPERTIES RUN_SERIAL TRUE)
+  velmora_own_desktop(widgets_gallery)
 else()
   target_compile_definitions(widgets_gallery PRIVATE VELMORA_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
 endif()
@@ -44,9 +44,6 @@ endif()
 velmora_add_test(NAME widgets_portable
   SOURCES portable_widgets_test.cpp
   LIBS velmora_widget_test_support)
-if(WIN32)
-  # Under Wine these windows take the focus and activation of the one
-  # desktop: two such programs at once steal each other's focus, so they take
-  # turns while the windowless programs run beside them.
-  set_tests_properties(widgets_portable PROPERTIES RESOURCE_LOCK wine_desktop)
-endif()
+# Under Wine these windows take the focus and activation of their desktop:
+# two such programs on one desktop steal each other's focus.
+velmora_own_desktop(widgets_portable)
