@@ -85,6 +85,8 @@ void ChannelGrouping::Run(Step step)
         state_ = &*held;
         held_ = &held;
         deferred_ = &deferred;
+        if (groupMode != 0)
+            DropPendingGroupMembers();
         step();
         state_ = nullptr;
         held_ = nullptr;
@@ -158,10 +160,7 @@ void ChannelGrouping::RefreshOutsideGrouping()
 // when it belongs to no group: it becomes pending.
 void ChannelGrouping::RefreshWhileGrouping()
 {
-    for (int32_t channel = 0; channel < kChannelCount; ++channel) {
-        if (Lists(state_->groupA, channel) || Lists(state_->groupB, channel))
-            Remove(pendingChannels, pendingCount, channel);
-    }
+    DropPendingGroupMembers();
     int32_t shown[kChannelCount] = {};
     for (int32_t channel = 0; channel < kChannelCount; ++channel) {
         if (Lists(state_->groupA, channel))
@@ -178,6 +177,25 @@ void ChannelGrouping::RefreshWhileGrouping()
     }
     for (int32_t channel = 0; channel < kChannelCount; ++channel)
         Show(channel, shown[channel]);
+}
+
+// A host thread's load may have put pending channels into a group since the
+// last refresh; its own refresh of the buttons comes later, posted to the
+// window. Every operation first takes such channels off the pending list, so
+// that no click lists a channel in a group and among the pending ones.
+void ChannelGrouping::DropPendingGroupMembers()
+{
+    for (int32_t channel = 0; channel < kChannelCount; ++channel) {
+        if (!IsPending(channel))
+            continue;
+        if (Lists(state_->groupA, channel)) {
+            Remove(pendingChannels, pendingCount, channel);
+            Show(channel, button::kGroupA);
+        } else if (Lists(state_->groupB, channel)) {
+            Remove(pendingChannels, pendingCount, channel);
+            Show(channel, button::kGroupB);
+        }
+    }
 }
 
 void ChannelGrouping::EnterGrouping()

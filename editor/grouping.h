@@ -130,7 +130,7 @@ private:
     void LeaveHeld();
     void RefreshOutsideGrouping();
     void RefreshWhileGrouping();
-    void StartGroupingFromWidget();
+    void DropPendingGroupMembers();
     void ClickOutsideGrouping(int32_t channel);
     void ClickWithoutPending(int32_t channel, int32_t shown);
     void ClickWithPending(int32_t channel, int32_t shown);

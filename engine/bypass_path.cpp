@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dsp/primitives.h"
+#include "engine/fir_path.h"
 #include "engine/pin_convert.h"
 
 namespace velmora {
@@ -33,8 +34,9 @@ bool FirDelayPlan(const EqualizerState& state, ChannelState& channel, int32_t co
     // gather across calls.
     if (!ready || state.blockAligned != 1 || n <= 0 || count < n)
         return false;
-    // The aligned history's lower half holds the last block taken.
-    *plan = {channel.firHistory + n / 2, n - n / 2, channel.firHistory, n, count - count % n};
+    // The aligned history's older half holds the last block taken.
+    double* last = OlderFirHistory(state, channel);
+    *plan = {last + n / 2, n - n / 2, last, n, count - count % n};
     return true;
 }
 

@@ -60,7 +60,8 @@ struct ChannelState {
     int32_t firFill = 0;
     // Unaligned blocks fill one half of firHistory while the other holds the
     // block before; a step turns the newer half into the older one, so no
-    // half is ever moved. The lower half is older at every reset.
+    // half is ever moved. Aligned blocks keep the last block in the older
+    // half. The lower half is older at every reset.
     int32_t firNewerHalf = 1;
     IirState* bandFilter[kBandCount] = {};
     // Set by the curve edits on the window's or a host's thread, cleared by

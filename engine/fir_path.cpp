@@ -51,39 +51,39 @@ void FirStep(EqualizerState& state, ChannelState& channel, bool filtered, double
 }
 
 // Block b's window is blocks b-1 and b of the input, which lie side by side
-// in src; the first block's older half is the history. Aligned, only the
-// history's lower half is history: it keeps the last block for the next
-// piece. The upper half is scratch.
+// in src; the first block's older half is the history. Aligned, the older
+// half of the history keeps the last block for the next piece; the other
+// half is scratch.
 void RunAligned(EqualizerState& state, ChannelState& channel, bool filtered, const double* src, int32_t count,
                 double* dst)
 {
     const int32_t n = state.firLength;
     const int32_t whole = count / n;
     for (int32_t b = 0; b < whole; ++b) {
-        const double* older = b == 0 ? channel.firHistory : src + (b - 1) * n;
+        const double* older = b == 0 ? OlderFirHistory(state, channel) : src + (b - 1) * n;
         FirWindowStep(state, channel, filtered, older, src + b * n, dst + b * n);
     }
     if (whole > 0)
-        CopyValues(channel.firHistory, src + (whole - 1) * n, n);
+        CopyValues(OlderFirHistory(state, channel), src + (whole - 1) * n, n);
     VecZero(dst + whole * n, count - whole * n);
 }
 
 // The same with the results written over the input: the steps run from the
-// last block back, so that each window is still intact when it is read, and
-// the last block waits in the upper half until the first step has read the
-// history.
+// last block back, so that each window is still intact when it is read. The
+// last block goes to the other half of the history first, which becomes the
+// older one once the first step has read the history.
 void RunAlignedInPlace(EqualizerState& state, ChannelState& channel, bool filtered, double* samples, int32_t count)
 {
     const int32_t n = state.firLength;
     const int32_t whole = count / n;
     if (whole > 0)
-        CopyValues(channel.firHistory + n, samples + (whole - 1) * n, n);
+        CopyValues(HistoryHalf(state, channel, channel.firNewerHalf), samples + (whole - 1) * n, n);
     for (int32_t b = whole - 1; b >= 0; --b) {
-        const double* older = b == 0 ? channel.firHistory : samples + (b - 1) * n;
+        const double* older = b == 0 ? OlderFirHistory(state, channel) : samples + (b - 1) * n;
         FirWindowStep(state, channel, filtered, older, samples + b * n, samples + b * n);
     }
     if (whole > 0)
-        CopyValues(channel.firHistory, channel.firHistory + n, n);
+        channel.firNewerHalf = channel.firNewerHalf == 0 ? 1 : 0;
     VecZero(samples + whole * n, count - whole * n);
 }
 
@@ -111,6 +111,11 @@ void RunUnaligned(EqualizerState& state, ChannelState& channel, bool filtered, i
 }
 
 }  // namespace
+
+double* OlderFirHistory(const EqualizerState& state, const ChannelState& channel)
+{
+    return HistoryHalf(state, channel, channel.firNewerHalf == 0 ? 1 : 0);
+}
 
 void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double* dst)
 {

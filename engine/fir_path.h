@@ -16,6 +16,9 @@ namespace velmora {
 // sub-block is not taken in and its outputs are zero. Unaligned blocks are
 // gathered across calls in firOutput, latency firLength + firLength/2.
 void RunFirPath(EqualizerState& state, ChannelState& channel, int32_t n, double* dst);
+// The half of firHistory the next FIR step reads as its older half; with
+// aligned blocks, the last block taken.
+double* OlderFirHistory(const EqualizerState& state, const ChannelState& channel);
 // The same for aligned blocks over `count` finite samples of src (the input
 // pin's own, say); dst is src itself or does not overlap it.
 void RunAlignedFirOnSamples(EqualizerState& state, ChannelState& channel, const double* src, int32_t count,

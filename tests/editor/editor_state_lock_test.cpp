@@ -388,6 +388,9 @@ TEST_F(EditorStateLockTest, AGestureWaitingForTheExclusiveSectionHoldsNoLock)
     constexpr int kLoaded = 2;
     GiveFocus(editor->window);
     headless::PressKey(kShift);
+    // The effect's own construction designed on this thread: only the
+    // gesture's design may start the load.
+    windowEnteringSection = 0;
     std::atomic<bool> holding{false};
     std::thread sectionHolder([&] {
         host.Exclusive().Enter();

@@ -91,7 +91,9 @@ protected:
     // S/s SHIFT down/up on the editor, W/w WN_SHIFTDOWN/UP from a channel
     // button, B WN_SHIFTDOWN from a band slider, F the focus lost to another
     // window, f the focus moved to another channel button, 1..6 a press on
-    // that channel's button, L a setup file with the row's groups applied.
+    // that channel's button, L a setup file with the row's groups applied,
+    // H the row's groups stored by a host thread's load whose refresh of the
+    // buttons, posted to the window, has not arrived yet, R that refresh.
     void Run(const std::string& events, const Channels& loadA, const Channels& loadB)
     {
         ChannelGrouping& g = model->grouping;
@@ -125,6 +127,13 @@ protected:
                 effect->ApplySetup(record);
                 break;
             }
+            case 'H':
+                model->Lock()->groupA = GroupOf(loadA);
+                model->Lock()->groupB = GroupOf(loadB);
+                break;
+            case 'R':
+                g.RefreshChannelButtons();
+                break;
             case ' ':
                 break;
             default:
@@ -312,6 +321,12 @@ const Row kRows[] = {
       .shiftStartState = 3},
      {0, 5},
      {2}},
+    {"a click before a host load's refresh keeps a channel the load grouped off the pending list",
+     {},
+     "SH3R",
+     {.groupB = {0, 5}, .pending = {2}, .buttons = {2, 0, 3, 0, 0, 2}, .groupMode = 1, .shiftStartState = 3},
+     {},
+     {0, 5}},
 };
 
 TEST_F(Grouping, TableOfGestures)

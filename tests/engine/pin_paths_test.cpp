@@ -36,8 +36,9 @@ struct PathCase {
     int32_t pureDelay;
 };
 
-constexpr int kPathBlocks = 8;
+constexpr int kPathBlocks = 9;
 constexpr int kModeOffAtBlock = 6;
+constexpr int kModeOnAgainAtBlock = 7;
 
 EqCurve PathCurve()
 {
@@ -62,6 +63,17 @@ std::vector<double> PathBlock(int b, int32_t length)
         x[static_cast<size_t>(length - 2)] = std::numeric_limits<double>::infinity();
     }
     return x;
+}
+
+void SwitchModeOn(TestEqualizer& eq, const PathCase& c)
+{
+    EqualizerState& s = eq.state();
+    if (c.bypass != 0) {
+        s.bypass = 1;
+        ResetBypassLines(s);
+    }
+    s.mute = c.mute;
+    eq.channel(0).channelBypass = c.channelBypass;
 }
 
 void SwitchModeOff(TestEqualizer& eq)
@@ -140,6 +152,8 @@ PathRun RunPath(const PathCase& c, Pins pins)
     for (int b = 0; b < kPathBlocks; ++b) {
         if (b == kModeOffAtBlock)
             SwitchModeOff(eq);
+        if (b == kModeOnAgainAtBlock)
+            SwitchModeOn(eq, c);
         const std::vector<double> out = ProcessArranged(eq, pins, PathBlock(b, c.hostBlock));
         run.samples.insert(run.samples.end(), out.begin(), out.end());
     }
