@@ -40,6 +40,28 @@ private:
     QVEffect& effect_;
 };
 
+// The chunk's one field order, for the writer and the reader alike. Each
+// channel's preset index stands before and after its curve; on reading, the
+// second replaces the first.
+template <typename Chunk, typename Fields>
+void ExchangeChunkFields(Chunk& chunk, Fields& fields)
+{
+    for (auto& channel : fields.channels) {
+        chunk.Field(channel.presetIndex);
+        chunk.Field(channel.curve);
+        chunk.Field(channel.channelBypass);
+        chunk.Field(channel.presetIndex);
+    }
+    chunk.Field(fields.groupA.count);
+    chunk.Field(fields.groupA.members);
+    chunk.Field(fields.groupB.count);
+    chunk.Field(fields.groupB.members);
+    chunk.Field(fields.highCut);
+    chunk.Field(fields.lowCut);
+    for (int32_t& on : fields.displaySwitches)
+        chunk.Field(on);
+}
+
 }  // namespace
 
 // What the chunk holds, taken or stored in one hold of the editor-side lock so
@@ -98,48 +120,21 @@ void PlugIn::StoreChunk(ChunkFields& fields)
 
 void PlugIn::SaveState()
 {
-    const ChunkFields fields = PresentChunk();
+    ChunkFields fields = PresentChunk();
+    for (int32_t& on : fields.displaySwitches)
+        on &= 1;
     ChunkWriter chunk(*this);
-    for (const ChunkFields::Channel& channel : fields.channels) {
-        chunk.Field(channel.presetIndex);
-        chunk.Field(channel.curve);
-        chunk.Field(channel.channelBypass);
-        chunk.Field(channel.presetIndex);
-    }
-    chunk.Field(fields.groupA.count);
-    chunk.Field(fields.groupA.members);
-    chunk.Field(fields.groupB.count);
-    chunk.Field(fields.groupB.members);
-    chunk.Field(fields.highCut);
-    chunk.Field(fields.lowCut);
-    for (int i = 0; i < kDisplaySwitchCount; ++i) {
-        const int32_t on = fields.displaySwitches[i] & 1;
-        chunk.Field(on);
-    }
+    ExchangeChunkFields(chunk, fields);
 }
 
 // Every field is read before any is stored, and all are stored at once: a
 // host that saves right after a load gets the loaded groups, and the user's
-// grouping on the window's thread sees the chunk whole or not at all. The
-// second preset index replaces the first.
+// grouping on the window's thread sees the chunk whole or not at all.
 void PlugIn::LoadState()
 {
     ChunkFields fields = PresentChunk();
     ChunkReader chunk(*this);
-    for (ChunkFields::Channel& channel : fields.channels) {
-        chunk.Field(channel.presetIndex);
-        chunk.Field(channel.curve);
-        chunk.Field(channel.channelBypass);
-        chunk.Field(channel.presetIndex);
-    }
-    chunk.Field(fields.groupA.count);
-    chunk.Field(fields.groupA.members);
-    chunk.Field(fields.groupB.count);
-    chunk.Field(fields.groupB.members);
-    chunk.Field(fields.highCut);
-    chunk.Field(fields.lowCut);
-    for (int32_t& on : fields.displaySwitches)
-        chunk.Field(on);
+    ExchangeChunkFields(chunk, fields);
 
     StoreChunk(fields);
     // The buttons show the new groups; a channel they take also leaves the
