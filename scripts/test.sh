@@ -192,30 +192,20 @@ for suite in native native-asan native-tsan win32 win32-alone; do
   passed=$((passed + ${total:-0} - ${bad:-0}))
   failed=$((failed + ${bad:-0}))
 done
-if [ "$cross_status" -eq 0 ]; then
-  echo "cross-target: passed"
-  passed=$((passed + 1))
-else
-  echo "cross-target: failed"
-  failed=$((failed + 1))
-  status=1
-fi
-if [ "$fuzz_compile_status" -eq 0 ]; then
-  echo "fuzz-compile: passed"
-  passed=$((passed + 1))
-else
-  echo "fuzz-compile: failed"
-  failed=$((failed + 1))
-  status=1
-fi
-if [ "$style_status" -eq 0 ]; then
-  echo "style: passed"
-  passed=$((passed + 1))
-else
-  echo "style: failed"
-  failed=$((failed + 1))
-  status=1
-fi
+# One line and one count for a check that passes or fails as a whole.
+report_check() {
+  if [ "$2" -eq 0 ]; then
+    echo "$1: passed"
+    passed=$((passed + 1))
+  else
+    echo "$1: failed"
+    failed=$((failed + 1))
+    status=1
+  fi
+}
+report_check cross-target "$cross_status"
+report_check fuzz-compile "$fuzz_compile_status"
+report_check style "$style_status"
 for target in native native-asan native-tsan win32; do
   status_name=validate_${target//-/_}_status
   line=$(grep -E '^validate: ' "$logs/validate-$target.txt" | tail -n 1)
