@@ -25,12 +25,28 @@
 # precompiled header, and its optimizer then reports false -Warray-bounds
 # and -Wstringop-* findings inside them; the optimized builds compile without
 # one, so that every warning stays on.
+#
+# The code under test is compiled by its own targets with the build's
+# flags. In the optimized builds the test code (the programs, their helper
+# libraries and GoogleTest, everything under tests/) is compiled at -Og
+# instead: it compiles in half the time of -O2, keeps the warnings that need
+# the optimizer's flow analysis, and only drives and checks the libraries,
+# whose code stays as the product builds it. The unoptimized builds (the
+# sanitizer presets) stay at -O0.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" velmora_build_type)
+set(VELMORA_TEST_CODE_OPTIONS)
+if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)")
+  set(VELMORA_TEST_CODE_OPTIONS -Og)
+endif()
+
 if(VELMORA_TESTS)
   if(CMAKE_CROSSCOMPILING)
     # Debian ships GoogleTest as sources for exactly this case.
     set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    target_compile_options(gtest PRIVATE ${VELMORA_TEST_CODE_OPTIONS})
+    target_compile_options(gmock PRIVATE ${VELMORA_TEST_CODE_OPTIONS})
     set(VELMORA_GTEST_LIBS GTest::gtest GTest::gmock)
   else()
     find_package(GTest REQUIRED)
@@ -41,9 +57,8 @@ endif()
 if(VELMORA_TESTS AND NOT TARGET velmora_tsan_tests)
   add_custom_target(velmora_tsan_tests)
 
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" velmora_build_type)
   set(VELMORA_TEST_PCH OFF)
-  if(NOT "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)"
+  if(NOT VELMORA_TEST_CODE_OPTIONS
      OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 13)
     set(VELMORA_TEST_PCH ON)
   endif()
