@@ -173,8 +173,7 @@ int64_t DecodeFormat(const uint8_t* bytes, SampleFormat format, size_t frames, s
     case SampleFormat::kPcm32:
         return DecodeWidth<Pcm32, kPolicy>(bytes, frames, channels, out);
     case SampleFormat::kFloat32:
-        return static_cast<int64_t>(
-            DecodeFloat32Frames(bytes, frames, channels, out, kPolicy == NonFinite::kReplace));
+        return static_cast<int64_t>(DecodeFloat32Frames(bytes, frames, channels, out, kPolicy == NonFinite::kReplace));
     case SampleFormat::kFloat64:
         return DecodeWidth<Float64, kPolicy>(bytes, frames, channels, out);
     }

@@ -320,6 +320,7 @@ TEST_P(FrameCodec, EncodeGivesThePlainCodecsBytesAndPeak)
         const auto seed = static_cast<uint32_t>(frames * 17 + width);
         const std::vector<std::vector<double>> samples = PlanarSamples(frames, width, format, seed);
         std::vector<const double*> channels;
+        channels.reserve(samples.size());
         for (const auto& channel : samples)
             channels.push_back(channel.data());
         std::vector<uint8_t> encoded(frames * width * bytes + 16, 0xA5);
@@ -367,6 +368,7 @@ TEST(FrameCodecPeak, ANaNBesideTheLargestValueDoesNotHideIt)
                     samples[s % width][s / width] = kNaN;
             samples[largest % width][largest / width] = -0.75;
             std::vector<const double*> channels;
+            channels.reserve(samples.size());
             for (const auto& channel : samples)
                 channels.push_back(channel.data());
             std::vector<uint8_t> encoded(8 * width * 8);
