@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/audio/float32_frames.h"
 #include "host/audio/quantize.h"
 #include "host/audio/sample_bytes.h"
 
@@ -48,7 +49,6 @@ struct FloatingPoint {
 using Pcm16 = Pcm<2, 32768>;
 using Pcm24 = Pcm<3, 8388608>;
 using Pcm32 = Pcm<4, 2147483648LL>;
-using Float32 = FloatingPoint<float, uint32_t, 0x7F800000u>;
 using Float64 = FloatingPoint<double, uint64_t, 0x7FF0000000000000ull>;
 
 template <class Format, NonFinite kPolicy>
@@ -173,7 +173,7 @@ int64_t DecodeFormat(const uint8_t* bytes, SampleFormat format, size_t frames, s
     case SampleFormat::kPcm32:
         return DecodeWidth<Pcm32, kPolicy>(bytes, frames, channels, out);
     case SampleFormat::kFloat32:
-        return DecodeWidth<Float32, kPolicy>(bytes, frames, channels, out);
+        return static_cast<int64_t>(DecodeFloat32Frames(bytes, frames, channels, out, kPolicy == NonFinite::kReplace));
     case SampleFormat::kFloat64:
         return DecodeWidth<Float64, kPolicy>(bytes, frames, channels, out);
     }
@@ -200,7 +200,7 @@ double EncodeFramesPeak(const double* const* channels, size_t channelCount, size
     case SampleFormat::kPcm32:
         return Encode<Pcm32>(channels, channelCount, frames, bytes);
     case SampleFormat::kFloat32:
-        return Encode<Float32>(channels, channelCount, frames, bytes);
+        return EncodeFloat32FramesPeak(channels, channelCount, frames, bytes);
     case SampleFormat::kFloat64:
         return Encode<Float64>(channels, channelCount, frames, bytes);
     }
