@@ -4,6 +4,8 @@
 // report them at every exit. They read their suppressions from the program
 // itself, never from a module it opens later, so the program carries them.
 
+// The name is the sanitizer runtime's own hook.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";

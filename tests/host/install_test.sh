@@ -12,18 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix with space"
 export XDG_DATA_HOME="$work/data"
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@" >"$work/out" 2>&1; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what"
-    sed 's/^/  /' "$work/out" | head -n 5
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/script_checks.sh"
 has() { grep -qF -- "$2" "$1"; }
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1 || {

@@ -13,18 +13,7 @@ host="$bin/velmora-host"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data"
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@" >"$work/out" 2>&1; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what"
-    sed 's/^/  /' "$work/out" | head -n 8
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/script_checks.sh"
 # loads PATTERN COMMAND...: the command succeeds and the dynamic loader
 # reports a library matching PATTERN; avoids PATTERN COMMAND...: it
 # succeeds and loads none.
