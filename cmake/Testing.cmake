@@ -27,15 +27,19 @@
 # one, so that every warning stays on.
 #
 # The code under test is compiled by its own targets with the build's
-# flags. In the optimized builds the test code (the programs, their helper
-# libraries and GoogleTest, everything under tests/) is compiled at -Og
+# flags. In the optimized native build the test code (the programs and
+# their helper libraries, everything under tests/) is compiled at -Og
 # instead: it compiles in half the time of -O2, keeps the warnings that need
 # the optimizer's flow analysis, and only drives and checks the libraries,
-# whose code stays as the product builds it. The unoptimized builds (the
-# sanitizer presets) stay at -O0.
+# whose code stays as the product builds it. The 32-bit x86 build keeps
+# -O2: there a function returns a double through the x87 stack, which turns
+# a signalling NaN quiet, so what -Og leaves uninlined changes the bits a
+# test expects (the frame codec's NaN cases fail). The unoptimized builds
+# (the sanitizer presets) stay at -O0.
 string(TOUPPER "${CMAKE_BUILD_TYPE}" velmora_build_type)
 set(VELMORA_TEST_CODE_OPTIONS)
-if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)")
+if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)"
+   AND NOT (CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$"))
   set(VELMORA_TEST_CODE_OPTIONS -Og)
 endif()
 
@@ -45,8 +49,6 @@ if(VELMORA_TESTS)
     set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    target_compile_options(gtest PRIVATE ${VELMORA_TEST_CODE_OPTIONS})
-    target_compile_options(gmock PRIVATE ${VELMORA_TEST_CODE_OPTIONS})
     set(VELMORA_GTEST_LIBS GTest::gtest GTest::gmock)
   else()
     find_package(GTest REQUIRED)
