@@ -37,9 +37,12 @@
 # test expects (the frame codec's NaN cases fail). The unoptimized builds
 # (the sanitizer presets) stay at -O0.
 string(TOUPPER "${CMAKE_BUILD_TYPE}" velmora_build_type)
+set(velmora_optimized_build OFF)
+if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)")
+  set(velmora_optimized_build ON)
+endif()
 set(VELMORA_TEST_CODE_OPTIONS)
-if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)"
-   AND NOT (CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$"))
+if(velmora_optimized_build AND NOT (CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$"))
   set(VELMORA_TEST_CODE_OPTIONS -Og)
 endif()
 
@@ -60,7 +63,7 @@ if(VELMORA_TESTS AND NOT TARGET velmora_tsan_tests)
   add_custom_target(velmora_tsan_tests)
 
   set(VELMORA_TEST_PCH OFF)
-  if(NOT VELMORA_TEST_CODE_OPTIONS
+  if(NOT velmora_optimized_build
      OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 13)
     set(VELMORA_TEST_PCH ON)
   endif()
