@@ -152,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Shorter than one chunk; ends inside a batch of the ring; one
         // instance and one a channel.
         LoopCase{"FirShorterThanOneChunk", {"--algorithm", "fir", "--curve", kCurve}, false, 0.1},
-        LoopCase{"FirOneJobEndInsideABatch", {"--algorithm", "fir", "--curve", kCurve, "--jobs", "1"}, false, 2.3},
+        LoopCase{"FirOneJobEndInsideABatch", {"--algorithm", "fir", "--curve", kCurve, "--jobs", "1"}, false, 1.5},
         LoopCase{"BiquadSixJobsBlock1024",
                  {"--algorithm", "biquad", "--block", "1024", "--curve", kCurve, "--jobs", "6"},
                  false,
-                 2.3}),
+                 1.5}),
     [](const ::testing::TestParamInfo<LoopCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
