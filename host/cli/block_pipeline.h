@@ -142,7 +142,7 @@ private:
     Sleeper writer_;
     std::vector<Sleeper> workerSleepers_;
     std::vector<Sleeper*> dueWorkers_;  // the reader's, while it wakes them
-    SleepCounts sleeps_;  // guarded by mutex_
+    SleepCounts sleeps_;                // guarded by mutex_
     bool abandoned_ = false;
     bool writeFailed_ = false;
     int64_t framesWritten_ = 0;  // guarded by mutex_

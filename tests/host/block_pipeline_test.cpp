@@ -4,8 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <random>
 #include <ostream>
+#include <random>
 #include <set>
 #include <thread>
 
