@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -115,7 +116,7 @@ TEST_P(FileLoop, WritesWhatTheBlockByBlockLoopWrites)
                   .exitCode,
               0);
     const Reference reference = BlockByBlock(input, folder.Path("reference.wav"), GetParam().options);
-    const auto frames = static_cast<size_t>(GetParam().seconds * 44100.0 + 0.5);
+    const auto frames = static_cast<size_t>(std::lround(GetParam().seconds * 44100.0));
     ASSERT_GT(reference.audio.size(), frames * 6u * 2u);
     EXPECT_EQ(reference.clippedSamples > 0, GetParam().clips);
 
