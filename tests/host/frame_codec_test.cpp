@@ -10,6 +10,7 @@
 
 #include "host/audio/audio_file.h"
 #include "host/audio/frame_codec.h"
+#include "host/audio/sample_codec.h"
 
 // The frame codec against the plainest codec there is, one sample at a time,
 // written here from the file formats' definitions: every format, channel
@@ -353,6 +354,34 @@ std::vector<CodecCase> AllCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(FormatsAndWidths, FrameCodec, ::testing::ValuesIn(AllCases()), CaseName);
+
+// The interleaved calls treat a run of samples as one channel: the same
+// values (NaNs and infinities kept) and bytes as the plain codec.
+TEST(SampleCodecRuns, GiveThePlainCodecsSamplesAndBytes)
+{
+    for (SampleFormat format : {SampleFormat::kPcm16, SampleFormat::kPcm24, SampleFormat::kPcm32,
+                                SampleFormat::kFloat32, SampleFormat::kFloat64})
+        for (size_t count : {1, 3, 6, 1001}) {
+            SCOPED_TRACE(std::string(SampleFormatName(format)) + ", " + std::to_string(count) + " samples");
+            const size_t bytes = SampleBytes(format);
+            const std::vector<uint8_t> stored = FileBytes(format, count, 1, static_cast<uint32_t>(count));
+            std::vector<double> decoded(count);
+            DecodeSamples(stored.data(), format, count, decoded.data());
+            for (size_t s = 0; s < count; ++s) {
+                bool notFinite = false;
+                const double expected = ReferenceDecode(stored.data() + s * bytes, format, &notFinite);
+                ASSERT_EQ(DoubleBits(decoded[s]), DoubleBits(expected)) << "sample " << s;
+            }
+
+            const std::vector<double> samples = PlanarSamples(count, 1, format, static_cast<uint32_t>(count))[0];
+            std::vector<uint8_t> encoded(count * bytes);
+            EncodeSamples(samples.data(), count, format, encoded.data());
+            std::vector<uint8_t> expected(count * bytes);
+            for (size_t s = 0; s < count; ++s)
+                ReferenceEncode(samples[s], format, expected.data() + s * bytes);
+            EXPECT_TRUE(encoded == expected);
+        }
+}
 
 // The peak is the largest magnitude wherever it lies and whatever NaNs stand
 // beside it: a NaN in the lane before or after the largest value, or in the
