@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "presets/builtin_curves.h"
@@ -86,6 +87,7 @@ bool IsUserSlot(const PresetStore& store, int32_t slot)
 
 void ForgetPreset(const PresetStore& store, int32_t slot)
 {
+    const std::lock_guard<PresetLock> held(store.lock);
     for (ChannelState& channel : store.channels) {
         if (channel.presetIndex == slot)
             channel.presetIndex = kNoPreset;
@@ -96,6 +98,7 @@ void ForgetPreset(const PresetStore& store, int32_t slot)
 // that name them.
 void FollowDeletedSlot(const PresetStore& store, int32_t slot)
 {
+    const std::lock_guard<PresetLock> held(store.lock);
     for (ChannelState& channel : store.channels) {
         if (channel.presetIndex == slot)
             channel.presetIndex = kNoPreset;
@@ -130,6 +133,22 @@ bool FindFreeUserCurve(const PresetStore& store, int32_t& number, FolderPath& pa
         if (number == INT32_MAX)
             return false;
     }
+}
+
+EqCurve CurrentCurve(const PresetStore& store)
+{
+    const std::lock_guard<PresetLock> held(store.lock);
+    return store.channels[store.currentIndex].curve;
+}
+
+// The channel names the new preset only while it holds the curve saved: a
+// host may have written another since it was read.
+void NameSavedPreset(const PresetStore& store, const EqCurve& saved)
+{
+    const std::lock_guard<PresetLock> held(store.lock);
+    ChannelState& current = store.channels[store.currentIndex];
+    if (current.curve == saved)
+        current.presetIndex = store.presetCount - 1;
 }
 
 }  // namespace
@@ -173,12 +192,12 @@ int32_t SaveCurvePreset(const PresetStore& store)
     FolderPath path;
     if (!FindFreeUserCurve(store, number, path))
         return 0;
-    ChannelState& current = store.channels[store.currentIndex];
-    auto* curve = new (std::nothrow) EqCurve(current.curve);
+    const EqCurve gains = CurrentCurve(store);
+    auto* curve = new (std::nothrow) EqCurve(gains);
     if (curve == nullptr)
         return 0;
     uint8_t bytes[kCurveFileSize];
-    EncodeCurveFile(current.curve, bytes);
+    EncodeCurveFile(gains, bytes);
     if (!store.fileSystem.WriteBytes(path, bytes, sizeof bytes)) {
         delete curve;
         return 0;
@@ -191,7 +210,7 @@ int32_t SaveCurvePreset(const PresetStore& store)
     store.presetCount += 1;
 
     store.ui.PresetListChanged();
-    current.presetIndex = store.presetCount - 1;
+    NameSavedPreset(store, gains);
     store.ui.PresetSelectionChanged();
     return 1;
 }
