@@ -273,6 +273,9 @@ void FftwOverlapSave(benchmark::State& state, int32_t firLength)
 void DesignOneChannel(benchmark::State& state, int32_t algorithm, int32_t firLength)
 {
     BenchEqualizer eq(algorithm, firLength, 0);
+    // A curve no other channel holds, or the FIR design would copy a
+    // neighbour's kernel instead of designing one.
+    eq.state().channels[0].curve[0] += 0.5;
     for (auto _ : state) {
         eq.state().channels[0].dirty = 1;
         DesignActive(eq.state(), kSampleRate, 0, eq.bracket());
