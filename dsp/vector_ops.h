@@ -22,6 +22,7 @@ int32_t VecSum(const double* src, int32_t length, double* sum);
 int32_t VecMinMax(const double* src, int32_t length, double* minimum, double* maximum);
 // dst = src with every NaN and infinite element made 0, and the smallest and
 // largest element of dst: one pass where a copy and VecMinMax take two.
+// src and dst are the same array or do not overlap.
 int32_t VecCopyFiniteMinMax(const double* src, double* dst, int32_t length, double* minimum, double* maximum);
 // The smallest and largest element, and in *allFinite whether no element is
 // NaN or infinite (the extremes mean nothing otherwise); reads src only.

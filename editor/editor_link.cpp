@@ -26,21 +26,18 @@ NativeWindow EditorLink::Window()
     return editor_.window;
 }
 
-void EditorLink::ShowBypass(int32_t on)
+void EditorLink::ShowBypass(int32_t)
 {
-    shown_.bypass = on;
     Show(kBypass);
 }
 
-void EditorLink::ShowLinkBands(int32_t on)
+void EditorLink::ShowLinkBands(int32_t)
 {
-    shown_.linkBands = on;
     Show(kLinkBands);
 }
 
-void EditorLink::ShowMasterGain(double gainDb)
+void EditorLink::ShowMasterGain(double)
 {
-    shown_.masterGainDb = gainDb;
     Show(kMasterGain);
 }
 
@@ -210,13 +207,13 @@ void EditorLink::Do(Request request)
     DisplayVelmora& display = *editor_.display;
     switch (request) {
     case kBypass:
-        editor_.bypassButton->SetCheck(shown_.bypass);
+        editor_.bypassButton->SetCheck(editor_.effect->bypass);
         break;
     case kLinkBands:
-        editor_.linkButton->SetCheck(shown_.linkBands);
+        editor_.linkButton->SetCheck(editor_.effect->linkBands);
         break;
     case kMasterGain:
-        display.ShowMasterGain(shown_.masterGainDb);
+        display.ShowMasterGain(editor_.effect->masterGainDb);
         break;
     case kCurrentCurve:
         editor_.RefreshSliders(ShownCurve());

@@ -44,7 +44,9 @@ struct EqualizerState {
     double* firScratch = nullptr;  // firBlock doubles
     double cutDelayScratch[kCutDelayLength] = {};
     double eqDelayScratch[kBiquadBypassDelay] = {};
-    int32_t bypass = 0;
+    // Changed only inside the section, but read outside it by the parameter
+    // reads and the editor's switch.
+    Relaxed<int32_t> bypass = 0;
     int32_t firLength = kFirLengthDefault;
     int32_t firBlock = 2 * kFirLengthDefault;
     int32_t algorithm = algorithm::kFir;

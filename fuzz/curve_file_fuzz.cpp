@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     int32_t currentIndex = (flags >> 2) % kChannelCount;
     CountingUi ui;
-    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui};
+    UnsharedPresets unshared;
+    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui, unshared};
 
     LoadPresetList(store);
     CheckTable(store);

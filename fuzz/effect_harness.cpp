@@ -64,7 +64,8 @@ void EffectHarness::CheckInvariants()
     FUZZ_CHECK(e.algorithm == 0 || e.algorithm == 1);
     FUZZ_CHECK(e.firLength >= kFirLengthMin && e.firLength <= kFirLengthMax);
     FUZZ_CHECK((e.firLength & (e.firLength - 1)) == 0 && e.firBlock == 2 * e.firLength);
-    FUZZ_CHECK(std::isfinite(e.masterGainDb) && std::fabs(e.masterGainDb) <= 12.0);
+    const double gainDb = e.masterGainDb;
+    FUZZ_CHECK(std::isfinite(gainDb) && std::fabs(gainDb) <= 12.0);
     FUZZ_CHECK(e.fftFloorDb >= -200 && e.fftFloorDb <= -20);
     FUZZ_CHECK(e.presetCount >= 0 && e.presetCount <= kPresetSlotCount);
 }

@@ -62,8 +62,15 @@ bool PresetList::LoadForLibrary(const std::string& libraryPath, std::string* err
     FileSystem& fileSystem = SystemFileSystem();
     ResolvePresetFolder(fileSystem, libraryPath.c_str(), haveLocalData ? localData : nullptr, fields->presetFolder);
     SilentPresetUi ui;
-    const PresetStore store{fields->presets, fields->presetCount, fields->presetFolder, fields->channels,
-                            fields->currentIndex, fileSystem, ui};
+    UnsharedPresets unshared;
+    const PresetStore store{fields->presets,
+                            fields->presetCount,
+                            fields->presetFolder,
+                            fields->channels,
+                            fields->currentIndex,
+                            fileSystem,
+                            ui,
+                            unshared};
     LoadPresetList(store);
 
     folder_ = fields->presetFolder;

@@ -2,12 +2,14 @@
 
 // The operations that build and change the preset table and the preset
 // folder. They run on the editor's window thread. The table, its count, the
-// folder and the channels are the effect's own fields, passed by reference.
+// folder and the channels are the effect's own fields, passed by reference,
+// with the lock the effect keeps them under.
 
 #include <cstdint>
 
 #include "engine/channel_state.h"
 #include "presets/file_system.h"
+#include "presets/preset_lock.h"
 #include "presets/preset_table.h"
 
 namespace velmora {
@@ -51,6 +53,7 @@ struct PresetStore {
     int32_t currentIndex;
     FileSystem& fileSystem;
     PresetUi& ui;
+    PresetLock& lock;
 };
 
 // Empties the table, gives slots 0..3 the built-in curves and lists the

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "engine/channel_state.h"
+#include "presets/preset_lock.h"
 #include "presets/setup_file.h"
 #include "shell/qv_types.h"
 
@@ -56,8 +57,9 @@ inline constexpr int32_t kBypassed = 5;
 // While the lock is held nothing calls the host, sends or posts a window
 // message, or designs: the other thread may hold the host's exclusive
 // section or wait for its window. A thread that needs both takes the host's
-// exclusive section first. The audio thread never takes it.
-class EditorSeam {
+// exclusive section first. The audio thread never takes it. The preset store
+// takes it as its PresetLock.
+class EditorSeam : public PresetLock {
 public:
     // The state, locked for as long as the access lives.
     class Access {
@@ -131,6 +133,9 @@ protected:
     ~EditorSeam() = default;
 
 private:
+    void lock() override { mutex_.lock(); }
+    void unlock() override { mutex_.unlock(); }
+
     mutable std::mutex mutex_;
     EditorState state_;
 };

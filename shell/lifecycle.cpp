@@ -77,11 +77,15 @@ int32_t PlugIn::StepParameter(int32_t a, int32_t b, int32_t index, double* value
 {
     if (a != kStepRequestA || b != kStepRequestB || index != parameter::kMasterGain || value == nullptr)
         return 0;
+    // Under the lock the gain's writers take: no write falls between the
+    // test below and its store.
+    const EditorSeam::Access held = editor->Lock();
+    const double gainDb = masterGainDb;
     if (*value > 0)
-        *value = masterGainDb + kGainStepDb;
+        *value = gainDb + kGainStepDb;
     else if (*value < 0)
-        *value = masterGainDb - kGainStepDb;
-    if (std::fabs(masterGainDb) < 1e-6)
+        *value = gainDb - kGainStepDb;
+    if (std::fabs(gainDb) < 1e-6)
         masterGainDb = 0.0;
     return 1;
 }

@@ -60,10 +60,18 @@ int32_t PlugIn::SetLinkBands(int32_t value)
 int32_t PlugIn::SetMasterGain(double gainDb)
 {
     // NaN would otherwise pass the clamp and silence every output with NaN.
-    if (std::isnan(gainDb) || gainDb == masterGainDb)
+    if (std::isnan(gainDb))
         return redesign::kNone;
-    masterGainDb = std::clamp(gainDb, -kMasterGainLimitDb, kMasterGainLimitDb);
-    masterGain = std::pow(10.0, masterGainDb / 20.0);
+    {
+        // The display's slider and the host's property both set the pair;
+        // Process reads the factor alone.
+        const EditorSeam::Access held = editor->Lock();
+        if (gainDb == masterGainDb)
+            return redesign::kNone;
+        const double storedDb = std::clamp(gainDb, -kMasterGainLimitDb, kMasterGainLimitDb);
+        masterGainDb = storedDb;
+        masterGain = std::pow(10.0, storedDb / 20.0);
+    }
     editor->ShowMasterGain(masterGainDb);
     Notify(parameter::kMasterGain);
     return redesign::kNone;

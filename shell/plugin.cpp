@@ -72,7 +72,7 @@ PlugIn::~PlugIn()
 
 PresetStore PlugIn::Presets()
 {
-    return {presets, presetCount, presetFolder, channels, currentIndex, SystemFileSystem(), presetNotices_};
+    return {presets, presetCount, presetFolder, channels, currentIndex, SystemFileSystem(), presetNotices_, *editor};
 }
 
 void PlugIn::PresetNotices::ShowMessage(MessageOwner owner, const char* title, const char* text)

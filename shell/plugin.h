@@ -113,12 +113,15 @@ public:
     Relaxed<int32_t> running = 0;
     Relaxed<int32_t> viewBars = 0;
     Relaxed<int32_t> currentIndex = 0;  // always currentChannel - 1
-    double masterGainDb = 0.0;
+    // Written by the host's threads and the display's gain slider with the
+    // editor-side lock held, in one hold with masterGain, so the two agree.
+    Relaxed<double> masterGainDb = 0.0;
     Relaxed<int32_t> fftFloorDb = -80;
     PresetSlot presets[kPresetSlotCount];
     HostExclusive exclusive{*this};
 
-    // The preset table, folder and channels as the preset store works on them.
+    // The preset table, folder and channels as the preset store works on them,
+    // with the editor-side lock they are kept under.
     PresetStore Presets();
 
     // Setup files by path (the editor's dialogs choose it). A save appends

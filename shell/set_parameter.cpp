@@ -69,14 +69,20 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
     // Relaxed fields are read once, then copied.
     auto putInt32 = [&put](int32_t value) { put(&value, sizeof value); };
     switch (index) {
-    case parameter::kBypass: put(&bypass, 4); return 1;
+    case parameter::kBypass:
+        putInt32(bypass);
+        return 1;
     case parameter::kMute:
         putInt32(mute);
         return 1;
     case parameter::kLinkBands:
         putInt32(linkBands);
         return 1;
-    case parameter::kMasterGain: put(&masterGainDb, 8); return 1;
+    case parameter::kMasterGain: {
+        const double gainDb = masterGainDb;
+        put(&gainDb, sizeof gainDb);
+        return 1;
+    }
     case parameter::kCurrentChannel:
         putInt32(currentChannel);
         return 1;

@@ -136,6 +136,54 @@ void Process(benchmark::State& state, Mode mode, int32_t firLength)
     SetPerSampleCounter(state, int64_t{kChannelCount} * block);
 }
 
+// The command-line tool's way: blocks of four FIR lengths (its default block
+// at the default resolution) processed in place, input and output pins the
+// same samples. Each block is refilled from the signal first, untimed, as the
+// tool decodes the next chunk into its pins.
+void ProcessInPlace(benchmark::State& state, int32_t firLength)
+{
+    const int32_t block = 4 * firLength;
+    BenchEqualizer eq(algorithm::kFir, firLength, block);
+    const std::vector<double> signal = Noise(static_cast<size_t>(block));
+    std::vector<double> samples[kChannelCount];
+    PinBuffer pins[kChannelCount];
+    PinBuffer* io[kChannelCount];
+    for (int c = 0; c < kChannelCount; ++c) {
+        samples[c] = signal;
+        pins[c] = {samples[c].data(), format::kFloat64, 0, block};
+        io[c] = &pins[c];
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::vector<double>& channel : samples)
+            std::copy(signal.begin(), signal.end(), channel.begin());
+        state.ResumeTiming();
+        ProcessBlock(eq.state(), kSampleRate, io, io);
+        benchmark::ClobberMemory();
+    }
+    SetPerSampleCounter(state, int64_t{kChannelCount} * block);
+}
+
+// The input's finite check and silence test on their own, as the paths run
+// them over a block of a float64 pin: read only (aligned FIR), or copied into
+// the history (unaligned FIR, bypass delay). Items are samples.
+void FiniteCheck(benchmark::State& state, bool copy, int32_t block)
+{
+    const std::vector<double> signal = Noise(static_cast<size_t>(block));
+    std::vector<double> dst(signal.size());
+    double minimum = 0.0, maximum = 0.0;
+    bool finite = false;
+    for (auto _ : state) {
+        if (copy)
+            VecCopyFiniteMinMax(signal.data(), dst.data(), block, &minimum, &maximum);
+        else
+            VecMinMaxAllFinite(signal.data(), block, &minimum, &maximum, &finite);
+        benchmark::DoNotOptimize(minimum);
+        benchmark::ClobberMemory();
+    }
+    SetPerSampleCounter(state, block);
+}
+
 bool AllDrained(const EqualizerState& state)
 {
     for (const ChannelState& channel : state.channels)
@@ -225,6 +273,9 @@ void FftwOverlapSave(benchmark::State& state, int32_t firLength)
 void DesignOneChannel(benchmark::State& state, int32_t algorithm, int32_t firLength)
 {
     BenchEqualizer eq(algorithm, firLength, 0);
+    // A curve no other channel holds, or the FIR design would copy a
+    // neighbour's kernel instead of designing one.
+    eq.state().channels[0].curve[0] += 0.5;
     for (auto _ : state) {
         eq.state().channels[0].dirty = 1;
         DesignActive(eq.state(), kSampleRate, 0, eq.bracket());
@@ -249,6 +300,11 @@ void RegisterAll()
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("process/biquad/4096", Process, Mode::kBiquad, 4096);
+    benchmark::RegisterBenchmark("process/fir-in-place/4096", ProcessInPlace, kFirLengthDefault);
+    for (const int32_t block : {1024, 16384}) {
+        benchmark::RegisterBenchmark(("finite/check/" + std::to_string(block)).c_str(), FiniteCheck, false, block);
+        benchmark::RegisterBenchmark(("finite/copy/" + std::to_string(block)).c_str(), FiniteCheck, true, block);
+    }
     // The host's default block of 1024 against the default resolution, and
     // a block that is a multiple of it.
     const struct {

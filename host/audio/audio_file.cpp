@@ -7,7 +7,7 @@
 #include "host/audio/wav_format.h"
 #include "host/files/input_file.h"
 #ifdef VELMORA_HAVE_SNDFILE
-#include "host/audio/sndfile_io.h"
+#include "host/audio/sndfile_module.h"
 #endif
 
 namespace velmora::host::audio {
@@ -58,7 +58,8 @@ std::unique_ptr<AudioSource> OpenAudioSource(const std::string& path, std::strin
         source = OpenWavSource(path, &reason);
     } else {
 #ifdef VELMORA_HAVE_SNDFILE
-        source = OpenSndfileSource(path, &reason);
+        if (const SndfileModule* sndfile = LoadSndfileModule(&reason))
+            source = sndfile->openSource(path, &reason);
 #else
         reason = "not a WAV file (this build reads WAV only)";
 #endif
@@ -78,7 +79,8 @@ std::unique_ptr<AudioSink> CreateAudioSink(const std::string& path, const AudioF
         sink = CreateWavSink(path, info, &reason);
     } else {
 #ifdef VELMORA_HAVE_SNDFILE
-        sink = CreateSndfileSink(path, info, &reason, named);
+        if (const SndfileModule* sndfile = LoadSndfileModule(&reason))
+            sink = sndfile->createSink(path, info, &reason, named);
 #else
         reason = "this build writes WAV files only (.wav)";
 #endif

@@ -1,5 +1,7 @@
 #include "host/audio/sndfile_io.h"
 
+#include "host/audio/sndfile_module.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -165,3 +167,11 @@ std::unique_ptr<AudioSink> CreateSndfileSink(const std::string& path, const Audi
 }
 
 }  // namespace velmora::host::audio
+
+// The module's one export: the tool finds the calls above through it.
+extern "C" __attribute__((visibility("default"))) const velmora::host::audio::SndfileModule* velmora_host_sndfile()
+{
+    static const velmora::host::audio::SndfileModule calls{velmora::host::audio::OpenSndfileSource,
+                                                           velmora::host::audio::CreateSndfileSink};
+    return &calls;
+}

@@ -1,22 +1,10 @@
 #include "host/cli/commands.h"
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <unistd.h>
-
-#include <climits>
-#endif
-
 #include <algorithm>
 #include <cstdio>
 
 #include "host/cli/suggestion.h"
-
+#include "host/files/program_files.h"
 #include "host/plugin_module.h"
 
 namespace velmora::host::cli {
@@ -164,30 +152,7 @@ std::string LeftoverError(const Arguments& arguments, size_t positionalExpected)
 
 std::string DefaultPluginPath(const char*)
 {
-    std::string path;
-#ifdef _WIN32
-    char buffer[MAX_PATH] = {};
-    path.assign(buffer, GetModuleFileNameA(nullptr, buffer, MAX_PATH));
-    const auto slash = path.find_last_of("\\/");
-    const char separator = '\\';
-#else
-    char buffer[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length > 0)
-        path.assign(buffer, static_cast<size_t>(length));
-    const auto slash = path.find_last_of('/');
-    const char separator = '/';
-#endif
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    std::string beside = folder + separator + PluginFileName();
-#ifdef VELMORA_INSTALLED_PLUGIN_FOLDER
-    // Installed, the plug-in lives in its own folder under the library
-    // folder; in the build tree it stands beside the program.
-    std::string installed = folder + separator + VELMORA_INSTALLED_PLUGIN_FOLDER + separator + PluginFileName();
-    if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0)
-        return installed;
-#endif
-    return beside;
+    return files::ShippedFilePath(PluginFileName());
 }
 
 }  // namespace velmora::host::cli

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/cli/commands.h"
-#include "host/cli/fit_picture.h"
+#include "host/cli/drawing.h"
 #include "host/cli/process_options.h"
 #include "host/cli/rate_option.h"
 #include "host/effect_runner.h"
@@ -206,11 +206,15 @@ bool WritePicture(const FitOptions& options, const FitCurves& curves, const Band
     if (setting.algorithm == algorithm::kFir)
         title += " " + std::to_string(setting.firLength) + " taps";
     title += residual;
+    const DrawingCalls* drawing = LoadDrawing(error);
+    if (drawing == nullptr) {
+        *error = "--png: " + *error;
+        return false;
+    }
     files::SafeOutput output;
     if (!output.Open(options.picture, error))
         return false;
-    FitPicture picture(curves, title);
-    if (!picture.Save(output.TemporaryPath())) {
+    if (!drawing->drawFitPicture(curves, title, output.TemporaryPath())) {
         *error = "cannot draw or write " + options.picture;
         return false;
     }

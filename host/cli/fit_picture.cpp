@@ -81,19 +81,6 @@ void RangeOf(const FitCurves& curves, float* lowDb, float* highDb)
 
 }  // namespace
 
-FitCurves CurvesOfFit(const BandFit& fit, const std::vector<ResponsePoint>& measured,
-                      const std::vector<ResponsePoint>* target)
-{
-    FitCurves curves;
-    curves.gridHz = fit.gridHz;
-    curves.measuredDb = LevelsOnGrid(measured, fit.gridHz);
-    curves.targetDb = target != nullptr ? LevelsOnGrid(*target, fit.gridHz) : std::vector<double>(fit.gridHz.size());
-    curves.equalizerDb = fit.achievedDb;
-    for (size_t j = 0; j < fit.gridHz.size(); ++j)
-        curves.correctedDb.push_back(curves.measuredDb[j] + fit.achievedDb[j]);
-    return curves;
-}
-
 FitPicture::FitPicture(const FitCurves& curves, const std::string& title) : title_(title)
 {
     SetModuleInstance(ToolModule());

@@ -8,9 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "host/fit/band_fit.h"
+#include "host/cli/fit_curves.h"
 #include "widgets/base_wnd.h"
 
 namespace velmora {
@@ -18,18 +17,6 @@ class QVGraph;
 }  // namespace velmora
 
 namespace velmora::host::cli {
-
-struct FitCurves {
-    std::vector<double> gridHz;
-    std::vector<double> measuredDb;
-    std::vector<double> targetDb;
-    std::vector<double> equalizerDb;
-    std::vector<double> correctedDb;
-};
-
-// The four curves on the fit's grid.
-FitCurves CurvesOfFit(const BandFit& fit, const std::vector<ResponsePoint>& measured,
-                      const std::vector<ResponsePoint>* target);
 
 class FitPicture {
 public:

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/cli/drawing.h"
+
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "unknown"
 #endif
@@ -68,20 +70,22 @@ const std::vector<CommandEntry> kCommands = {
      "  --align                     find a constant lag between A and B, report it, and compare them lined up\n"
      "  --max-lag N                 the largest lag --align looks for, in frames (default 32768)\n"
      "  A or B may be - (standard input)\n"},
-    {"response", RunResponse, "response [--csv FILE] [--png FILE] [--channel N] [--rate HZ] [setting options]",
+    {"response", [](Arguments& arguments) { return RunDrawingCommand("response", arguments); },
+     "response [--csv FILE] [--png FILE] [--channel N] [--rate HZ] [setting options]",
      "the display's curves of a channel for the setting: table, CSV, picture",
      "  --csv FILE                  frequency_hz,band_db,smooth_db,measured_db\n"
      "  --png FILE                  the display panel as the plug-in draws it\n"
      "  --channel N                 the channel shown (default 1)\n"
      "  --rate HZ                   the sample rate (default 44100)\n"
      "  and the setting options of process (see help process)\n"},
-    {"analyse", RunAnalyse, "analyse IN --png FILE [--at SECONDS] [--channel N] [setting options]",
+    {"analyse", [](Arguments& arguments) { return RunDrawingCommand("analyse", arguments); },
+     "analyse IN --png FILE [--at SECONDS] [--channel N] [setting options]",
      "run IN through the effect and draw the display with its spectrum",
      "  --png FILE                  the panel with the analyser\n"
      "  --at SECONDS                the moment shown (default: the end of the file)\n"
      "  --channel N                 the channel analysed (default 1)\n"
      "  and the setting options of process (see help process)\n"},
-    {"editor", RunEditor,
+    {"editor", [](Arguments& arguments) { return RunDrawingCommand("editor", arguments); },
      "editor --png FILE [--channel N] [--analyse IN] [--open curve|save] [--rate HZ] [setting options]",
      "draw the plug-in's whole editor for the setting into a picture",
      "  --png FILE                  the editor's face (its client area, 513 x 340) as a PNG\n"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/cli/drawing.h"
 #include "host/cli/help_texts.h"
 #include "host/cli/suggestion.h"
 
@@ -48,6 +49,15 @@ bool Asks(const Arguments& arguments, const char* option)
 }
 
 }  // namespace
+
+int RunDrawingCommand(const char* name, Arguments& arguments)
+{
+    std::string error;
+    const DrawingCalls* drawing = LoadDrawing(&error);
+    if (drawing == nullptr)
+        return RunFailure(std::string(name) + ": " + error);
+    return drawing->runCommand(name, arguments);
+}
 
 int RunTool(int argc, char** argv)
 {

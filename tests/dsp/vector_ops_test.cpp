@@ -207,6 +207,10 @@ TEST_P(VecLevelTest, ElementWiseOperations)
     }
 }
 
+// Lengths that take the passes below through two rounds of their widest
+// groups of vectors (four of eight lanes) and every tail after them.
+constexpr int32_t kPassLengthMax = 2 * 32 + 9;
+
 // The finite copy on every level: NaN and infinite elements become 0, every
 // other element keeps its bits (signed zeros, denormals), and the extremes
 // are those of what was written, whichever lane or tail they fall in. Exact:
@@ -214,7 +218,7 @@ TEST_P(VecLevelTest, ElementWiseOperations)
 TEST_P(VecLevelTest, FiniteCopyReplacesNonFiniteAndFindsTheExtremes)
 {
     const double tiny = 4.9e-324;
-    for (int32_t length = 1; length <= 41; ++length) {
+    for (int32_t length = 1; length <= kPassLengthMax; ++length) {
         for (size_t special = 0; special < static_cast<size_t>(length); special += 5) {
             const size_t n = static_cast<size_t>(length);
             auto src = RandomSignal(n, 7 + static_cast<uint32_t>(length), 0.25);
@@ -248,7 +252,7 @@ TEST_P(VecLevelTest, FiniteCopyReplacesNonFiniteAndFindsTheExtremes)
 // or infinite, wherever in the vector or its tail it lies.
 TEST_P(VecLevelTest, MinMaxAllFiniteFindsTheExtremesAndAnyNonFiniteElement)
 {
-    for (int32_t length = 1; length <= 41; ++length) {
+    for (int32_t length = 1; length <= kPassLengthMax; ++length) {
         const size_t n = static_cast<size_t>(length);
         auto src = RandomSignal(n, 11 + static_cast<uint32_t>(length), 0.25);
         src[n / 2] = 4.9e-324;
@@ -275,6 +279,57 @@ TEST_P(VecLevelTest, MinMaxAllFiniteFindsTheExtremesAndAnyNonFiniteElement)
     EXPECT_EQ(VecMinMaxAllFinite(nullptr, 4, &low, &high, &finite), kStsNullPtrErr);
     const double one = 1.0;
     EXPECT_EQ(VecMinMaxAllFinite(&one, 0, &low, &high, &finite), kStsSizeErr);
+}
+
+// Finite elements whose sum overflows are still finite: copied as they are,
+// with their extremes, and reported finite; a non-finite element among them
+// is still found and replaced.
+TEST_P(VecLevelTest, FiniteChecksAreNotFooledByAnOverflowingSum)
+{
+    const double big = std::numeric_limits<double>::max();
+    for (int32_t length : {3, 7, 40, kPassLengthMax}) {
+        const size_t n = static_cast<size_t>(length);
+        std::vector<double> src(n, big);
+        src[n / 2] = -big;
+        src[n - 1] = 0.5 * big;
+        double low = 0.0, high = 0.0;
+        bool finite = false;
+        VecMinMaxAllFinite(src.data(), length, &low, &high, &finite);
+        EXPECT_TRUE(finite) << length;
+        EXPECT_EQ(low, -big) << length;
+        EXPECT_EQ(high, big) << length;
+        std::vector<double> dst(n, 9.0);
+        VecCopyFiniteMinMax(src.data(), dst.data(), length, &low, &high);
+        EXPECT_EQ(dst, src) << length;
+        EXPECT_EQ(low, -big) << length;
+        EXPECT_EQ(high, big) << length;
+        src[0] = kNaN;
+        VecCopyFiniteMinMax(src.data(), dst.data(), length, &low, &high);
+        EXPECT_EQ(dst[0], 0.0) << length;
+        EXPECT_EQ(low, -big) << length;
+        VecMinMaxAllFinite(src.data(), length, &low, &high, &finite);
+        EXPECT_FALSE(finite) << length;
+    }
+}
+
+// In place (src = dst, as a pin read into itself) the finite copy replaces
+// the non-finite elements it meets anywhere in the array.
+TEST_P(VecLevelTest, FiniteCopyInPlaceReplacesNonFinite)
+{
+    for (int32_t length : {1, 9, 33, kPassLengthMax}) {
+        const size_t n = static_cast<size_t>(length);
+        for (size_t at = 0; at < n; at += 4) {
+            auto samples = RandomSignal(n, 21, 0.25);
+            auto expected = samples;
+            samples[at] = at % 8 == 0 ? kInf : kNaN;
+            expected[at] = 0.0;
+            double low = 0.0, high = 0.0;
+            VecCopyFiniteMinMax(samples.data(), samples.data(), length, &low, &high);
+            EXPECT_EQ(samples, expected) << length << " at " << at;
+            EXPECT_EQ(low, *std::min_element(expected.begin(), expected.end())) << length;
+            EXPECT_EQ(high, *std::max_element(expected.begin(), expected.end())) << length;
+        }
+    }
 }
 
 TEST_P(VecLevelTest, ClampKeepsNaN)

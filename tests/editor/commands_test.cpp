@@ -31,7 +31,7 @@ TEST_F(EditorTest, SwitchesGoThroughTheEffectsRoutines)
         std::vector<intptr_t> notified;
     };
     const Case cases[] = {
-        {"bypass", &DlgVelmora::bypassButton, [](const PlugIn& e) { return e.bypass; }, {parameter::kBypass}},
+        {"bypass", &DlgVelmora::bypassButton, [](const PlugIn& e) { return e.bypass.Load(); }, {parameter::kBypass}},
         {"link", &DlgVelmora::linkButton, [](const PlugIn& e) { return e.linkBands.Load(); }, {parameter::kLinkBands}},
         // The cut filters follow their flag alone: no host notice.
         {"high cut", &DlgVelmora::highCutButton, [](const PlugIn& e) { return e.highCut.Load(); }, {}},

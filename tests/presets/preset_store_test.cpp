@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,18 +24,44 @@ struct Message {
     std::string text;
 };
 
+// The lock the effect hands the store. It knows whether it is held, and
+// each time it is taken it runs what a test gives it: a host thread's write
+// that got the lock just before the store did.
+class WatchedLock final : public PresetLock {
+public:
+    void lock() override
+    {
+        held = true;
+        if (onLock)
+            onLock();
+    }
+    void unlock() override { held = false; }
+
+    bool held = false;
+    std::function<void()> onLock;
+};
+
+// A call made while the store holds its lock is marked: the lock's other
+// holders may be waiting for the host or the window the call reaches.
 class RecordingUi final : public PresetUi {
 public:
     void ShowMessage(MessageOwner owner, const char* title, const char* text) override
     {
         messages.push_back({owner, title, text});
+        if (Locked())
+            events.push_back("message under the lock");
     }
-    void PresetListChanged() override { events.push_back("list"); }
-    void PresetRowRenamed(int32_t slot) override { events.push_back("row " + std::to_string(slot)); }
-    void PresetSelectionChanged() override { events.push_back("host 29/6"); }
+    void PresetListChanged() override { Record("list"); }
+    void PresetRowRenamed(int32_t slot) override { Record("row " + std::to_string(slot)); }
+    void PresetSelectionChanged() override { Record("host 29/6"); }
 
+    const WatchedLock* lock = nullptr;
     std::vector<Message> messages;
     std::vector<std::string> events;
+
+private:
+    bool Locked() const { return lock != nullptr && lock->held; }
+    void Record(const std::string& event) { events.push_back(Locked() ? event + " under the lock" : event); }
 };
 
 EqCurve Ramp(double startDb)
@@ -66,6 +93,7 @@ class PresetStoreTest : public ::testing::Test {
 protected:
     PresetStoreTest()
     {
+        ui.lock = &lock;
         std::strcpy(presetFolder, kFolder);
         fileSystem.MakeFolder(kFolder);
     }
@@ -104,7 +132,8 @@ protected:
     char presetFolder[kFolderPathSize] = {};
     ChannelState channels[kChannelCount];
     int32_t currentIndex = 0;
-    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui};
+    WatchedLock lock;
+    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui, lock};
 };
 
 TEST_F(PresetStoreTest, AMissingFolderListsExactlyTheFourBuiltIns)
@@ -270,10 +299,11 @@ TEST_F(PresetStoreTest, SavingWritesTheLowestFreeNumberAndAppendsTheSlot)
         for (int number : c.onDisk)
             disk.PutFile(InFolder("User Curve " + std::to_string(number) + ".prs"), CurveFile(Ramp(number)));
         RecordingUi recorder;
+        recorder.lock = &lock;
         ChannelState local[kChannelCount];
         int32_t current = 2;
         local[current].curve = Ramp(-7);
-        const PresetStore other{presets, presetCount, presetFolder, local, current, disk, recorder};
+        const PresetStore other{presets, presetCount, presetFolder, local, current, disk, recorder, lock};
         LoadPresetList(other);
         const int32_t countBefore = presetCount;
 
@@ -329,6 +359,107 @@ TEST_F(PresetStoreTest, SavingPassesOverANameTakenByAFolderOrAnUnreadableFile)
     LoadPresetList(store);
     ASSERT_EQ(SaveCurvePreset(store), 1);
     EXPECT_STREQ(presets[presetCount - 1].fileName, "User Curve 2.prs");
+}
+
+// A host thread edits the channels under the lock the store is handed. The
+// store copies the curve it saves while it holds the lock, so it saves the
+// curve a host wrote just before; and it names the new preset for the
+// channel only while the channel still holds that curve, not when a host
+// wrote another once the file was written.
+TEST_F(PresetStoreTest, ASaveTakesTheCurveAsItStandsUnderTheLock)
+{
+    struct Case {
+        const char* name;
+        bool hostWritesAfterTheFile;
+        EqCurve savedDb;
+        int32_t presetIndex;
+    };
+    const Case cases[] = {
+        {"host writes before the save reads", false, Ramp(5), 4},
+        {"host writes once the file is written", true, Ramp(1), kNoPreset},
+    };
+    for (const Case& c : cases) {
+        EmptyPresetTable(presets);
+        fileSystem.RemoveFile(InFolder("User Curve 0.prs").c_str());
+        LoadPresetList(store);
+        ui.events.clear();
+        channels[0].curve = Ramp(1);
+        channels[0].presetIndex = kNoPreset;
+        bool hostWrote = false;
+        lock.onLock = [&] {
+            const bool fileWritten = fileSystem.Find(InFolder("User Curve 0.prs")) != nullptr;
+            if (hostWrote || fileWritten != c.hostWritesAfterTheFile)
+                return;
+            channels[0].curve = c.hostWritesAfterTheFile ? Ramp(6) : Ramp(5);
+            channels[0].presetIndex = kNoPreset;
+            hostWrote = true;
+        };
+        ASSERT_EQ(SaveCurvePreset(store), 1) << c.name;
+        lock.onLock = nullptr;
+        EXPECT_TRUE(hostWrote) << c.name << ": the store never took the lock there";
+        EXPECT_FALSE(lock.held) << c.name;
+        EXPECT_EQ(*presets[4].curve, c.savedDb) << c.name;
+        EXPECT_EQ(fileSystem.Find(InFolder("User Curve 0.prs"))->bytes, CurveFile(c.savedDb)) << c.name;
+        EXPECT_EQ(channels[0].presetIndex, c.presetIndex) << c.name;
+        EXPECT_THAT(ui.events, ElementsAre("list", "host 29/6")) << c.name;
+    }
+}
+
+// The channels' preset indices follow a rename or a delete in one hold of
+// the lock: a preset a host gave a channel just before is followed too.
+TEST_F(PresetStoreTest, RenameAndDeleteFollowThePresetIndicesUnderTheLock)
+{
+    struct Case {
+        const char* name;
+        int32_t (*change)(const PresetStore& store);
+        int32_t hostSelects;
+        int32_t presetIndex;
+    };
+    const Case cases[] = {
+        {"rename slot 5", [](const PresetStore& s) { return RenamePreset(s, 5, "Vocal"); }, 5, kNoPreset},
+        {"delete slot 5", [](const PresetStore& s) { return DeletePreset(s, 5); }, 6, 5},
+    };
+    for (const Case& c : cases) {
+        EmptyPresetTable(presets);
+        fileSystem = MemoryFileSystem();
+        fileSystem.MakeFolder(kFolder);
+        ListUserCurves(3);
+        ui.events.clear();
+        channels[3].presetIndex = 4;
+        lock.onLock = [&] { channels[3].presetIndex = c.hostSelects; };
+        ASSERT_EQ(c.change(store), 1) << c.name;
+        lock.onLock = nullptr;
+        EXPECT_FALSE(lock.held) << c.name;
+        EXPECT_EQ(channels[3].presetIndex, c.presetIndex) << c.name;
+        for (const std::string& event : ui.events)
+            EXPECT_EQ(event.find("under the lock"), std::string::npos) << c.name << ": " << event;
+    }
+}
+
+// A rebuild lists the folder into a table of its own and swaps it in under
+// the lock: a host thread that takes the lock meanwhile finds the old table
+// whole, and the new one once the lock is let go.
+TEST_F(PresetStoreTest, ARebuildSwapsTheNewTableInUnderTheLock)
+{
+    ListUserCurves(2);
+    PutCurve("User Curve 2.prs", Ramp(2));
+    std::vector<std::string> namesWhenTaken;
+    std::vector<EqCurve> curvesWhenTaken;
+    lock.onLock = [&] {
+        namesWhenTaken = Names();
+        for (int32_t i = 0; i < presetCount; ++i)
+            curvesWhenTaken.push_back(*presets[i].curve);
+    };
+    LoadPresetList(store);
+    lock.onLock = nullptr;
+    EXPECT_FALSE(lock.held);
+    EXPECT_THAT(namesWhenTaken,
+                ElementsAre("Comb Curve", "Low Boost", "High Boost", "Mid Cut", "User Curve 0", "User Curve 1"));
+    ASSERT_EQ(curvesWhenTaken.size(), 6u);
+    EXPECT_EQ(curvesWhenTaken[5], Ramp(1));
+    ASSERT_EQ(presetCount, 7);
+    EXPECT_EQ(*presets[6].curve, Ramp(2));
+    ExpectEmptyFrom(7);
 }
 
 TEST_F(PresetStoreTest, RenamingGivesTheFileAndTheSlotTheNewName)

@@ -113,7 +113,8 @@ TEST_F(SystemFileSystemTest, TheStoreKeepsARealFolderAndItsTableInStep)
     static ChannelState channels[kChannelCount];
     int32_t currentIndex = 1;
     NoUi ui;
-    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui};
+    UnsharedPresets unshared;
+    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui, unshared};
     for (int band = 0; band < kBandCount; ++band)
         channels[1].curve[band] = band * 0.5 - 7.0;
 
@@ -154,7 +155,8 @@ TEST_F(SystemFileSystemTest, AFifoInThePresetFolderIsNeitherOpenedNorListed)
     static ChannelState channels[kChannelCount];
     int32_t currentIndex = 0;
     NoUi ui;
-    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui};
+    UnsharedPresets unshared;
+    const PresetStore store{presets, presetCount, presetFolder, channels, currentIndex, fileSystem, ui, unshared};
 
     auto scan = std::async(std::launch::async, [&] { LoadPresetList(store); });
     const bool finished = scan.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
