@@ -26,6 +26,14 @@ double RaisedCosine(double distance)
     return 0.5 + 0.5 * std::cos(kPi * distance);
 }
 
+bool AllZero(const double* values, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (values[i] != 0.0)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 double LogPosition(double hz, double stepRatio)
@@ -102,6 +110,22 @@ void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const
     }
 }
 
+// A flat curve (every effect starts with one) has a target of 0 dB in every
+// bin, every bump adding a zero: its magnitudes are exactly 1 without the
+// bumps' cosines and logarithms or the powers.
+void TargetMagnitudes(double* magnitudes, int32_t binCount, double sampleRate, const double* bandHz,
+                      const double* gainsDb)
+{
+    if (AllZero(gainsDb, kBandCount)) {
+        for (int32_t k = 0; k < binCount; ++k)
+            magnitudes[k] = 1.0;
+        return;
+    }
+    BuildFirTarget(magnitudes, binCount, sampleRate, bandHz, gainsDb);
+    for (int32_t k = 0; k < binCount; ++k)
+        magnitudes[k] = std::pow(10.0, magnitudes[k] / 20.0);
+}
+
 void SpreadRealSpectrum(double* values, int32_t binCount)
 {
     // From the top down, so that no magnitude is overwritten before it moves.
@@ -127,9 +151,7 @@ void DesignFirKernel(double* kernel, int32_t tapCount, double sampleRate, const 
 {
     const int32_t blockLength = 2 * tapCount;
     VecZero(kernel, blockLength);
-    BuildFirTarget(kernel, tapCount, sampleRate, bandHz, gainsDb);
-    for (int32_t k = 0; k < tapCount; ++k)
-        kernel[k] = std::pow(10.0, kernel[k] / 20.0);
+    TargetMagnitudes(kernel, tapCount, sampleRate, bandHz, gainsDb);
     SpreadRealSpectrum(kernel, tapCount);
     FftInvPackToRealInPlace(kernel, plan, fftBuffer);
     CentreImpulseResponse(kernel, tapCount, scratch);
