@@ -42,6 +42,11 @@ struct EqualizerState {
     double* outWork = nullptr;
     int32_t workLength = 0;     // the block length the work buffers were made for
     double* firScratch = nullptr;  // firBlock doubles
+    // True while every channel's firHistory and firOutput hold only the zeros
+    // they were made with: set by CreateFirResources when no Process can run
+    // (no work buffers), cleared by AllocateWorkBuffers, which then need not
+    // zero them again.
+    bool firLinesZero = false;
     double cutDelayScratch[kCutDelayLength] = {};
     double eqDelayScratch[kBiquadBypassDelay] = {};
     // Changed only inside the section, but read outside it by the parameter
