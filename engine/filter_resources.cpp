@@ -75,11 +75,16 @@ void AllocateWorkBuffers(EqualizerState& state, int32_t blockLength)
         else
             state.workLength = blockLength;
     }
+    UpdateBlockAligned(state, state.workLength);
     // The FIR output goes with the history: left over, the first blocks of
-    // the new run would replay the end of the previous one.
+    // the new run would replay the end of the previous one. Fresh lines are
+    // left untouched where the channels start drained (the pages of a channel
+    // no pin feeds are then never touched); elsewhere the path's first step
+    // reads them, and zeroing now is the cheaper first touch.
+    const bool zeroLines = !state.firLinesZero || !StartsDrained(state);
     for (ChannelState& channel : state.channels) {
         ResetBandFilterLines(channel);
-        if (!state.firLinesZero) {
+        if (zeroLines) {
             ZeroValues(channel.firHistory, state.firBlock);
             ZeroValues(channel.firOutput, state.firLength);
         }
@@ -87,7 +92,6 @@ void AllocateWorkBuffers(EqualizerState& state, int32_t blockLength)
     }
     // From here on a Process may write the lines.
     state.firLinesZero = false;
-    UpdateBlockAligned(state, state.workLength);
 }
 
 void UpdateBlockAligned(EqualizerState& state, int32_t blockLength)
