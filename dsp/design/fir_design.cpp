@@ -105,8 +105,8 @@ void RaisedCosineShelf(double* dst, int32_t binCount, double sampleRate, double 
     AddRaisedCosineShelf(dst, binCount, sampleRate, edgeHz, stepRatio, gain);
 }
 
-void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const double* bandHz,
-                    const double* gainsDb, double* binPositions)
+void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const double* bandHz, const double* gainsDb,
+                    double* binPositions)
 {
     VecZero(targetDb, binCount);
     if (sampleRate <= 0.0 || binCount <= 0)

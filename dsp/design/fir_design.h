@@ -42,8 +42,8 @@ void AddRaisedCosineShelf(double* dst, int32_t binCount, double sampleRate, doub
 // other band as three bumps at bandHz[i]·B^-1, bandHz[i], bandHz[i]·B; the
 // exact sum of those shapes' accumulated forms. binPositions is scratch of
 // binCount values, where every bin's position is computed once.
-void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const double* bandHz,
-                    const double* gainsDb, double* binPositions);
+void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const double* bandHz, const double* gainsDb,
+                    double* binPositions);
 
 // N magnitudes in values[0..N) become, in place, the purely real packed
 // spectrum of length 2N; the Nyquist value repeats the last magnitude.

@@ -347,18 +347,17 @@ TEST_P(StartsAtRest, LeadingSilenceGivesTheBitsOfThePathFromZero)
         ASSERT_EQ(std::bit_cast<uint64_t>(got[i]), std::bit_cast<uint64_t>(want[i])) << "at sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, StartsAtRest,
-    ::testing::Values(AtRestCase{"FirAligned", algorithm::kFir, 256, 512, 0, 0, 0, 1},
-                      AtRestCase{"FirAlignedDefaultResolution", algorithm::kFir, 4096, 16384, 0, 0, 0, 1},
-                      AtRestCase{"FirUnaligned", algorithm::kFir, 256, 100, 0, 0, 0, 0},
-                      AtRestCase{"FirCutFilters", algorithm::kFir, 512, 1024, 0, 1, 1, 1},
-                      AtRestCase{"FirBypass", algorithm::kFir, 256, 512, 1, 1, 1, 1},
-                      AtRestCase{"FirUnalignedBypass", algorithm::kFir, 256, 300, 1, 1, 1, 0},
-                      AtRestCase{"Biquad", algorithm::kBiquad, 256, 1000, 0, 0, 0, 1},
-                      AtRestCase{"BiquadCutFilters", algorithm::kBiquad, 256, 77, 0, 1, 1, 1},
-                      AtRestCase{"BiquadBypass", algorithm::kBiquad, 256, 50, 1, 0, 0, 1}),
-    [](const ::testing::TestParamInfo<AtRestCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, StartsAtRest,
+                         ::testing::Values(AtRestCase{"FirAligned", algorithm::kFir, 256, 512, 0, 0, 0, 1},
+                                           AtRestCase{"FirAligned4096", algorithm::kFir, 4096, 16384, 0, 0, 0, 1},
+                                           AtRestCase{"FirUnaligned", algorithm::kFir, 256, 100, 0, 0, 0, 0},
+                                           AtRestCase{"FirCutFilters", algorithm::kFir, 512, 1024, 0, 1, 1, 1},
+                                           AtRestCase{"FirBypass", algorithm::kFir, 256, 512, 1, 1, 1, 1},
+                                           AtRestCase{"FirUnalignedBypass", algorithm::kFir, 256, 300, 1, 1, 1, 0},
+                                           AtRestCase{"Biquad", algorithm::kBiquad, 256, 1000, 0, 0, 0, 1},
+                                           AtRestCase{"BiquadCutFilters", algorithm::kBiquad, 256, 77, 0, 1, 1, 1},
+                                           AtRestCase{"BiquadBypass", algorithm::kBiquad, 256, 50, 1, 0, 0, 1}),
+                         [](const ::testing::TestParamInfo<AtRestCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace velmora::testing

@@ -285,8 +285,7 @@ std::vector<PlainDesignCase> PlainDesignCases()
         {"band 0 only", 512, 48000, WithBands(FlatCurve(), {{0, -7.5}})},
         // A target a hair off 0 dB: its magnitudes are a hair off 1.
         {"tiny gain", 1024, 48000, WithBands(FlatCurve(), {{20, 1e-12}, {0, -1e-13}})},
-        {"zero and negative zero bands", 2048, 96000,
-         WithBands(TiltedCurve(9.0), {{3, 0.0}, {15, -0.0}, {29, 0.0}})},
+        {"zero and negative zero bands", 2048, 96000, WithBands(TiltedCurve(9.0), {{3, 0.0}, {15, -0.0}, {29, 0.0}})},
         {"every band", 4096, 44100, TiltedCurve(-18.0)},
         {"short kernel", 256, 8000, TiltedCurve(5.0)},
         {"no sample rate", 512, 0, TiltedCurve(5.0)},
@@ -300,8 +299,7 @@ TEST(FirDesign, TargetAndKernelAreThePlainDesignsBitForBit)
         const int32_t n = c.firLength;
         std::vector<double> target(static_cast<size_t>(n), 5.0);
         std::vector<double> positions(static_cast<size_t>(n), 5.0);
-        design::BuildFirTarget(target.data(), n, c.sampleRate, kBandCentreHz.data(), c.curve.data(),
-                               positions.data());
+        design::BuildFirTarget(target.data(), n, c.sampleRate, kBandCentreHz.data(), c.curve.data(), positions.data());
         EXPECT_EQ(target, PlainTarget(n, c.sampleRate, c.curve));
 
         // The effect's own plan of length 2N.
