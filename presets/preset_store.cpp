@@ -98,13 +98,33 @@ void ForgetPreset(const PresetStore& store, int32_t slot)
 // that name them.
 void FollowDeletedSlot(const PresetStore& store, int32_t slot)
 {
-    const std::lock_guard<PresetLock> held(store.lock);
     for (ChannelState& channel : store.channels) {
         if (channel.presetIndex == slot)
             channel.presetIndex = kNoPreset;
         else if (channel.presetIndex > slot)
             channel.presetIndex -= 1;
     }
+}
+
+// The slots after a deleted one move up one place and the channels follow,
+// in one hold of the lock; returns the last slot's curve, now out of the
+// table, for the caller to free.
+const EqCurve* CloseTheGap(const PresetStore& store, int32_t slot)
+{
+    const std::lock_guard<PresetLock> held(store.lock);
+    const int32_t last = store.presetCount - 1;
+    for (int32_t j = slot; j < last; ++j) {
+        PresetSlot& into = store.presets[j];
+        const PresetSlot& from = store.presets[j + 1];
+        *into.curve = *from.curve;
+        std::memcpy(into.name, from.name, sizeof into.name);
+        std::memcpy(into.fileName, from.fileName, sizeof into.fileName);
+    }
+    const EqCurve* freed = store.presets[last].curve;
+    store.presets[last] = PresetSlot{};
+    store.presetCount = last;
+    FollowDeletedSlot(store, slot);
+    return freed;
 }
 
 // A name the store accepts is a plain file name inside the folder that fits
@@ -151,17 +171,9 @@ void NameSavedPreset(const PresetStore& store, const EqCurve& saved)
         current.presetIndex = store.presetCount - 1;
 }
 
-}  // namespace
-
-void EmptyPresetTable(PresetSlot (&presets)[kPresetSlotCount])
+// Built-ins, then the folder, into a table no other thread sees yet.
+void ListPresets(const PresetStore& store)
 {
-    for (PresetSlot& slot : presets)
-        ClearSlot(slot);
-}
-
-void LoadPresetList(const PresetStore& store)
-{
-    EmptyPresetTable(store.presets);
     FillBuiltIns(store);
     if (!store.fileSystem.PathExists(store.presetFolder))
         return;
@@ -174,6 +186,31 @@ void LoadPresetList(const PresetStore& store)
             break;
         ListEntry(store, entry);
     }
+}
+
+}  // namespace
+
+void EmptyPresetTable(PresetSlot (&presets)[kPresetSlotCount])
+{
+    for (PresetSlot& slot : presets)
+        ClearSlot(slot);
+}
+
+// The new table is built aside and swapped in under the lock, since a host
+// thread may be choosing a preset meanwhile; the old curves are freed after.
+void LoadPresetList(const PresetStore& store)
+{
+    PresetSlot fresh[kPresetSlotCount];
+    int32_t freshCount = 0;
+    UnsharedPresets aside;
+    ListPresets(
+        {fresh, freshCount, store.presetFolder, store.channels, store.currentIndex, store.fileSystem, store.ui, aside});
+    {
+        const std::lock_guard<PresetLock> held(store.lock);
+        std::swap(store.presets, fresh);
+        std::swap(store.presetCount, freshCount);
+    }
+    EmptyPresetTable(fresh);
 }
 
 int32_t SaveCurvePreset(const PresetStore& store)
@@ -203,11 +240,14 @@ int32_t SaveCurvePreset(const PresetStore& store)
         return 0;
     }
 
-    PresetSlot& slot = store.presets[store.presetCount];
-    slot.curve = curve;
-    std::snprintf(slot.name, sizeof slot.name, "%s %d", kUserCurveName, number);
-    std::snprintf(slot.fileName, sizeof slot.fileName, "%s %d.%s", kUserCurveName, number, kCurveFileExtension);
-    store.presetCount += 1;
+    {
+        const std::lock_guard<PresetLock> held(store.lock);
+        PresetSlot& slot = store.presets[store.presetCount];
+        slot.curve = curve;
+        std::snprintf(slot.name, sizeof slot.name, "%s %d", kUserCurveName, number);
+        std::snprintf(slot.fileName, sizeof slot.fileName, "%s %d.%s", kUserCurveName, number, kCurveFileExtension);
+        store.presetCount += 1;
+    }
 
     store.ui.PresetListChanged();
     NameSavedPreset(store, gains);
@@ -248,19 +288,9 @@ int32_t DeletePreset(const PresetStore& store, int32_t slot)
         || !store.fileSystem.RemoveFile(path))
         return 0;
 
-    const int32_t last = store.presetCount - 1;
-    for (int32_t j = slot; j < last; ++j) {
-        PresetSlot& into = store.presets[j];
-        const PresetSlot& from = store.presets[j + 1];
-        *into.curve = *from.curve;
-        std::memcpy(into.name, from.name, sizeof into.name);
-        std::memcpy(into.fileName, from.fileName, sizeof into.fileName);
-    }
-    ClearSlot(store.presets[last]);
-    store.presetCount = last;
-
+    const EqCurve* freed = CloseTheGap(store, slot);
+    delete freed;
     store.ui.PresetListChanged();
-    FollowDeletedSlot(store, slot);
     store.ui.PresetSelectionChanged();
     return 1;
 }

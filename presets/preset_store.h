@@ -3,7 +3,7 @@
 // The operations that build and change the preset table and the preset
 // folder. They run on the editor's window thread. The table, its count, the
 // folder and the channels are the effect's own fields, passed by reference,
-// with the lock the effect keeps the channels under.
+// with the lock the effect keeps them under.
 
 #include <cstdint>
 

@@ -63,6 +63,14 @@ void AddShelf(double* dst, int32_t binCount, double sampleRate, double edgeHz, d
     }
 }
 
+bool AllZero(const double* values, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (values[i] != 0.0)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 double LogPosition(double hz, double stepRatio)
@@ -115,8 +123,7 @@ void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const
         binPositions[k] = BinPosition(k, binCount, sampleRate, kStepRatio);
     const auto positionOf = [binPositions](int32_t k) { return binPositions[k]; };
     // A band at 0 dB is skipped: its shape adds only zeros, and adding a zero
-    // changes no sum that started at +0. A flat curve, every fresh effect's,
-    // then costs no shape at all.
+    // changes no sum that started at +0.
     if (gainsDb[0] != 0.0)
         AddShelf(targetDb, binCount, sampleRate, bandHz[0] * kStepRatio, kStepRatio, gainsDb[0], positionOf);
     // Three bumps a ninth of an octave apart add up to a plateau; neighbouring
@@ -129,6 +136,22 @@ void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const
             AddBump(targetDb, binCount, sampleRate, centreHz, kStepRatio, gainsDb[band], positionOf);
         }
     }
+}
+
+// A flat curve (every effect starts with one) has a target of 0 dB in every
+// bin, every bump adding a zero: its magnitudes are exactly 1 without the
+// bumps' cosines and logarithms or the powers.
+void TargetMagnitudes(double* magnitudes, int32_t binCount, double sampleRate, const double* bandHz,
+                      const double* gainsDb, double* binPositions)
+{
+    if (AllZero(gainsDb, kBandCount)) {
+        for (int32_t k = 0; k < binCount; ++k)
+            magnitudes[k] = 1.0;
+        return;
+    }
+    BuildFirTarget(magnitudes, binCount, sampleRate, bandHz, gainsDb, binPositions);
+    for (int32_t k = 0; k < binCount; ++k)
+        magnitudes[k] = std::pow(10.0, magnitudes[k] / 20.0);
 }
 
 void SpreadRealSpectrum(double* values, int32_t binCount)
@@ -156,10 +179,7 @@ void DesignFirKernel(double* kernel, int32_t tapCount, double sampleRate, const 
 {
     // The upper half holds the bin positions while the target is built; the
     // spreading then writes every value of it.
-    BuildFirTarget(kernel, tapCount, sampleRate, bandHz, gainsDb, kernel + tapCount);
-    // 10^0 is exactly 1: the bins a curve leaves at 0 dB need no pow.
-    for (int32_t k = 0; k < tapCount; ++k)
-        kernel[k] = kernel[k] == 0.0 ? 1.0 : std::pow(10.0, kernel[k] / 20.0);
+    TargetMagnitudes(kernel, tapCount, sampleRate, bandHz, gainsDb, kernel + tapCount);
     SpreadRealSpectrum(kernel, tapCount);
     FftInvPackToRealInPlace(kernel, plan, fftBuffer);
     CentreImpulseResponse(kernel, tapCount, scratch);

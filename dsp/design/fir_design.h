@@ -45,6 +45,10 @@ void AddRaisedCosineShelf(double* dst, int32_t binCount, double sampleRate, doub
 void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const double* bandHz, const double* gainsDb,
                     double* binPositions);
 
+// The target's magnitudes, 10^(dB/20) for each of the binCount bins;
+// binPositions is BuildFirTarget's scratch.
+void TargetMagnitudes(double* magnitudes, int32_t binCount, double sampleRate, const double* bandHz,
+                      const double* gainsDb, double* binPositions);
 // N magnitudes in values[0..N) become, in place, the purely real packed
 // spectrum of length 2N; the Nyquist value repeats the last magnitude.
 void SpreadRealSpectrum(double* values, int32_t binCount);

@@ -3,8 +3,8 @@
 // Interleaved little-endian frames to one array per channel and back, every
 // channel in the same pass over the frames, with the checks the file loop
 // needs done on the way: a decode counts the NaNs and infinities (and may
-// give them as 0), an encode finds the largest magnitude it wrote. The values
-// are those of DecodeSamples and EncodeSamples.
+// give them as 0), an encode finds the largest magnitude it wrote. Integers
+// are at full scale 1.0 and saturate on the way out, as QuantizeSample says.
 
 #include <cstddef>
 #include <cstdint>

@@ -16,7 +16,7 @@
 namespace velmora::host::audio::sample_formats {
 
 // One sample of each format: Decode gives the value and says whether it
-// was not finite; Encode stores a value as EncodeSamples does.
+// was not finite; Encode stores a value, integers through QuantizeSample.
 template <int Bytes, int64_t Scale>
 struct Pcm {
     static constexpr size_t kBytes = Bytes;

@@ -9,7 +9,9 @@
 // bit.
 //
 // The host's file loop hands chunks of many host blocks to the stages (see
-// ChunkFrames), so that a wake-up costs a chunk, not a block.
+// ChunkFrames), and a stage that runs dry sleeps until a batch of chunks is
+// ready (see BlockPipeline), so that a wake-up costs several chunks, not a
+// block.
 
 #include <memory>
 #include <string>

@@ -21,7 +21,9 @@
 
 #include "display/display_velmora.h"
 #include "editor/dlg_velmora.h"
+#include "editor/editor_gestures.h"
 #include "host/host.h"
+#include "presets/builtin_curves.h"
 #include "presets/curve_file.h"
 #include "presets/preset_store.h"
 #include "shell/plugin.h"
@@ -43,7 +45,11 @@ constexpr int kSettingGestures = 24;
 constexpr int kSaves = 60;
 constexpr int kHostWritesASave = 4;
 constexpr int32_t kSettingsBlock = 256;
-constexpr int32_t kFirstUserSlot = 4;
+constexpr int32_t kFirstUserSlot = kBuiltInPresetCount;
+// User presets in the folder for the preset choices, and how often the user
+// opens the list (which reads the folder again) while the host chooses.
+constexpr int kFolderPresets = 6;
+constexpr int kListOpenings = 30;
 
 QVEffect* LoadSettingsEffect(HostCallback callback, intptr_t hostArg, NativeWindow parentWindow)
 {
@@ -69,6 +75,32 @@ EqCurve HostCurve(int round)
 bool IsAHostCurve(const EqCurve& curve)
 {
     return curve == HostCurve(0) || curve == HostCurve(1);
+}
+
+// Folder preset k: every band at its own level, which no built-in curve has.
+EqCurve FolderCurve(int k)
+{
+    EqCurve curve{};
+    curve.fill(k - 2.5);
+    return curve;
+}
+
+std::vector<uint8_t> CurveFileBytes(const EqCurve& curve)
+{
+    uint8_t bytes[kCurveFileSize];
+    EncodeCurveFile(curve, bytes);
+    return std::vector<uint8_t>(bytes, bytes + sizeof bytes);
+}
+
+bool IsATableCurve(const EqCurve& curve)
+{
+    for (const BuiltInCurve& builtIn : kBuiltInCurves)
+        if (curve == builtIn.gainsDb)
+            return true;
+    for (int k = 0; k < kFolderPresets; ++k)
+        if (curve == FolderCurve(k))
+            return true;
+    return false;
 }
 
 class SettingsLockTest : public HeadlessWidgetTest {
@@ -213,6 +245,54 @@ TEST_F(SettingsLockTest, ASavedPresetHoldsOneWholeCurveOfTheChannel)
     EXPECT_TRUE(torn.empty()) << torn.size() << " torn presets, first: " << torn.front();
     EXPECT_EQ(misnamedInASave, 0) << "the channel named a saved preset whose curve it no longer held";
     EXPECT_FALSE(ChannelNamesAPresetItLacks(0));
+}
+
+// The host chooses presets for the current channel through its property
+// while the user opens and closes the preset list, which reads the table
+// from the folder again each time, and now and then saves the curve as a
+// preset and deletes it. Each choice gives the channel one whole curve of
+// the table.
+TEST_F(SettingsLockTest, AHostChoosesPresetsWhileTheUserRebuildsTheTable)
+{
+    for (int k = 0; k < kFolderPresets; ++k)
+        WriteBytes(folder.Path("Folder " + std::to_string(k) + ".prs"), CurveFileBytes(FolderCurve(k)));
+    LoadPresetList(effect->Presets());
+    ASSERT_EQ(effect->presetCount, kFirstUserSlot + kFolderPresets);
+    int32_t firstChoice = 0;
+    effect->SetParameter(parameter::kPreset, &firstChoice, 0);
+    std::atomic<bool> rebuilding{true};
+    std::atomic<int> openingsStarted{0};
+    std::atomic<int> choices{0};
+    std::vector<std::string> foreign;
+    std::thread hostThread([&] {
+        for (int round = 1; round < kSettingRounds || rebuilding.load(); ++round) {
+            // A few choices as each opening starts, as with the saves above.
+            while (rebuilding.load() && round > kHostWritesASave * openingsStarted.load())
+                std::this_thread::yield();
+            int32_t preset = round % (kFirstUserSlot + kFolderPresets);
+            effect->SetParameter(parameter::kPreset, &preset, 0);
+            if (!IsATableCurve(effect->CurveOf(0)))
+                foreign.push_back("choice " + std::to_string(preset) + " in round " + std::to_string(round));
+            choices.fetch_add(1);
+        }
+    });
+    for (int opening = 0; opening < kListOpenings; ++opening) {
+        openingsStarted.fetch_add(1);
+        OpenPresetList(*editor);
+        headless::Pump();
+        SendMessageTo(editor->window, WN_CLICKED, 0, reinterpret_cast<LParam>(editor->curveButton->window));
+        headless::Pump();
+        if (opening % 5 == 4) {
+            OpenTheSaveMenu();
+            PressEnter();
+            ASSERT_EQ(DeletePreset(effect->Presets(), effect->presetCount - 1), 1);
+        }
+    }
+    rebuilding.store(false);
+    hostThread.join();
+    headless::Pump();
+    EXPECT_TRUE(foreign.empty()) << foreign.size() << " choices gave a curve of no preset, first: " << foreign.front();
+    EXPECT_TRUE(IsATableCurve(effect->CurveOf(0)));
 }
 
 // A setting that the window's own control and the host's property both

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -135,6 +136,40 @@ TEST(FirDesign, FullFormsMatchTheAccumulatedForms)
     design::AddRaisedCosineShelf(added.data(), n, 48000, 24.803 * kStepRatio, kStepRatio, -6.0);
     EXPECT_EQ(full, added);
     EXPECT_EQ(full[0], -6.0);
+}
+
+// The magnitudes are 10^(dB/20) of the target, bit for bit, whether the
+// curve is flat (all zeros, some of them negative zeros) or not, at every
+// resolution and rate the design sees.
+TEST(FirDesign, MagnitudesAreThePowersOfTheTarget)
+{
+    EqCurve withNegativeZeros = FlatCurve(0.0);
+    for (int band = 0; band < kBandCount; band += 3)
+        withNegativeZeros[static_cast<size_t>(band)] = -0.0;
+    EqCurve oneBand = FlatCurve(0.0);
+    oneBand[17] = 1e-9;
+    const struct {
+        const char* name;
+        EqCurve curve;
+    } curves[] = {{"flat", FlatCurve(0.0)},
+                  {"negative zeros", withNegativeZeros},
+                  {"one band", oneBand},
+                  {"steep", FlatCurve(-18.0)}};
+    for (const int32_t n : {256, 4096, 16384})
+        for (const double rate : {8000.0, 44100.0, 192000.0})
+            for (const auto& c : curves) {
+                std::vector<double> expected(static_cast<size_t>(n));
+                std::vector<double> positions(static_cast<size_t>(n));
+                design::BuildFirTarget(expected.data(), n, rate, kBandCentreHz.data(), c.curve.data(),
+                                       positions.data());
+                for (double& v : expected)
+                    v = std::pow(10.0, v / 20.0);
+                std::vector<double> magnitudes(static_cast<size_t>(n), 7.0);
+                design::TargetMagnitudes(magnitudes.data(), n, rate, kBandCentreHz.data(), c.curve.data(),
+                                         positions.data());
+                ASSERT_EQ(std::memcmp(magnitudes.data(), expected.data(), expected.size() * sizeof(double)), 0)
+                    << c.name << ", N " << n << ", " << rate << " Hz";
+            }
 }
 
 TEST(FirDesign, EmptyShapesWithoutSampleRate)

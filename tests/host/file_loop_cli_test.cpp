@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -88,6 +89,8 @@ struct LoopCase {
     const char* name;
     std::vector<std::string> options;
     bool clips;  // the case is made to clip its integer output
+    // Longer than two chunks of the file loop unless shorter is the point.
+    double seconds = 0.8;
 };
 
 void PrintTo(const LoopCase& loopCase, std::ostream* stream)
@@ -101,18 +104,20 @@ class FileLoop : public ::testing::TestWithParam<LoopCase> {};
 // pins, reading and writing threads or one thread, channel groups on their
 // own instances, decoding and encoding straight between the file and the
 // pins) writes what the plainest loop writes, bit for bit, and counts the
-// same clipped samples. The file is longer than two chunks.
+// same clipped samples.
 TEST_P(FileLoop, WritesWhatTheBlockByBlockLoopWrites)
 {
     velmora::testing::TempFolder folder;
     const std::string input = folder.Path("in.wav");
-    ASSERT_EQ(
-        velmora::testing::RunHostCommand(
-            RunGenerate, {input, "--seconds", "0.8", "--channels", "6", "--rate", "44100", "--format", "float32"}, "")
-            .exitCode,
-        0);
+    ASSERT_EQ(velmora::testing::RunHostCommand(RunGenerate,
+                                               {input, "--seconds", std::to_string(GetParam().seconds), "--channels",
+                                                "6", "--rate", "44100", "--format", "float32"},
+                                               "")
+                  .exitCode,
+              0);
     const Reference reference = BlockByBlock(input, folder.Path("reference.wav"), GetParam().options);
-    ASSERT_GT(reference.audio.size(), 35280u * 6u * 2u);
+    const auto frames = static_cast<size_t>(std::lround(GetParam().seconds * 44100.0));
+    ASSERT_GT(reference.audio.size(), frames * 6u * 2u);
     EXPECT_EQ(reference.clippedSamples > 0, GetParam().clips);
 
     std::vector<std::string> words = {input, folder.Path("tool.wav")};
@@ -144,7 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"FirFloat32PinsClippingPcm16",
                  {"--algorithm", "fir", "--pin-format", "float32", "--output-format", "pcm16", "--gain", "12",
                   "--curve", kCurve},
-                 true}),
+                 true},
+        // Shorter than one chunk; ends inside a batch of the ring; one
+        // instance and one a channel.
+        LoopCase{"FirShorterThanOneChunk", {"--algorithm", "fir", "--curve", kCurve}, false, 0.1},
+        LoopCase{"FirOneJobEndInsideABatch", {"--algorithm", "fir", "--curve", kCurve, "--jobs", "1"}, false, 1.5},
+        LoopCase{"BiquadSixJobsBlock1024",
+                 {"--algorithm", "biquad", "--block", "1024", "--curve", kCurve, "--jobs", "6"},
+                 false,
+                 1.5}),
     [](const ::testing::TestParamInfo<LoopCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

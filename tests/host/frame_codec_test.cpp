@@ -10,6 +10,7 @@
 
 #include "host/audio/audio_file.h"
 #include "host/audio/frame_codec.h"
+#include "host/audio/sample_codec.h"
 
 // The frame codec against the plainest codec there is, one sample at a time,
 // written here from the file formats' definitions: every format, channel
@@ -30,18 +31,14 @@ uint64_t DoubleBits(double value)
     return bits;
 }
 
-double DoubleFromBits(uint64_t bits)
+// A double made from its bits in memory: on the 32-bit target a double
+// returned by value passes through the x87 stack, which would quiet a
+// signalling NaN on the way.
+void PushBits(uint64_t bits, std::vector<double>& values)
 {
     double value;
     std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-float FloatFromBits(uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    values.push_back(value);
 }
 
 size_t SampleBytes(SampleFormat format)
@@ -77,9 +74,10 @@ void StoreLittleEndian(uint64_t word, size_t bytes, uint8_t* at)
         at[i] = static_cast<uint8_t>(word >> (8 * i));
 }
 
-// One stored sample as the file means it; notFinite says whether it was a NaN
-// or an infinity.
-double ReferenceDecode(const uint8_t* at, SampleFormat format, bool* notFinite)
+// The bits of one stored sample as the file means it, as a double;
+// notFinite says whether it was a NaN or an infinity. Bits, not a double
+// returned by value, for the reason PushBits gives.
+uint64_t ReferenceDecodeBits(const uint8_t* at, SampleFormat format, bool* notFinite)
 {
     const size_t bytes = SampleBytes(format);
     const uint64_t word = LittleEndian(at, bytes);
@@ -88,15 +86,17 @@ double ReferenceDecode(const uint8_t* at, SampleFormat format, bool* notFinite)
     case SampleFormat::kFloat32: {
         const auto bits = static_cast<uint32_t>(word);
         *notFinite = (bits & 0x7F800000u) == 0x7F800000u;
-        return static_cast<double>(FloatFromBits(bits));
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return DoubleBits(static_cast<double>(value));
     }
     case SampleFormat::kFloat64:
         *notFinite = (word & 0x7FF0000000000000ull) == 0x7FF0000000000000ull;
-        return DoubleFromBits(word);
+        return word;
     default: {
         const unsigned unused = static_cast<unsigned>(64 - 8 * bytes);
         const int64_t value = static_cast<int64_t>(word << unused) >> unused;
-        return static_cast<double>(value) / IntegerScale(format);
+        return DoubleBits(static_cast<double>(value) / IntegerScale(format));
     }
     }
 }
@@ -159,28 +159,11 @@ std::vector<uint64_t> EdgeWords(SampleFormat format)
 // underflow.
 std::vector<double> EdgeValues(SampleFormat format)
 {
-    std::vector<double> values = {kNaN,
-                                  -kNaN,
-                                  DoubleFromBits(0x7FF0000000000001),
-                                  kInfinity,
-                                  -kInfinity,
-                                  4.9e-324,
-                                  -4.9e-324,
-                                  -0.0,
-                                  1.0,
-                                  -1.0,
-                                  1.0000001,
-                                  -1.0000001,
-                                  1.5,
-                                  -2.0,
-                                  1e300,
-                                  -1e300,
-                                  3.4028234663852886e38,
-                                  3.5e38,
-                                  -3.5e38,
-                                  1e-46,
-                                  1.5e-45,
-                                  -7e-46};
+    std::vector<double> values = {
+        kNaN,   -kNaN,     kInfinity,  -kInfinity, 4.9e-324, -4.9e-324, -0.0,   1.0,
+        -1.0,   1.0000001, -1.0000001, 1.5,        -2.0,     1e300,     -1e300, 3.4028234663852886e38,
+        3.5e38, -3.5e38,   1e-46,      1.5e-45,    -7e-46};
+    PushBits(0x7FF0000000000001, values);
     const double scale = IntegerScale(format);
     if (scale != 0.0)
         for (double step : {0.5, 1.5, 2.5})
@@ -240,7 +223,7 @@ public:
             pointers_.push_back(memory_.data() + c * stride_ + (c % 2));
     }
     double* const* Pointers() { return pointers_.data(); }
-    double At(size_t channel, size_t frame) const { return pointers_[channel][frame]; }
+    uint64_t BitsAt(size_t channel, size_t frame) const { return DoubleBits(pointers_[channel][frame]); }
     bool GuardsIntact() const
     {
         for (double* channel : pointers_)
@@ -298,13 +281,12 @@ TEST_P(FrameCodec, DecodeGivesThePlainCodecsSamplesAndCount)
             for (size_t f = 0; f < frames; ++f)
                 for (size_t c = 0; c < width; ++c) {
                     bool notFinite = false;
-                    double expected =
-                        ReferenceDecode(stored.data() + (f * width + c) * SampleBytes(format), format, &notFinite);
+                    uint64_t expected =
+                        ReferenceDecodeBits(stored.data() + (f * width + c) * SampleBytes(format), format, &notFinite);
                     expectedNonFinite += notFinite ? 1 : 0;
                     if (notFinite && policy == NonFinite::kReplace)
-                        expected = 0.0;
-                    ASSERT_EQ(DoubleBits(decoded.At(c, f)), DoubleBits(expected))
-                        << "frame " << f << ", channel " << c << ": " << decoded.At(c, f) << " for " << expected;
+                        expected = DoubleBits(0.0);
+                    ASSERT_EQ(decoded.BitsAt(c, f), expected) << "frame " << f << ", channel " << c;
                 }
             EXPECT_EQ(nonFinite, expectedNonFinite);
             EXPECT_TRUE(decoded.GuardsIntact());
@@ -353,6 +335,34 @@ std::vector<CodecCase> AllCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(FormatsAndWidths, FrameCodec, ::testing::ValuesIn(AllCases()), CaseName);
+
+// The interleaved calls treat a run of samples as one channel: the same
+// values (NaNs and infinities kept) and bytes as the plain codec.
+TEST(SampleCodecRuns, GiveThePlainCodecsSamplesAndBytes)
+{
+    for (SampleFormat format : {SampleFormat::kPcm16, SampleFormat::kPcm24, SampleFormat::kPcm32,
+                                SampleFormat::kFloat32, SampleFormat::kFloat64})
+        for (size_t count : {1, 3, 6, 1001}) {
+            SCOPED_TRACE(std::string(SampleFormatName(format)) + ", " + std::to_string(count) + " samples");
+            const size_t bytes = SampleBytes(format);
+            const std::vector<uint8_t> stored = FileBytes(format, count, 1, static_cast<uint32_t>(count));
+            std::vector<double> decoded(count);
+            DecodeSamples(stored.data(), format, count, decoded.data());
+            for (size_t s = 0; s < count; ++s) {
+                bool notFinite = false;
+                ASSERT_EQ(DoubleBits(decoded[s]), ReferenceDecodeBits(stored.data() + s * bytes, format, &notFinite))
+                    << "sample " << s;
+            }
+
+            const std::vector<double> samples = PlanarSamples(count, 1, format, static_cast<uint32_t>(count))[0];
+            std::vector<uint8_t> encoded(count * bytes);
+            EncodeSamples(samples.data(), count, format, encoded.data());
+            std::vector<uint8_t> expected(count * bytes);
+            for (size_t s = 0; s < count; ++s)
+                ReferenceEncode(samples[s], format, expected.data() + s * bytes);
+            EXPECT_TRUE(encoded == expected);
+        }
+}
 
 // The peak is the largest magnitude wherever it lies and whatever NaNs stand
 // beside it: a NaN in the lane before or after the largest value, or in the

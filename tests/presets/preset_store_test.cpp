@@ -436,6 +436,32 @@ TEST_F(PresetStoreTest, RenameAndDeleteFollowThePresetIndicesUnderTheLock)
     }
 }
 
+// A rebuild lists the folder into a table of its own and swaps it in under
+// the lock: a host thread that takes the lock meanwhile finds the old table
+// whole, and the new one once the lock is let go.
+TEST_F(PresetStoreTest, ARebuildSwapsTheNewTableInUnderTheLock)
+{
+    ListUserCurves(2);
+    PutCurve("User Curve 2.prs", Ramp(2));
+    std::vector<std::string> namesWhenTaken;
+    std::vector<EqCurve> curvesWhenTaken;
+    lock.onLock = [&] {
+        namesWhenTaken = Names();
+        for (int32_t i = 0; i < presetCount; ++i)
+            curvesWhenTaken.push_back(*presets[i].curve);
+    };
+    LoadPresetList(store);
+    lock.onLock = nullptr;
+    EXPECT_FALSE(lock.held);
+    EXPECT_THAT(namesWhenTaken,
+                ElementsAre("Comb Curve", "Low Boost", "High Boost", "Mid Cut", "User Curve 0", "User Curve 1"));
+    ASSERT_EQ(curvesWhenTaken.size(), 6u);
+    EXPECT_EQ(curvesWhenTaken[5], Ramp(1));
+    ASSERT_EQ(presetCount, 7);
+    EXPECT_EQ(*presets[6].curve, Ramp(2));
+    ExpectEmptyFrom(7);
+}
+
 TEST_F(PresetStoreTest, RenamingGivesTheFileAndTheSlotTheNewName)
 {
     ListUserCurves(3);
