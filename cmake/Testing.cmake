@@ -25,6 +25,27 @@
 # precompiled header, and its optimizer then reports false -Warray-bounds
 # and -Wstringop-* findings inside them; the optimized builds compile without
 # one, so that every warning stays on.
+#
+# The code under test is compiled by its own targets with the build's
+# flags. In the optimized native build the test code (the programs and
+# their helper libraries, everything under tests/) is compiled at -Og
+# instead: it compiles in half the time of -O2, keeps the warnings that need
+# the optimizer's flow analysis, and only drives and checks the libraries,
+# whose code stays as the product builds it. The 32-bit x86 build keeps
+# -O2: there a function returns a double through the x87 stack, which turns
+# a signalling NaN quiet, so what -Og leaves uninlined changes the bits a
+# test expects (the frame codec's NaN cases fail). The unoptimized builds
+# (the sanitizer presets) stay at -O0.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" velmora_build_type)
+set(velmora_optimized_build OFF)
+if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)")
+  set(velmora_optimized_build ON)
+endif()
+set(VELMORA_TEST_CODE_OPTIONS)
+if(velmora_optimized_build AND NOT (CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$"))
+  set(VELMORA_TEST_CODE_OPTIONS -Og)
+endif()
+
 if(VELMORA_TESTS)
   if(CMAKE_CROSSCOMPILING)
     # Debian ships GoogleTest as sources for exactly this case.
@@ -41,9 +62,8 @@ endif()
 if(VELMORA_TESTS AND NOT TARGET velmora_tsan_tests)
   add_custom_target(velmora_tsan_tests)
 
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" velmora_build_type)
   set(VELMORA_TEST_PCH OFF)
-  if(NOT "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${velmora_build_type}}" MATCHES "(^| )-O([1-3sz]|fast)?( |$)"
+  if(NOT velmora_optimized_build
      OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 13)
     set(VELMORA_TEST_PCH ON)
   endif()

@@ -99,6 +99,11 @@ for i in "${!presets[@]}"; do
   fi
 done
 
+# Making a fresh Wine prefix is mostly waiting on Wine's own programs: it is
+# made while the builds run, in a session of its own (scripts/with-wine.sh).
+scripts/with-wine.sh true >"$logs/wine-prefix.txt" 2>&1 &
+wine_prefix_pid=$!
+
 step "build native"
 cmake --build --preset native -j "$jobs" || fail "native build failed"
 
@@ -129,8 +134,12 @@ ctest --preset native-tsan -j "$jobs" 2>&1 | tee "$logs/native-tsan.txt"
 # Most of the Wine suite's time is editor_teardown, one program that keeps
 # about one core busy: the checks that need no screen run beside it, one
 # after another on half the jobs, and print when they are done.
-# platform_win32, which wants a quiet machine, runs afterwards, alone.
 beside_jobs=$(((jobs + 1) / 2))
+if ! wait "$wine_prefix_pid"; then
+  # The suite's own session makes the prefix again, or reports why it cannot.
+  cat "$logs/wine-prefix.txt"
+  echo "test.sh: making the Wine prefix beside the builds failed" >&2
+fi
 (
   beside "clang compile of the fuzz targets" "$logs/fuzz-compile.txt" \
     env JOBS="$beside_jobs" scripts/check-fuzz-compile.sh
@@ -147,8 +156,8 @@ beside_jobs=$(((jobs + 1) / 2))
 ) &
 beside_pid=$!
 
-step "win32 suite under Wine, all but platform_win32"
-scripts/with-wine.sh ctest --preset win32 -j "$jobs" -E '^platform_win32$' 2>&1 | tee "$logs/win32.txt"
+step "win32 suite under Wine"
+scripts/with-wine.sh ctest --preset win32 -j "$jobs" 2>&1 | tee "$logs/win32.txt"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 step "beside the Wine suite: fuzz compile, format and tidy, native validators"
@@ -163,10 +172,6 @@ style_status=$(status_of style)
 validate_native_status=$(status_of validate-native)
 validate_native_asan_status=$(status_of validate-native-asan)
 validate_native_tsan_status=$(status_of validate-native-tsan)
-
-step "platform_win32 under Wine, alone"
-scripts/with-wine.sh ctest --preset win32 -R '^platform_win32$' 2>&1 | tee "$logs/win32-alone.txt"
-[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 step "cross-target agreement"
 scripts/with-wine.sh scripts/check-cross-target.sh 2>&1 | tee "$logs/cross-target.txt"
@@ -183,7 +188,7 @@ print_step_times
 step "summary"
 passed=0
 failed=0
-for suite in native native-asan native-tsan win32 win32-alone; do
+for suite in native native-asan native-tsan win32; do
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$suite.txt" | tail -n 1)
   echo "$suite: ${line:-no summary (suite did not run)}"
   [ -n "$line" ] || status=1

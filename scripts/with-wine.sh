@@ -24,6 +24,11 @@ mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 || true
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1 || fail "could not make the Wine prefix $WINEPREFIX"
+  # Programs served by the server that made the prefix stall for seconds
+  # now and then (a suite's run on two cores took half as long again); a
+  # server started for the finished prefix serves them at once.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -p >/dev/null 2>&1 || fail "could not start the Wine server again"
 fi
 if [ -x "$velmora_root/scripts/wine-prefix-setup.sh" ]; then
   "$velmora_root/scripts/wine-prefix-setup.sh" || fail "wine-prefix-setup.sh failed"

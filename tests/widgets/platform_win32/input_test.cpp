@@ -72,10 +72,7 @@ TEST_F(Input, PointerLeavingTheClientAreaPostsOneMouseLeave)
     WindowHandle a = Make(ws::Child | ws::Visible, {20, 20, 120, 120}, host);
     UpdateNow(host);
     ASSERT_TRUE(SetCursorPos(170, 120));
-    ASSERT_TRUE(DispatchUntil([&] { return !Of(a, wm::MouseMove).empty(); })) << "no WM_MOUSEMOVE after the move in";
-    const std::vector<Seen> moves = Of(a, wm::MouseMove);
-    EXPECT_EQ(SignedLowWord(static_cast<std::uintptr_t>(moves.back().lparam)), 50);
-    EXPECT_EQ(SignedHighWord(static_cast<std::uintptr_t>(moves.back().lparam)), 50);
+    ASSERT_TRUE(DispatchUntil([&] { return GotMoveAt(a, 50, 50); })) << "no WM_MOUSEMOVE at (50, 50) after the move in";
 
     ASSERT_TRUE(TrackMouse(a, tme::Leave, 0));
     DispatchFor(50);
@@ -124,6 +121,8 @@ TEST_F(Input, ASecondQuickPressIsADoubleClickForAClassThatAsksForIt)
     WindowHandle host = MakeHost();
     WindowHandle a = Make(ws::Child | ws::Visible, {20, 20, 120, 120}, host);
     ASSERT_TRUE(SetCursorPos(150, 100));
+    // The presses go where the pointer is when they arrive.
+    ASSERT_TRUE(DispatchUntil([&] { return GotMoveAt(a, 30, 30); })) << "the pointer did not arrive over the window";
     for (int press = 0; press < 2; ++press) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         MouseButton(MOUSEEVENTF_LEFTUP);
@@ -145,14 +144,14 @@ TEST_F(Input, TheCaptureWindowGetsTheMouseOutsideItself)
     WindowHandle host = MakeHost();
     WindowHandle a = Make(ws::Child | ws::Visible, {20, 20, 60, 60}, host);
     ASSERT_TRUE(SetCursorPos(130, 80));
-    ASSERT_TRUE(DispatchUntil([&] { return !Of(a, wm::MouseMove).empty(); }));
+    ASSERT_TRUE(DispatchUntil([&] { return GotMoveAt(a, 10, 10); }));
     TakeCapture(a);
+    const std::size_t capturedFrom = State().journal.size();
+    // (260, 200) is (140, 130) of the window: outside it and inside the
+    // host, so only the capture brings the move there.
     ASSERT_TRUE(SetCursorPos(260, 200));
-    ASSERT_TRUE(DispatchUntil([&] {
-        const std::vector<Seen> moves = Of(a, wm::MouseMove);
-        return SignedLowWord(static_cast<std::uintptr_t>(moves.back().lparam)) == 140;
-    })) << "the move outside did not reach the capture window";
-    EXPECT_EQ(SignedHighWord(static_cast<std::uintptr_t>(Of(a, wm::MouseMove).back().lparam)), 130);
+    EXPECT_TRUE(DispatchUntil([&] { return GotMoveAt(a, 140, 130, capturedFrom); }))
+        << "the move outside did not reach the capture window";
     DropCapture();
     SetCursorPos(700, 700);
     DispatchFor(20);

@@ -114,6 +114,19 @@ std::vector<Seen> Win32Test::Of(WindowHandle window, unsigned message) const
     return found;
 }
 
+bool Win32Test::GotMoveAt(WindowHandle window, std::int32_t x, std::int32_t y, std::size_t fromEntry) const
+{
+    const std::vector<Seen>& journal = State().journal;
+    for (std::size_t i = fromEntry; i < journal.size(); ++i) {
+        const Seen& seen = journal[i];
+        const auto point = static_cast<std::uintptr_t>(seen.lparam);
+        if (seen.window == window && seen.message == wm::MouseMove && SignedLowWord(point) == x &&
+            SignedHighWord(point) == y)
+            return true;
+    }
+    return false;
+}
+
 bool Win32Test::DispatchUntil(const std::function<bool()>& done, unsigned limitMs)
 {
     const ULONGLONG end = GetTickCount64() + limitMs;

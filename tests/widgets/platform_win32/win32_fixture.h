@@ -54,6 +54,11 @@ protected:
     // The messages of the journal that are in the list, in order.
     std::vector<unsigned> Messages(platform::WindowHandle window, const std::vector<unsigned>& wanted) const;
     std::vector<Seen> Of(platform::WindowHandle window, unsigned message) const;
+    // Whether the window got a WM_MOUSEMOVE at this client point among the
+    // journal's entries from `fromEntry` on. Under load Wine may deliver a
+    // move to the pointer's earlier position after the move to its new one,
+    // so a test looks for the move it caused, not at the last one.
+    bool GotMoveAt(platform::WindowHandle window, std::int32_t x, std::int32_t y, std::size_t fromEntry = 0) const;
     // Runs the message loop until done() holds or limitMs have passed.
     static bool DispatchUntil(const std::function<bool()>& done, unsigned limitMs = 2000);
 
