@@ -50,11 +50,11 @@ struct EqualizerState {
     double cutDelayScratch[kCutDelayLength] = {};
     double eqDelayScratch[kBiquadBypassDelay] = {};
     // Changed only inside the section, but read outside it by the parameter
-    // reads and the editor's switch.
+    // reads, the editor and the designs' choice of algorithm.
     Relaxed<int32_t> bypass = 0;
-    int32_t firLength = kFirLengthDefault;
+    Relaxed<int32_t> firLength = kFirLengthDefault;
     int32_t firBlock = 2 * kFirLengthDefault;
-    int32_t algorithm = algorithm::kFir;
+    Relaxed<int32_t> algorithm = algorithm::kFir;
     BandTable bandFrequency{};
     ChannelState channels[kChannelCount];
     Relaxed<int32_t> highCut = 0;
