@@ -86,10 +86,10 @@ void DlgVelmora::OnClicked(WindowHandle sender, std::int32_t state)
     } else if (sender == highCutButton->window) {
         // No design, no host notification: the cut filters follow the flag,
         // a cascade switched on from rest.
-        effect->SetCutFilters(state, effect->lowCut);
+        effect->SetHighCut(state);
         RefreshDisplay(current);
     } else if (sender == lowCutButton->window) {
-        effect->SetCutFilters(effect->highCut, state);
+        effect->SetLowCut(state);
         RefreshDisplay(current);
     } else if (sender == loadButton->window) {
         LoadSetupFile(*this);

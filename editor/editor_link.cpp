@@ -70,10 +70,8 @@ void EditorLink::RefreshChannelButtons()
     Show(kChannelButtons);
 }
 
-void EditorLink::ShowCutSwitches(int32_t highCut, int32_t lowCut)
+void EditorLink::ShowCutSwitches(int32_t, int32_t)
 {
-    shown_.highCut = highCut;
-    shown_.lowCut = lowCut;
     Show(kCutSwitches);
 }
 
@@ -225,8 +223,8 @@ void EditorLink::Do(Request request)
         editor_.Grouping().RefreshChannelButtons();
         break;
     case kCutSwitches:
-        editor_.highCutButton->SetCheck(shown_.highCut);
-        editor_.lowCutButton->SetCheck(shown_.lowCut);
+        editor_.highCutButton->SetCheck(editor_.effect->highCut);
+        editor_.lowCutButton->SetCheck(editor_.effect->lowCut);
         break;
     case kDisplaySwitches: {
         const Relaxed<int32_t>(&on)[kDisplaySwitchCount] = shown_.displaySwitches;

@@ -9,8 +9,8 @@
 // to show into the link's own record and, from another thread, posts its
 // request to the editor's window, where it is shown (posted, never sent: the
 // host may hold its own locks). A request already waiting is not posted
-// again; it shows the latest record when it is handled. The bypass and link
-// switches and the gain slider, which the window's own controls set too,
+// again; it shows the latest record when it is handled. The bypass, link and
+// cut switches and the gain slider, which the window's own controls set too,
 // show the effect's field as it stands when shown: a change the window
 // makes itself may come between a host's change and the showing it posts.
 
@@ -79,8 +79,6 @@ private:
 
     // What the calls asked to show, written by whichever thread called.
     struct Shown {
-        Relaxed<int32_t> highCut;
-        Relaxed<int32_t> lowCut;
         Relaxed<int32_t> bandBars;
         Relaxed<int32_t> algorithm;
         Relaxed<int32_t> firLength;

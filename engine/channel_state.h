@@ -77,7 +77,8 @@ struct ChannelState {
     Relaxed<int32_t> channelBypass = 0;  // written by the editor outside the exclusive section
     // 1 while every delay line, filter state and the analyser history of the
     // channel are exactly zero: a silent block then gives silence without
-    // running the path. Set and cleared by Process only.
+    // running the path. Set by Start (where that gives the path's own bits)
+    // and by Process, cleared by Process.
     int32_t drained = 0;
 };
 

@@ -42,14 +42,19 @@ struct EqualizerState {
     double* outWork = nullptr;
     int32_t workLength = 0;     // the block length the work buffers were made for
     double* firScratch = nullptr;  // firBlock doubles
+    // True while every channel's firHistory and firOutput hold only the zeros
+    // they were made with: set by CreateFirResources when no Process can run
+    // (no work buffers), cleared by AllocateWorkBuffers, which then need not
+    // zero them again.
+    bool firLinesZero = false;
     double cutDelayScratch[kCutDelayLength] = {};
     double eqDelayScratch[kBiquadBypassDelay] = {};
     // Changed only inside the section, but read outside it by the parameter
-    // reads and the editor's switch.
+    // reads, the editor and the designs' choice of algorithm.
     Relaxed<int32_t> bypass = 0;
-    int32_t firLength = kFirLengthDefault;
+    Relaxed<int32_t> firLength = kFirLengthDefault;
     int32_t firBlock = 2 * kFirLengthDefault;
-    int32_t algorithm = algorithm::kFir;
+    Relaxed<int32_t> algorithm = algorithm::kFir;
     BandTable bandFrequency{};
     ChannelState channels[kChannelCount];
     Relaxed<int32_t> highCut = 0;

@@ -1,6 +1,7 @@
 #include "engine/filter_resources.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "dsp/design/biquad_design.h"
@@ -13,14 +14,17 @@ namespace {
 
 constexpr int kBandFilterOrder = 2;
 
+// calloc, not a zero-filled new[]: fresh pages from the system are zero
+// already, and a buffer left untouched then costs no page at all (most of an
+// effect's FIR lines belong to channels that no pin ever feeds).
 double* NewZeroed(int32_t count)
 {
-    return new (std::nothrow) double[static_cast<size_t>(count)]();
+    return static_cast<double*>(std::calloc(static_cast<size_t>(count), sizeof(double)));
 }
 
 void FreeArray(double*& values)
 {
-    delete[] values;
+    std::free(values);
     values = nullptr;
 }
 
@@ -44,6 +48,15 @@ void ResetFirPosition(ChannelState& channel)
     channel.firNewerHalf = 1;
 }
 
+// After Start every line of a channel is zero, which is what a drained
+// channel is: leading silence then skips the path, and a channel that no pin
+// feeds costs nothing. That gives the path's own bits except for unaligned
+// FIR blocks, whose gathering phase a skipped piece would shift.
+bool StartsDrained(const EqualizerState& state)
+{
+    return state.algorithm != algorithm::kFir || state.blockAligned == 1;
+}
+
 int FftOrder(int32_t fftLength)
 {
     return static_cast<int>(std::floor(std::log(static_cast<double>(fftLength)) / std::log(2.0) + 0.0001));
@@ -62,15 +75,23 @@ void AllocateWorkBuffers(EqualizerState& state, int32_t blockLength)
         else
             state.workLength = blockLength;
     }
+    UpdateBlockAligned(state, state.workLength);
     // The FIR output goes with the history: left over, the first blocks of
-    // the new run would replay the end of the previous one.
+    // the new run would replay the end of the previous one. Fresh lines are
+    // left untouched where the channels start drained (the pages of a channel
+    // no pin feeds are then never touched); elsewhere the path's first step
+    // reads them, and zeroing now is the cheaper first touch.
+    const bool zeroLines = !state.firLinesZero || !StartsDrained(state);
     for (ChannelState& channel : state.channels) {
         ResetBandFilterLines(channel);
-        ZeroValues(channel.firHistory, state.firBlock);
-        ZeroValues(channel.firOutput, state.firLength);
+        if (zeroLines) {
+            ZeroValues(channel.firHistory, state.firBlock);
+            ZeroValues(channel.firOutput, state.firLength);
+        }
         ResetFirPosition(channel);
     }
-    UpdateBlockAligned(state, state.workLength);
+    // From here on a Process may write the lines.
+    state.firLinesZero = false;
 }
 
 void UpdateBlockAligned(EqualizerState& state, int32_t blockLength)
@@ -132,6 +153,9 @@ void CreateFirResources(EqualizerState& state, int32_t sampleRate, ExclusiveBrac
     FftGetBufSize(state.fftSpec, &bufferBytes);
     if (bufferBytes > 0)
         state.fftBuffer = new (std::nothrow) uint8_t[static_cast<size_t>(bufferBytes)];
+    // Process writes the lines only while work buffers exist; without them
+    // the fresh lines stay zero until the next AllocateWorkBuffers.
+    state.firLinesZero = state.inWork == nullptr;
     for (int c = 0; c < kChannelCount; ++c) {
         ChannelState& channel = state.channels[c];
         channel.firHistory = NewZeroed(state.firBlock);
@@ -205,11 +229,12 @@ void ResetBandFilterLines(ChannelState& channel)
     }
 }
 
-void ResetForStart(ChannelState& channel)
+void ResetForStart(const EqualizerState& state, ChannelState& channel)
 {
     VecZero(channel.analyserHistory, kAnalyserLength);
     ResetCutFilterLines(channel, true, true);
     VecZero(channel.cutDelay, kCutDelayLength);
+    channel.drained = StartsDrained(state) ? 1 : 0;
 }
 
 void ResetCutFilterLines(ChannelState& channel, bool highCut, bool lowCut)

@@ -38,9 +38,10 @@ void ResetAfterUnmute(EqualizerState& state);          // mute switched off
 void ResetForFirAlgorithm(EqualizerState& state);      // before the FIR design
 void ResetForBiquadAlgorithm(EqualizerState& state);   // before the biquad design
 void ResetBandFilterLines(ChannelState& channel);
-// What Start clears per channel after the design: analyser history, cut-filter
-// delay lines and cut delay.
-void ResetForStart(ChannelState& channel);
+// What Start clears per channel after the work buffers and the design:
+// analyser history, cut-filter delay lines and cut delay; the channel then
+// starts drained where a drained channel's silence is the path's own.
+void ResetForStart(const EqualizerState& state, ChannelState& channel);
 // The delay lines of the chosen cut cascades (a switched-on cut starts from rest).
 void ResetCutFilterLines(ChannelState& channel, bool highCut, bool lowCut);
 

@@ -37,7 +37,7 @@ void FirWindowStep(EqualizerState& state, const ChannelState& channel, bool filt
 
 double* HistoryHalf(const EqualizerState& state, const ChannelState& channel, int32_t half)
 {
-    return channel.firHistory + (half == 0 ? 0 : state.firLength);
+    return channel.firHistory + (half == 0 ? 0 : state.firLength.Load());
 }
 
 // One step over the history, whose newer half holds firLength new samples;

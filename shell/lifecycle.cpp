@@ -33,7 +33,7 @@ void PlugIn::Start()
         AllocateWorkBuffers(*this, format.BlockLength());
         for (int c = 0; c < kChannelCount; ++c) {
             DesignChannels(c);
-            ResetForStart(channels[c]);
+            ResetForStart(*this, channels[c]);
         }
     }
     editor->StartAnalyser();

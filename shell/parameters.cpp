@@ -196,22 +196,43 @@ void PlugIn::SetViewBars(int32_t value)
 
 void PlugIn::SetCutFilters(int32_t highCutOn, int32_t lowCutOn)
 {
-    highCutOn = std::clamp(highCutOn, 0, 1);
-    lowCutOn = std::clamp(lowCutOn, 0, 1);
+    SwitchCutFilters(highCutOn, lowCutOn);
+}
+
+void PlugIn::SetHighCut(int32_t on)
+{
+    SwitchCutFilters(on, std::nullopt);
+}
+
+void PlugIn::SetLowCut(int32_t on)
+{
+    SwitchCutFilters(std::nullopt, on);
+}
+
+void PlugIn::SwitchCutFilters(std::optional<int32_t> highCutOn, std::optional<int32_t> lowCutOn)
+{
+    if (highCutOn)
+        highCutOn = std::clamp(*highCutOn, 0, 1);
+    if (lowCutOn)
+        lowCutOn = std::clamp(*lowCutOn, 0, 1);
+    const auto store = [&] {
+        if (highCutOn)
+            highCut = *highCutOn;
+        if (lowCutOn)
+            lowCut = *lowCutOn;
+    };
     const bool highTurnsOn = highCutOn == 1 && highCut == 0;
     const bool lowTurnsOn = lowCutOn == 1 && lowCut == 0;
-    if (highTurnsOn || lowTurnsOn) {
-        // A cascade switched on starts from rest, not from where it stood
-        // when it was switched off.
-        ScopedExclusive section(exclusive);
-        for (ChannelState& channel : channels)
-            ResetCutFilterLines(channel, highTurnsOn, lowTurnsOn);
-        highCut = highCutOn;
-        lowCut = lowCutOn;
+    if (!highTurnsOn && !lowTurnsOn) {
+        store();
         return;
     }
-    highCut = highCutOn;
-    lowCut = lowCutOn;
+    // A cascade switched on starts from rest, not from where it stood when
+    // it was switched off.
+    ScopedExclusive section(exclusive);
+    for (ChannelState& channel : channels)
+        ResetCutFilterLines(channel, highTurnsOn, lowTurnsOn);
+    store();
 }
 
 int32_t PlugIn::SetFftFloor(int32_t floorDb)

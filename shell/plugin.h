@@ -3,6 +3,8 @@
 // The equalizer effect: the one object the host sees. It owns the channels,
 // their filters and buffers, the preset table and the editor.
 
+#include <optional>
+
 #include "engine/equalizer_state.h"
 #include "presets/preset_store.h"
 #include "presets/preset_table.h"
@@ -67,8 +69,11 @@ public:
     void SetViewBars(int32_t value);
     int32_t SetFftFloor(int32_t floorDb);
     // The two cut switches, each clamped to 0..1; sends no notification and
-    // leaves the editor's switches to the caller.
+    // leaves the editor's switches to the caller. A window's click changes
+    // its own switch alone: a host's load may be storing the other.
     void SetCutFilters(int32_t highCutOn, int32_t lowCutOn);
+    void SetHighCut(int32_t on);
+    void SetLowCut(int32_t on);
 
     // Curve changes under the group, link and band-selection rules; the
     // caller redesigns (redesign:: result).
@@ -159,6 +164,8 @@ private:
     // a channel-bypass flag is 0 or 1.
     int32_t UsedPresetOrNone(int32_t presetIndex) const;
     void UpdateChannelButtons();
+    // The cut switches given, each clamped; a switch not given is not stored.
+    void SwitchCutFilters(std::optional<int32_t> highCutOn, std::optional<int32_t> lowCutOn);
     // The display's switches, each clamped to 0..1, into the editor-side
     // state, then shown.
     void SetDisplaySwitches(const int32_t (&switches)[kDisplaySwitchCount]);

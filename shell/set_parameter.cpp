@@ -86,7 +86,9 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
     case parameter::kCurrentChannel:
         putInt32(currentChannel);
         return 1;
-    case parameter::kAlgorithm: put(&algorithm, 4); return 1;
+    case parameter::kAlgorithm:
+        putInt32(algorithm);
+        return 1;
     case parameter::kPreset:
         putInt32(PresetIndexOf(currentIndex));
         return 1;
@@ -95,7 +97,9 @@ int32_t PlugIn::GetParameter(int32_t index, void* out)
         put(curve.data(), sizeof curve);
         return 1;
     }
-    case parameter::kFirResolution: put(&firLength, 4); return 1;
+    case parameter::kFirResolution:
+        putInt32(firLength);
+        return 1;
     case parameter::kPinType: {
         const PinFormat format = AskPinFormat();
         put(format.bytes, PinFormat::kSize);

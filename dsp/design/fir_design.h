@@ -39,13 +39,16 @@ void AddRaisedCosineShelf(double* dst, int32_t binCount, double sampleRate, doub
                           double gain);
 
 // Target in dB over binCount bins: band 0 as a shelf up to bandHz[0]·B, every
-// other band as three bumps at bandHz[i]·B^-1, bandHz[i], bandHz[i]·B.
-void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const double* bandHz,
-                    const double* gainsDb);
+// other band as three bumps at bandHz[i]·B^-1, bandHz[i], bandHz[i]·B; the
+// exact sum of those shapes' accumulated forms. binPositions is scratch of
+// binCount values, where every bin's position is computed once.
+void BuildFirTarget(double* targetDb, int32_t binCount, double sampleRate, const double* bandHz, const double* gainsDb,
+                    double* binPositions);
 
-// The target's magnitudes, 10^(dB/20) for each of the binCount bins.
+// The target's magnitudes, 10^(dB/20) for each of the binCount bins;
+// binPositions is BuildFirTarget's scratch.
 void TargetMagnitudes(double* magnitudes, int32_t binCount, double sampleRate, const double* bandHz,
-                      const double* gainsDb);
+                      const double* gainsDb, double* binPositions);
 // N magnitudes in values[0..N) become, in place, the purely real packed
 // spectrum of length 2N; the Nyquist value repeats the last magnitude.
 void SpreadRealSpectrum(double* values, int32_t binCount);

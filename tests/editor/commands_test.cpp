@@ -46,6 +46,39 @@ TEST_F(EditorTest, SwitchesGoThroughTheEffectsRoutines)
     }
 }
 
+// A click that switches a cut filter on waits for the exclusive section (the
+// cascade starts from rest); a host's load on another thread may store both
+// switches just then. The click changes its own switch only: the other keeps
+// what the host stored.
+TEST_F(EditorTest, ACutSwitchClickKeepsTheOtherSwitchAsAHostJustStoredIt)
+{
+    struct Case {
+        const char* name;
+        ChkWnd* DlgVelmora::*clicked;
+        int32_t hostHighCut;  // what the host's load stores while the click waits
+        int32_t hostLowCut;
+    };
+    const Case cases[] = {{"high cut clicked", &DlgVelmora::highCutButton, 0, 1},
+                          {"low cut clicked", &DlgVelmora::lowCutButton, 1, 0}};
+    for (const Case& c : cases) {
+        effect->SetCutFilters(0, 0);
+        editor->highCutButton->SetCheck(0);
+        editor->lowCutButton->SetCheck(0);
+        bool hostStored = false;
+        onEnterExclusive = [&] {
+            if (hostStored)
+                return;
+            hostStored = true;
+            effect->SetCutFilters(c.hostHighCut, c.hostLowCut);
+        };
+        Click((editor.get()->*c.clicked)->window, 4, 4);
+        onEnterExclusive = nullptr;
+        ASSERT_TRUE(hostStored) << c.name << ": the click switched its filter on without the section";
+        EXPECT_EQ(effect->highCut, 1) << c.name;
+        EXPECT_EQ(effect->lowCut, 1) << c.name;
+    }
+}
+
 TEST_F(EditorTest, SliderShowsTheStoredGainAndNotifiesCurveThenPreset)
 {
     struct Case {

@@ -17,6 +17,8 @@ int32_t EditorTest::Callback(QVEffect*, int32_t opcode, intptr_t a, intptr_t b)
         return 0;
     const bool enabled = platform::IsWindowInputEnabled(current->parent->window);
     current->requests.push_back({opcode, a, b, enabled});
+    if (opcode == opcode::kEnterExclusive && current->onEnterExclusive)
+        current->onEnterExclusive();
     if (opcode == opcode::kGetStreamValue)
         return a == kSelectPinValue ? 0 : 44100;
     return 0;

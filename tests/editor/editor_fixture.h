@@ -4,6 +4,7 @@
 // in a fresh temporary folder, and its editor on the headless screen, owned
 // by the fixture's window as the host's window owns it.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ protected:
     PlugIn* effect = nullptr;
     std::unique_ptr<DlgVelmora> editor;
     std::vector<HostRequest> requests;
+    // Run as the effect asks for the exclusive section (opcode 131): what a
+    // host thread does while the effect waits for it.
+    std::function<void()> onEnterExclusive;
 };
 
 }  // namespace velmora::testing

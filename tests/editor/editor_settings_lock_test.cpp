@@ -23,12 +23,15 @@
 #include "editor/dlg_velmora.h"
 #include "editor/editor_gestures.h"
 #include "host/host.h"
+#include "host/state_chunk.h"
 #include "presets/builtin_curves.h"
 #include "presets/curve_file.h"
 #include "presets/preset_store.h"
+#include "presets/setup_file.h"
 #include "shell/plugin.h"
 #include "tests/support/temp_folder.h"
 #include "tests/widgets/headless_widget_test.h"
+#include "widgets/buttons.h"
 #include "widgets/messages.h"
 #include "widgets/window_class.h"
 
@@ -443,6 +446,116 @@ TEST_P(SharedSettingTest, BothSidesChangeItWhileTheAudioRuns)
 
 INSTANTIATE_TEST_SUITE_P(WindowAndHost, SharedSettingTest, ::testing::ValuesIn(kSharedSettings),
                          [](const ::testing::TestParamInfo<SharedSetting>& p) { return std::string(p.param.name); });
+
+// A host's load of the cut switches from its thread, by either of the ways
+// that carry them.
+void HostLoadsCutSwitches(host::Host& host, PlugIn& effect, const std::string& setupPath, bool bySetupFile,
+                          int32_t highCut, int32_t lowCut)
+{
+    std::thread hostThread([&] {
+        if (!bySetupFile) {
+            EXPECT_TRUE(host::SetEffectCutFilters(host, host::EffectSlots(&effect), highCut != 0, lowCut != 0));
+            return;
+        }
+        SetupRecord record = effect.PresentSetup();
+        record.highCut = highCut;
+        record.lowCut = lowCut;
+        ASSERT_TRUE(WriteSetupFile(SystemFileSystem(), setupPath.c_str(), record));
+        EXPECT_TRUE(effect.LoadSetupFrom(setupPath.c_str()));
+    });
+    hostThread.join();
+}
+
+// The user clicks one cut switch just as a host's load, on its thread,
+// switches the other on: the load's store comes before the click is handled,
+// its showing (posted to the window) after. Once the window's loop has run,
+// each switch shows what the effect holds, and the effect holds both the
+// click and the load.
+TEST_F(SettingsLockTest, CutSwitchesShowTheEffectAfterAClickBetweenALoadAndItsShowing)
+{
+    struct Case {
+        const char* name;
+        ChkWnd* DlgVelmora::*clicked;
+        bool bySetupFile;
+        int32_t loadedHighCut;
+        int32_t loadedLowCut;
+    };
+    const Case cases[] = {{"low cut clicked, chunk loaded", &DlgVelmora::lowCutButton, false, 1, 0},
+                          {"high cut clicked, chunk loaded", &DlgVelmora::highCutButton, false, 0, 1},
+                          {"low cut clicked, setup file loaded", &DlgVelmora::lowCutButton, true, 1, 0},
+                          {"high cut clicked, setup file loaded", &DlgVelmora::highCutButton, true, 0, 1}};
+    const std::string setupPath = folder.Path("cut switches.dat");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(host::SetEffectCutFilters(host, host::EffectSlots(effect), false, false));
+        headless::Pump();
+        ASSERT_EQ(editor->highCutButton->state, 0) << c.name;
+        ASSERT_EQ(editor->lowCutButton->state, 0) << c.name;
+        const WindowHandle clicked = (editor->*c.clicked)->window;
+        bool loaded = false;
+        headless::SetMessageSpy([&](const headless::MessageRecord& record) {
+            if (loaded || record.window != editor->window || record.message != WN_CLICKED ||
+                record.lparam != reinterpret_cast<LParam>(clicked))
+                return;
+            loaded = true;
+            HostLoadsCutSwitches(host, *effect, setupPath, c.bySetupFile, c.loadedHighCut, c.loadedLowCut);
+        });
+        ClickOn(clicked);
+        headless::SetMessageSpy(nullptr);
+        ASSERT_TRUE(loaded) << c.name;
+        EXPECT_EQ(effect->highCut, 1) << c.name;
+        EXPECT_EQ(effect->lowCut, 1) << c.name;
+        EXPECT_EQ(editor->highCutButton->state, effect->highCut) << c.name << ": the high-cut switch";
+        EXPECT_EQ(editor->lowCutButton->state, effect->lowCut) << c.name << ": the low-cut switch";
+    }
+}
+
+// The user loads setup files with other algorithms and resolutions through
+// the editor's load button while the host reads both parameters on its
+// thread (ThreadSanitizer flags an unordered read). Every resolution read is
+// one the effect held; once the loads are done the host reads the last
+// file's setting.
+TEST_F(SettingsLockTest, TheHostReadsTheAlgorithmWhileTheUserLoadsSetupFiles)
+{
+    struct Setting {
+        int32_t algorithm;
+        int32_t firLength;
+    };
+    const Setting files[] = {{algorithm::kFir, 512}, {algorithm::kBiquad, 1024}};
+    const int32_t heldBefore = IntParameter(*effect, parameter::kFirResolution);
+    std::string paths[2];
+    for (int k = 0; k < 2; ++k) {
+        paths[k] = folder.Path("setting " + std::to_string(k) + ".dat");
+        SetupRecord record = effect->PresentSetup();
+        record.algorithm = files[k].algorithm;
+        record.firLength = files[k].firLength;
+        ASSERT_TRUE(WriteSetupFile(SystemFileSystem(), paths[k].c_str(), record));
+    }
+    constexpr int kLoads = 8;
+    std::atomic<bool> loading{true};
+    std::atomic<int> reads{0};
+    std::vector<std::string> foreign;
+    std::thread hostThread([&] {
+        while (loading.load() || reads.load() < kSettingRounds) {
+            IntParameter(*effect, parameter::kAlgorithm);
+            const int32_t lengthRead = IntParameter(*effect, parameter::kFirResolution);
+            if (lengthRead != heldBefore && lengthRead != files[0].firLength && lengthRead != files[1].firLength)
+                foreign.push_back("FIR resolution " + std::to_string(lengthRead));
+            reads.fetch_add(1);
+        }
+    });
+    for (int load = 0; load < kLoads; ++load) {
+        headless::ScriptFileDialog(paths[load % 2]);
+        ClickOn(editor->loadButton->window);
+    }
+    loading.store(false);
+    hostThread.join();
+    headless::Pump();
+    RecordProperty("hostReads", reads.load());
+    EXPECT_TRUE(foreign.empty()) << foreign.size() << " reads of values never held, first: " << foreign.front();
+    const Setting& last = files[(kLoads - 1) % 2];
+    EXPECT_EQ(IntParameter(*effect, parameter::kAlgorithm), last.algorithm);
+    EXPECT_EQ(IntParameter(*effect, parameter::kFirResolution), last.firLength);
+}
 
 }  // namespace
 }  // namespace velmora::testing

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dsp/design/fir_design.h"
 #include "dsp/primitives.h"
@@ -150,6 +154,40 @@ TEST(FilterResources, FirResourcesFollowTheResolution)
     EXPECT_NE(std::vector<double>(s.channels[2].firKernel, s.channels[2].firKernel + 4096), expected);
 }
 
+// Fresh FIR lines are left as they were made only while no Process can have
+// written them; a resolution change while running (work buffers present, so
+// Process runs at once) must still be cleared by the next Start.
+TEST(FilterResources, StartClearsLinesThatAProcessMayHaveWritten)
+{
+    struct Step {
+        const char* name;
+        int32_t blockAtRecreate;  // work buffers while the FIR resources are made again; 0: stopped
+    };
+    for (const Step step : {Step{"stopped", 0}, Step{"running", 512}}) {
+        SCOPED_TRACE(step.name);
+        TestEqualizer eq({.firLength = 256, .blockLength = 0});
+        EqualizerState& s = eq.state();
+        AllocateWorkBuffers(s, step.blockAtRecreate);
+        FreeFirResources(s);
+        CreateFirResources(s, eq.sampleRate, eq.bracket);
+        if (step.blockAtRecreate > 0)
+            Dirty(eq);
+        FreeWorkBuffers(s);
+        AllocateWorkBuffers(s, 512);
+        for (const ChannelState& channel : s.channels) {
+            EXPECT_TRUE(AllZero(channel.firHistory, s.firBlock));
+            EXPECT_TRUE(AllZero(channel.firOutput, s.firLength));
+        }
+        // Once started, the lines are the path's: a later Start clears them.
+        Dirty(eq);
+        AllocateWorkBuffers(s, 512);
+        for (const ChannelState& channel : s.channels) {
+            EXPECT_TRUE(AllZero(channel.firHistory, s.firBlock));
+            EXPECT_TRUE(AllZero(channel.firOutput, s.firLength));
+        }
+    }
+}
+
 TEST(FilterResources, BiquadDesignAtCreationKeepsChannelsDirtyWithoutRate)
 {
     TestEqualizer eq({.sampleRate = 0, .firLength = 256, .algorithm = algorithm::kBiquad, .blockLength = 0});
@@ -254,7 +292,7 @@ TEST(ResetTable, StartClearsAnalyserCutLinesAndCutDelay)
 {
     TestEqualizer eq({.firLength = 256, .blockLength = 256});
     Dirty(eq);
-    ResetForStart(eq.channel(2));
+    ResetForStart(eq.state(), eq.channel(2));
     const ChannelState& channel = eq.channel(2);
     EXPECT_TRUE(AllZero(channel.analyserHistory, kAnalyserLength));
     EXPECT_TRUE(CutLinesZero(channel.highCutFilter));
@@ -263,6 +301,63 @@ TEST(ResetTable, StartClearsAnalyserCutLinesAndCutDelay)
     EXPECT_FALSE(BandLinesZero(channel));
     EXPECT_FALSE(CutLinesZero(eq.channel(1).lowCutFilter));
 }
+
+struct AtRestCase {
+    const char* name;
+    int32_t algorithm;
+    int32_t firLength;
+    int32_t block;
+    int32_t bypass;
+    int32_t highCut;
+    int32_t lowCut;
+    int32_t startsDrained;
+};
+
+class StartsAtRest : public ::testing::TestWithParam<AtRestCase> {};
+
+// Start leaves every line of a channel zero, so the channel starts drained
+// (a channel no pin feeds then costs nothing); the shortcut a drained channel
+// takes through silence must give exactly the bits of running its path from
+// those zeros (silence first, then sound, then silence again). Unaligned FIR
+// blocks gather across pieces, so a skipped piece would move where the FIR
+// steps fall: there the channel starts undrained.
+TEST_P(StartsAtRest, LeadingSilenceGivesTheBitsOfThePathFromZero)
+{
+    const AtRestCase& c = GetParam();
+    const EqualizerOptions options{.firLength = c.firLength, .algorithm = c.algorithm, .blockLength = c.block};
+    TestEqualizer started(options);
+    TestEqualizer reference(options);
+    for (TestEqualizer* eq : {&started, &reference}) {
+        eq->SetCurve(0, FlatCurve(4.0));
+        eq->state().bypass = c.bypass;
+        eq->state().highCut = c.highCut;
+        eq->state().lowCut = c.lowCut;
+        ResetForStart(eq->state(), eq->channel(0));
+    }
+    ASSERT_EQ(started.channel(0).drained, c.startsDrained);
+    reference.channel(0).drained = 0;
+    std::vector<double> in(static_cast<size_t>(3 * c.block), 0.0);
+    const std::vector<double> sound = Noise(static_cast<size_t>(5 * c.block), 7);
+    in.insert(in.end(), sound.begin(), sound.end());
+    in.resize(in.size() + static_cast<size_t>(4 * c.firLength + 2 * c.block), 0.0);
+    const std::vector<double> got = started.Run(in, c.block);
+    const std::vector<double> want = reference.Run(in, c.block);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(got[i]), std::bit_cast<uint64_t>(want[i])) << "at sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StartsAtRest,
+                         ::testing::Values(AtRestCase{"FirAligned", algorithm::kFir, 256, 512, 0, 0, 0, 1},
+                                           AtRestCase{"FirAligned4096", algorithm::kFir, 4096, 16384, 0, 0, 0, 1},
+                                           AtRestCase{"FirUnaligned", algorithm::kFir, 256, 100, 0, 0, 0, 0},
+                                           AtRestCase{"FirCutFilters", algorithm::kFir, 512, 1024, 0, 1, 1, 1},
+                                           AtRestCase{"FirBypass", algorithm::kFir, 256, 512, 1, 1, 1, 1},
+                                           AtRestCase{"FirUnalignedBypass", algorithm::kFir, 256, 300, 1, 1, 1, 0},
+                                           AtRestCase{"Biquad", algorithm::kBiquad, 256, 1000, 0, 0, 0, 1},
+                                           AtRestCase{"BiquadCutFilters", algorithm::kBiquad, 256, 77, 0, 1, 1, 1},
+                                           AtRestCase{"BiquadBypass", algorithm::kBiquad, 256, 50, 1, 0, 0, 1}),
+                         [](const ::testing::TestParamInfo<AtRestCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace velmora::testing

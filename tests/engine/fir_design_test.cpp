@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "dsp/design/fir_design.h"
 #include "dsp/primitives.h"
@@ -57,8 +62,9 @@ TEST(FirDesign, AllBandsAt6dBGiveA6dBTargetUpTo20kHz)
 {
     constexpr int32_t n = 4096;
     std::vector<double> target(n);
+    std::vector<double> positions(n);
     const EqCurve curve = FlatCurve(6.0);
-    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data());
+    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data(), positions.data());
     for (int32_t k = 0; k < n; ++k) {
         if (k * 44100.0 / (2.0 * n) <= 20000.0) {
             ASSERT_NEAR(target[k], 6.0, 0.005) << "bin " << k;
@@ -84,9 +90,10 @@ TEST(FirDesign, SingleBandIsAPlateauWithRaisedCosineFlanks)
 {
     constexpr int32_t n = 16384;
     std::vector<double> target(n);
+    std::vector<double> positions(n);
     EqCurve curve = FlatCurve();
     curve[16] = 12.0;
-    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data());
+    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data(), positions.data());
     const double centre = design::LogPosition(1000.0, kStepRatio);
     int32_t atHalf = 0;
     for (int32_t k = 1; k < n; ++k) {
@@ -103,10 +110,11 @@ TEST(FirDesign, Band0ReachesDownToDc)
 {
     constexpr int32_t n = 256;
     std::vector<double> target(n);
+    std::vector<double> positions(n);
     for (const double gain : {-18.0, -3.5, 0.0, 7.25, 18.0}) {
         EqCurve curve = FlatCurve(1.0);
         curve[0] = gain;
-        design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data());
+        design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data(), positions.data());
         EXPECT_EQ(target[0], gain);
     }
 }
@@ -151,11 +159,14 @@ TEST(FirDesign, MagnitudesAreThePowersOfTheTarget)
         for (const double rate : {8000.0, 44100.0, 192000.0})
             for (const auto& c : curves) {
                 std::vector<double> expected(static_cast<size_t>(n));
-                design::BuildFirTarget(expected.data(), n, rate, kBandCentreHz.data(), c.curve.data());
+                std::vector<double> positions(static_cast<size_t>(n));
+                design::BuildFirTarget(expected.data(), n, rate, kBandCentreHz.data(), c.curve.data(),
+                                       positions.data());
                 for (double& v : expected)
                     v = std::pow(10.0, v / 20.0);
                 std::vector<double> magnitudes(static_cast<size_t>(n), 7.0);
-                design::TargetMagnitudes(magnitudes.data(), n, rate, kBandCentreHz.data(), c.curve.data());
+                design::TargetMagnitudes(magnitudes.data(), n, rate, kBandCentreHz.data(), c.curve.data(),
+                                         positions.data());
                 ASSERT_EQ(std::memcmp(magnitudes.data(), expected.data(), expected.size() * sizeof(double)), 0)
                     << c.name << ", N " << n << ", " << rate << " Hz";
             }
@@ -184,7 +195,8 @@ TEST(FirDesign, KernelFollowsTheTarget)
         curve[band] = 6.0 * std::sin(band * 0.7);
     eq.SetCurve(2, curve);
     std::vector<double> target(n);
-    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data());
+    std::vector<double> positions(n);
+    design::BuildFirTarget(target.data(), n, 44100, kBandCentreHz.data(), curve.data(), positions.data());
     const double* kernel = eq.channel(2).firKernel;
     for (int32_t k = 40; k < 3700; ++k) {
         const double re = kernel[2 * k - 1];
@@ -257,6 +269,88 @@ const KernelReuseCase kKernelReuseCases[] = {
      },
      true},
 };
+
+// The plain form of the design, shape by shape and bin by bin with no shared
+// axis, no shape skipped and a pow for every bin: the design must give its
+// bits exactly.
+std::vector<double> PlainTarget(int32_t n, double rate, const EqCurve& curve)
+{
+    std::vector<double> target(static_cast<size_t>(n), 0.0);
+    design::AddRaisedCosineShelf(target.data(), n, rate, kBandCentreHz[0] * kStepRatio, kStepRatio, curve[0]);
+    for (int band = 1; band < kBandCount; ++band)
+        for (int step = -1; step <= 1; ++step)
+            design::AddRaisedCosineBump(target.data(), n, rate, kBandCentreHz[band] * std::pow(kStepRatio, step),
+                                        kStepRatio, curve[band]);
+    return target;
+}
+
+std::vector<double> PlainKernel(int32_t n, double rate, const EqCurve& curve, const FftSpec* plan, uint8_t* buffer)
+{
+    std::vector<double> kernel = PlainTarget(n, rate, curve);
+    for (double& v : kernel)
+        v = std::pow(10.0, v / 20.0);
+    kernel.resize(2 * static_cast<size_t>(n), 0.0);
+    design::SpreadRealSpectrum(kernel.data(), n);
+    FftInvPackToRealInPlace(kernel.data(), plan, buffer);
+    std::vector<double> scratch(static_cast<size_t>(n / 2));
+    design::CentreImpulseResponse(kernel.data(), n, scratch.data());
+    FftFwdRealToPackInPlace(kernel.data(), plan, buffer);
+    return kernel;
+}
+
+struct PlainDesignCase {
+    const char* name;
+    int32_t firLength;
+    double sampleRate;
+    EqCurve curve;
+};
+
+EqCurve WithBands(EqCurve curve, std::initializer_list<std::pair<int, double>> bands)
+{
+    for (const auto& [band, gainDb] : bands)
+        curve[static_cast<size_t>(band)] = gainDb;
+    return curve;
+}
+
+std::vector<PlainDesignCase> PlainDesignCases()
+{
+    return {
+        {"flat", 4096, 48000, FlatCurve()},
+        {"one band", 1024, 44100, WithBands(FlatCurve(), {{16, 12.0}})},
+        {"band 0 only", 512, 48000, WithBands(FlatCurve(), {{0, -7.5}})},
+        // A target a hair off 0 dB: its magnitudes are a hair off 1.
+        {"tiny gain", 1024, 48000, WithBands(FlatCurve(), {{20, 1e-12}, {0, -1e-13}})},
+        {"zero and negative zero bands", 2048, 96000, WithBands(TiltedCurve(9.0), {{3, 0.0}, {15, -0.0}, {29, 0.0}})},
+        {"every band", 4096, 44100, TiltedCurve(-18.0)},
+        {"short kernel", 256, 8000, TiltedCurve(5.0)},
+        {"no sample rate", 512, 0, TiltedCurve(5.0)},
+    };
+}
+
+TEST(FirDesign, TargetAndKernelAreThePlainDesignsBitForBit)
+{
+    for (const PlainDesignCase& c : PlainDesignCases()) {
+        SCOPED_TRACE(c.name);
+        const int32_t n = c.firLength;
+        std::vector<double> target(static_cast<size_t>(n), 5.0);
+        std::vector<double> positions(static_cast<size_t>(n), 5.0);
+        design::BuildFirTarget(target.data(), n, c.sampleRate, kBandCentreHz.data(), c.curve.data(), positions.data());
+        EXPECT_EQ(target, PlainTarget(n, c.sampleRate, c.curve));
+
+        // The effect's own plan of length 2N.
+        TestEqualizer eq({.firLength = n, .blockLength = 0});
+        const EqualizerState& s = eq.state();
+        // Whatever the kernel buffer held before: none of it may show.
+        std::vector<double> kernel(2 * static_cast<size_t>(n), -3.0);
+        std::vector<double> scratch(static_cast<size_t>(n / 2));
+        design::DesignFirKernel(kernel.data(), n, c.sampleRate, kBandCentreHz.data(), c.curve.data(), scratch.data(),
+                                s.fftSpec, s.fftBuffer);
+        const std::vector<double> expected = PlainKernel(n, c.sampleRate, c.curve, s.fftSpec, s.fftBuffer);
+        ASSERT_EQ(kernel.size(), expected.size());
+        for (size_t i = 0; i < kernel.size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint64_t>(kernel[i]), std::bit_cast<uint64_t>(expected[i])) << "value " << i;
+    }
+}
 
 TEST(FirDesign, AChannelTakesAnotherChannelsKernelOnlyWhenItIsTheSameDesign)
 {
