@@ -275,11 +275,13 @@ TEST(BlockPipeline, ABatchIsAtLeastOneSlotAndAtMostTheRing)
 
 // One stage takes 2 ms a chunk, the others next to nothing: the others run
 // dry again and again, and each time sleep until a batch is ready for them
-// instead of being woken for every chunk. A sleep ends early only when the
-// stage before it runs dry too (a thread kept off the processor on a loaded
-// machine can cause that once in a while), hence the bound of half the
-// chunks: batches of 4 sleep about a quarter as often, a wake-up a chunk
-// about as often as there are chunks.
+// instead of being woken for every chunk. A sleep ends early when the stage
+// before it runs dry too, and on a loaded machine (two busy cores, Wine) a
+// thread kept off the processor makes that happen now and then: one run in
+// three was seen to go a little past half the chunks. So the bound is three
+// quarters of the chunks and the run is tried up to three times; a stage
+// woken for every chunk sleeps about once a chunk in every run and fails all
+// three.
 enum class SlowStage { kReader, kWorkers, kWriter };
 
 struct SlowCase {
@@ -292,17 +294,15 @@ void PrintTo(const SlowCase& slowCase, std::ostream* stream)
     *stream << slowCase.name;
 }
 
-class PipelineSleeps : public ::testing::TestWithParam<SlowCase> {};
+struct SleepBounds {
+    int64_t reader, workers, writer;
+};
 
-TEST_P(PipelineSleeps, AStageThatRunsDrySleepsUntilABatchIsReady)
+BlockPipeline::SleepCounts SleepsOfASlowStage(SlowStage slow, int block, int chunks, int workers)
 {
-    constexpr int kBlock = 64;
-    constexpr int kChunks = 32;
-    constexpr int kWorkers = 3;
-    const SlowStage slow = GetParam().slow;
-    CountingSource source(2, kBlock * kChunks);
+    CountingSource source(2, static_cast<int64_t>(block) * chunks);
     MemorySink sink;
-    BlockPipeline pipeline(source, sink, kBlock, 2, 8, kWorkers, 4);
+    BlockPipeline pipeline(source, sink, block, 2, 8, workers, 4);
     auto takeTime = [](bool slowHere) {
         if (slowHere)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -314,16 +314,37 @@ TEST_P(PipelineSleeps, AStageThatRunsDrySleepsUntilABatchIsReady)
         takeTime(slow == SlowStage::kWriter);
         std::fill(out, out + 2 * frames, 0.0);
     };
-    ASSERT_TRUE(pipeline.Run(stages, nullptr));
-    ASSERT_EQ(pipeline.FramesWritten(), kBlock * kChunks);
-    const BlockPipeline::SleepCounts sleeps = pipeline.Sleeps();
+    EXPECT_TRUE(pipeline.Run(stages, nullptr));
+    EXPECT_EQ(pipeline.FramesWritten(), static_cast<int64_t>(block) * chunks);
+    return pipeline.Sleeps();
+}
+
+class PipelineSleeps : public ::testing::TestWithParam<SlowCase> {};
+
+TEST_P(PipelineSleeps, AStageThatRunsDrySleepsUntilABatchIsReady)
+{
+    constexpr int kBlock = 64;
+    constexpr int kChunks = 32;
+    constexpr int kWorkers = 3;
+    constexpr int kAttempts = 3;
+    constexpr int64_t kFastBound = kChunks * 3 / 4;
+    const SlowStage slow = GetParam().slow;
     // The slow stage itself is not bounded; with a slow worker the other two
     // run dry.
     const int64_t fastWorkers = slow == SlowStage::kWorkers ? kWorkers - 1 : kWorkers;
-    const int64_t slowWorkerSleeps = slow == SlowStage::kWorkers ? kChunks / 2 : 0;
-    EXPECT_LE(sleeps.reader, slow == SlowStage::kReader ? kChunks : kChunks / 2);
-    EXPECT_LE(sleeps.workers, fastWorkers * kChunks / 2 + slowWorkerSleeps);
-    EXPECT_LE(sleeps.writer, slow == SlowStage::kWriter ? kChunks : kChunks / 2);
+    const SleepBounds bounds{slow == SlowStage::kReader ? kChunks : kFastBound,
+                             fastWorkers * kFastBound + (slow == SlowStage::kWorkers ? kChunks : 0),
+                             slow == SlowStage::kWriter ? kChunks : kFastBound};
+    BlockPipeline::SleepCounts sleeps{};
+    bool withinBounds = false;
+    for (int attempt = 0; attempt < kAttempts && !withinBounds; ++attempt) {
+        sleeps = SleepsOfASlowStage(slow, kBlock, kChunks, kWorkers);
+        withinBounds =
+            sleeps.reader <= bounds.reader && sleeps.workers <= bounds.workers && sleeps.writer <= bounds.writer;
+    }
+    EXPECT_TRUE(withinBounds) << "last of " << kAttempts << " runs: reader " << sleeps.reader << " (bound "
+                              << bounds.reader << "), workers " << sleeps.workers << " (bound " << bounds.workers
+                              << "), writer " << sleeps.writer << " (bound " << bounds.writer << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, PipelineSleeps,
