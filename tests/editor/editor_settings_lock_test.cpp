@@ -29,6 +29,7 @@
 #include "presets/preset_store.h"
 #include "presets/setup_file.h"
 #include "shell/plugin.h"
+#include "tests/editor/hosted_editor_test.h"
 #include "tests/support/temp_folder.h"
 #include "tests/widgets/headless_widget_test.h"
 #include "widgets/buttons.h"
@@ -53,17 +54,6 @@ constexpr int32_t kFirstUserSlot = kBuiltInPresetCount;
 // opens the list (which reads the folder again) while the host chooses.
 constexpr int kFolderPresets = 6;
 constexpr int kListOpenings = 30;
-
-QVEffect* LoadSettingsEffect(HostCallback callback, intptr_t hostArg, NativeWindow parentWindow)
-{
-    return new PlugIn(callback, hostArg, parentWindow);
-}
-
-int32_t UnloadSettingsEffect(QVEffect* effect)
-{
-    effect->DeletingDestructor(1);
-    return 1;
-}
 
 // The two curves the host writes in turn. Every band differs between them,
 // so a copy taken while one is written over the other matches neither.
@@ -106,17 +96,14 @@ bool IsATableCurve(const EqCurve& curve)
     return false;
 }
 
-class SettingsLockTest : public HeadlessWidgetTest {
+class SettingsLockTest : public HostedEditorTest {
 protected:
     void SetUp() override
     {
-        HeadlessWidgetTest::SetUp();
-        module.loadEffect = &LoadSettingsEffect;
-        module.unloadEffect = &UnloadSettingsEffect;
-        effect = static_cast<PlugIn*>(host.CreateEffect(module, parent->window));
-        ASSERT_NE(effect, nullptr);
-        editor = static_cast<DlgVelmora*>(BoundObject<BaseWnd>(static_cast<WindowHandle>(effect->GetEditorWindow())));
-        ASSERT_NE(editor, nullptr);
+        HostedEditorTest::SetUp();
+        OpenEffect();
+        if (HasFatalFailure())
+            return;
         ASSERT_LT(folder.Folder().size(), sizeof effect->presetFolder);
         std::snprintf(effect->presetFolder, sizeof effect->presetFolder, "%s", folder.Folder().c_str());
         LoadPresetList(effect->Presets());
@@ -124,17 +111,7 @@ protected:
         // property sheet's do.
         int32_t biquad = algorithm::kBiquad;
         effect->SetParameter(parameter::kAlgorithm, &biquad, 0);
-        ShowWindowAs(editor->window, sw::Show);
         headless::Pump();
-    }
-
-    void TearDown() override
-    {
-        headless::SetMessageSpy(nullptr);
-        if (effect != nullptr)
-            host.DestroyEffect(module, effect);
-        headless::Pump();
-        HeadlessWidgetTest::TearDown();
     }
 
     // The user's way: the save button, then Enter in the save menu, which
@@ -183,12 +160,6 @@ protected:
         const EditorSeam::Access held = effect->editor->Lock();
         return effect->masterGain == std::pow(10.0, effect->masterGainDb / 20.0);
     }
-
-    TempFolder folder;
-    host::PluginModule module;
-    host::Host host;
-    PlugIn* effect = nullptr;
-    DlgVelmora* editor = nullptr;
 };
 
 // The host writes the current channel's curve on its thread while the user

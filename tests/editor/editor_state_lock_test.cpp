@@ -22,6 +22,7 @@
 #include "presets/setup_file.h"
 #include "shell/plugin.h"
 #include "tests/editor/grouping_model.h"
+#include "tests/editor/hosted_editor_test.h"
 #include "tests/support/temp_folder.h"
 #include "tests/widgets/headless_widget_test.h"
 #include "widgets/messages.h"
@@ -58,15 +59,9 @@ int32_t WatchingCallback(QVEffect* effect, int32_t opcode, intptr_t a, intptr_t 
     return host::Host::Callback(effect, opcode, a, b);
 }
 
-QVEffect* LoadInProcess(HostCallback, intptr_t hostArg, NativeWindow parentWindow)
+QVEffect* LoadWatched(HostCallback, intptr_t hostArg, NativeWindow parentWindow)
 {
     return new PlugIn(&WatchingCallback, hostArg, parentWindow);
-}
-
-int32_t UnloadInProcess(QVEffect* effect)
-{
-    effect->DeletingDestructor(1);
-    return 1;
 }
 
 // Group settings a host may load: disjoint lists, A or B or both empty.
@@ -148,34 +143,20 @@ std::string UnsharedGroupIn(const std::vector<uint8_t>& bytes)
     return {};
 }
 
-class EditorStateLockTest : public HeadlessWidgetTest {
+class EditorStateLockTest : public HostedEditorTest {
 protected:
     void SetUp() override
     {
-        HeadlessWidgetTest::SetUp();
+        HostedEditorTest::SetUp();
         windowThread = std::this_thread::get_id();
         loaderThread = std::thread::id();
         windowEnteringSection = 0;
         loaderEnteringSection = 0;
-        module.loadEffect = &LoadInProcess;
-        module.unloadEffect = &UnloadInProcess;
-        effect = static_cast<PlugIn*>(host.CreateEffect(module, parent->window));
-        ASSERT_NE(effect, nullptr);
-        editor = static_cast<DlgVelmora*>(BoundObject<BaseWnd>(static_cast<WindowHandle>(effect->GetEditorWindow())));
-        ASSERT_NE(editor, nullptr);
-        ShowWindowAs(editor->window, sw::Show);
-        headless::Pump();
+        OpenEffect(&LoadWatched);
+        if (HasFatalFailure())
+            return;
         for (int s = 0; s < kSettings; ++s)
             WriteSetupFileOf(s);
-    }
-
-    void TearDown() override
-    {
-        headless::SetMessageSpy(nullptr);
-        if (effect != nullptr)
-            host.DestroyEffect(module, effect);
-        headless::Pump();
-        HeadlessWidgetTest::TearDown();
     }
 
     // Read in one hold of the lock, as every change is made.
@@ -294,12 +275,6 @@ protected:
             knobs[b] = editor->bandSliders[b]->knobFrame;
         return BrokenGroupingInvariants(editor->Grouping(), *effect, buttons, knobs);
     }
-
-    TempFolder folder;
-    host::PluginModule module;
-    host::Host host;
-    PlugIn* effect = nullptr;
-    DlgVelmora* editor = nullptr;
 };
 
 // The host loads, edits and saves on its thread while the user forms,

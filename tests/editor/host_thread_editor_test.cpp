@@ -18,6 +18,7 @@
 #include "editor/dlg_velmora.h"
 #include "host/host.h"
 #include "shell/plugin.h"
+#include "tests/editor/hosted_editor_test.h"
 #include "tests/widgets/headless_widget_test.h"
 #include "widgets/window_class.h"
 
@@ -25,17 +26,6 @@ namespace velmora::testing {
 namespace {
 
 using namespace platform;
-
-QVEffect* LoadInProcess(HostCallback callback, intptr_t hostArg, NativeWindow parentWindow)
-{
-    return new PlugIn(callback, hostArg, parentWindow);
-}
-
-int32_t UnloadInProcess(QVEffect* effect)
-{
-    effect->DeletingDestructor(1);
-    return 1;
-}
 
 constexpr int kRounds = 24;
 constexpr WParam kAnalyserTimer = 1;
@@ -49,13 +39,11 @@ double LastCurveDb(int band)
     return 0.5 * band - 7.0;
 }
 
-class HostThreadEditorTest : public HeadlessWidgetTest {
+class HostThreadEditorTest : public HostedEditorTest {
 protected:
     void SetUp() override
     {
-        HeadlessWidgetTest::SetUp();
-        module.loadEffect = &LoadInProcess;
-        module.unloadEffect = &UnloadInProcess;
+        HostedEditorTest::SetUp();
         windowThread_ = std::this_thread::get_id();
         headless::SetMessageSpy([this](const headless::MessageRecord& record) {
             if (std::this_thread::get_id() != windowThread_)
@@ -63,21 +51,7 @@ protected:
             if (record.message == wm::Timer && record.wparam == kAnalyserTimer)
                 analyserTicks.fetch_add(1);
         });
-        effect = static_cast<PlugIn*>(host.CreateEffect(module, parent->window));
-        ASSERT_NE(effect, nullptr);
-        editor = static_cast<DlgVelmora*>(BoundObject<BaseWnd>(static_cast<WindowHandle>(effect->GetEditorWindow())));
-        ASSERT_NE(editor, nullptr);
-        ShowWindowAs(editor->window, sw::Show);
-        headless::Pump();
-    }
-
-    void TearDown() override
-    {
-        if (effect != nullptr)
-            host.DestroyEffect(module, effect);
-        headless::Pump();
-        headless::SetMessageSpy(nullptr);
-        HeadlessWidgetTest::TearDown();
+        OpenEffect();
     }
 
     void SetInt(int32_t index, int32_t value) { effect->SetParameter(index, &value, 0); }
@@ -149,10 +123,6 @@ protected:
         EXPECT_EQ(foreignDeliveries.load(), 0) << "messages delivered on the host's thread";
     }
 
-    host::PluginModule module;
-    host::Host host;
-    PlugIn* effect = nullptr;
-    DlgVelmora* editor = nullptr;
     std::atomic<int> foreignDeliveries{0};
     std::atomic<int> analyserTicks{0};
 
