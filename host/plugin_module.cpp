@@ -96,6 +96,12 @@ PluginModule::~PluginModule()
 bool PluginModule::Open(const std::string& path, std::string* error)
 {
     Close();
+    // An empty name is no file: the loader would give the program itself.
+    if (path.empty()) {
+        if (error != nullptr)
+            *error = "cannot load a plug-in: no path (the program's own folder, where the plug-in lies, is unknown)";
+        return false;
+    }
     library_ = OpenLibrary(path);
     if (library_ == nullptr) {
         if (error != nullptr)

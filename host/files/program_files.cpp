@@ -49,11 +49,15 @@ std::string ProgramFolder()
 {
     const std::string path = ExecutablePath();
     const auto slash = path.find_last_of(kSeparators);
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    // Not guessed when unknown: the current folder is whoever started us,
+    // and code loaded from there would be theirs.
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::string ShippedFilePath(const std::string& fileName)
 {
+    if (ProgramFolder().empty())
+        return {};
     std::string beside = ProgramFolder() + kSeparator + fileName;
 #ifdef VELMORA_INSTALLED_TOOL_FOLDER
     std::string installed = InstalledFolder() + kSeparator + fileName;

@@ -9,10 +9,11 @@
 
 namespace velmora::host::files {
 
-// The folder of the running program's own executable.
+// The folder of the running program's own executable; empty when the
+// system cannot say.
 std::string ProgramFolder();
 // fileName beside the program, or in the installed folder when only that
-// one holds it.
+// one holds it; empty when the program's folder is unknown.
 std::string ShippedFilePath(const std::string& fileName);
 // Where ShippedFilePath looks, for a message: "DIR" or "DIR or DIR2".
 std::string ShippedFilePlaces();

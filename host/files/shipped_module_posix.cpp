@@ -20,6 +20,10 @@ void* ShippedModuleEntry(const std::string& fileName, const char* entryName, con
                          std::string* error)
 {
     const std::string path = ShippedFilePath(fileName);
+    if (path.empty()) {
+        *error = what + " " + fileName + " cannot be loaded: the program's own folder, where it lies, is unknown";
+        return nullptr;
+    }
     // Local: the module's own copies of our code stay its own.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/effect_runner.h"
+#include "host/plugin_module.h"
 #include "tests/host/recording_effect.h"
 
 namespace velmora::host {
@@ -147,6 +148,17 @@ TEST_F(EffectRunnerTest, WithoutCutFiltersTheChunkIsNotTouched)
         EXPECT_STRNE(op, "SaveState");
         EXPECT_STRNE(op, "LoadState");
     }
+}
+
+// A default path is empty when the program cannot find its own folder; the
+// loader, given an empty name, would hand back the program itself.
+TEST(PluginModule, AnEmptyPathLoadsNothingAndSaysWhy)
+{
+    PluginModule module;
+    std::string error;
+    EXPECT_FALSE(module.Open("", &error));
+    EXPECT_NE(error.find("no path"), std::string::npos) << error;
+    EXPECT_EQ(module.loadEffect, nullptr);
 }
 
 TEST(EffectChunk, AFreshChunkCarriesTheCurvesNoPresetsAndTheCutFlags)
